@@ -1,0 +1,4 @@
+#include "../message_units.h"
+
+// This unit defines no messages; it keeps its place in the fill order.
+void initCATNmsg() {}

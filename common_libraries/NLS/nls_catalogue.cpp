@@ -1,0 +1,83 @@
+// Choosing the language and opening its catalogue file.
+#include <sys/stat.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "nls.h"
+#include "nls_internal.h"
+#include "paths.h"
+
+char *session_language = nullptr;
+
+namespace {
+
+const nl_catd kNotTried = nullptr;
+const nl_catd kFailed = reinterpret_cast<nl_catd>(-1);
+
+nl_catd catalogue_handle = kNotTried;
+const char *language_name = nullptr;
+
+// The language becomes part of a file path, and some tools run with raised
+// rights when they open the catalogue: a name that could leave the catalogs
+// directory is not a language.
+bool usableLanguage(const char *name) {
+  return *name && !strchr(name, '/') && strcmp(name, ".") != 0 && strcmp(name, "..") != 0;
+}
+
+std::string cataloguePath() {
+  std::string path = paths::install_path("/etc/catalogs/");
+  path += getLanguageVar();
+  path += "/Quorlin.cat";
+  return path;
+}
+
+}  // namespace
+
+nl_catd getNLSFileHandle() { return catalogue_handle; }
+
+void setNLSFileHandle(nl_catd handle) { catalogue_handle = handle; }
+
+char *getLanguageRootDir() { return const_cast<char *>(paths::root_prefix()); }
+
+char *getLanguageVar() {
+  if (!language_name) {
+    const char *value = getenv("LANG");
+    if (!value) value = getenv("LC_MESSAGES");
+    if (!value || !usableLanguage(value)) value = "C";
+    language_name = value;
+    session_language = strdup(language_name);
+  }
+  return const_cast<char *>(language_name);
+}
+
+nl_catd openNLSMessageCatalogue(int warn) {
+  nl_catd handle = getNLSFileHandle();
+  initNLSArray();
+  setlocale(LC_ALL, "");
+  const std::string path = cataloguePath();
+  if (handle == kNotTried) {
+    struct stat st;
+    handle = kFailed;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      handle = catopen(path.c_str(), 0);
+      if (handle == kNotTried) handle = kFailed;
+    }
+  }
+  if (handle == kFailed) {
+    setNLSFileHandle(kFailed);
+    if (warn) NLSCreateErrorNode(2, 6, "Catalogue Not Opened.", nullptr, path.c_str());
+    return kNotTried;
+  }
+  setNLSFileHandle(handle);
+  return handle;
+}
+
+void closeNLSMessageCatalogue() {
+  if (catalogue_handle != kNotTried) {
+    catclose(catalogue_handle);
+    catalogue_handle = kNotTried;
+  }
+}

@@ -1,0 +1,11 @@
+// Shared between the catalogue's own units.
+#pragma once
+
+#include "nls.h"
+
+// The slot of message n (an empty one outside the table), filling the table
+// on first use.
+const MessageSlot &nlsSlot(int n);
+
+// True when both printf formats take the same arguments in the same order.
+bool nlsSameConversions(const char *a, const char *b);
