@@ -185,7 +185,8 @@ TEST(Catalogue, OpensOnlyRegularFiles) {
   std::filesystem::create_directories(root.path("/usr/quorlin/etc/catalogs/zz/Quorlin.cat"));
   const ChildOutput child = inFreshProcess([] {
     useLanguage("zz");
-    printf("%d|%d|%zu", openNLSMessageCatalogue(1) == nullptr, nlsCatopenCalls(), raisedMessages().size());
+    const nl_catd handle = openNLSMessageCatalogue(1);
+    printf("%d|%d|%zu", handle == nullptr, nlsCatopenCalls(), raisedMessages().size());
   });
   EXPECT_EQ(child.out, "1|0|1");
 }
