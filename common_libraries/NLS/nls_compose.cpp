@@ -57,7 +57,7 @@ char *theNLSText(int n, va_list args) {
   char buffer[kMaxComposed + 1];
   va_list copy;
   va_copy(copy, args);
-  vsnprintf(buffer, sizeof buffer, format, copy);
+  if (vsnprintf(buffer, sizeof buffer, format, copy) < 0) buffer[0] = '\0';
   va_end(copy);
   return strdup(buffer);
 }
