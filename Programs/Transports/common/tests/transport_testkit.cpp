@@ -65,7 +65,12 @@ Pty::Pty() {
 
 Pty::~Pty() {
   close(slave_);
-  close(master_);
+  close_master();
+}
+
+void Pty::close_master() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
 }
 
 void Pty::make_raw() const {

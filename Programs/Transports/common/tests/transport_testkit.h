@@ -36,6 +36,8 @@ class Pty {
   const std::string &slave_path() const { return slave_path_; }
   // No input or output processing on the slave: bytes pass unchanged.
   void make_raw() const;
+  // Hangs the line up: writes on the slave fail from now on.
+  void close_master();
 
  private:
   int master_ = -1;

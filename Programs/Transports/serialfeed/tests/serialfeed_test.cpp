@@ -151,6 +151,15 @@ TEST_F(Serialfeed, UnknownOptionEndsWithStatusOne) {
   EXPECT_TRUE(r.err.ends_with(usage_text())) << r.err;
 }
 
+TEST_F(Serialfeed, HungUpLineEndsTheJobAsFailed) {
+  Child child(args({"-d", line.slave_path(), "-b", "9600", "-c", "8", "-p", "none"}),
+              root.write("/tmp/job", job_bytes(1 << 20)));
+  ASSERT_EQ(read_bytes(line.master(), 1, 10s).size(), 1u);
+  line.close_master();
+  EXPECT_EQ(child.wait(10s), 255);
+  EXPECT_EQ(child.err(), kProgram + ": write failed on device : " + line.slave_path() + "\n");
+}
+
 TEST_F(Serialfeed, WaitsForTheLockOnTheLine) {
   hold_lock(line.slave(), F_WRLCK);
   const std::string job = job_bytes(5000);
