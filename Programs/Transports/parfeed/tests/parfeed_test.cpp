@@ -22,7 +22,7 @@ using transport_test::read_bytes;
 
 const std::string kProgram = testsupport::built_program("Programs/Transports/parfeed/parfeed");
 
-std::string usage_text() { return "\nUsage: " + kProgram + " -d device [-q queue] [-f file] [-o]\n\n"; }
+std::string usage_text() { return "\nUsage: " + kProgram + " -d device [-o] [-f file]\n\n"; }
 
 // Several 32 KiB blocks and a short last one, every byte value.
 std::string job_bytes(size_t size = 3 * 32768 + 1234) {

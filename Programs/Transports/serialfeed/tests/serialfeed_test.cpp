@@ -25,8 +25,7 @@ const std::string kProgram = testsupport::built_program("Programs/Transports/ser
 
 std::string usage_text() {
   return "\nUsage: " + kProgram +
-         " -d device -b baud_rate -c data_bits [-p none|even|odd|ignore]\n"
-         "\t[-s xon_xoff|dtr] [-f file]\n\n";
+         " -d device -b baud_rate -c data_bits [-p parity] [-s protocol] [-f file]\n\n";
 }
 
 // Every byte value, several blocks long.
