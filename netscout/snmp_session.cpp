@@ -39,7 +39,12 @@ struct Dispatch {
 bool ids_chosen = false;
 long next_id = 1;
 
-void choose_first_id() {
+// The library reports nothing of its own: only the trace and the program's
+// messages reach the user.
+void first_open() {
+  static bool quiet = false;
+  if (!quiet) snmp_disable_log();
+  quiet = true;
   if (ids_chosen) return;
   timeval tv{};
   gettimeofday(&tv, nullptr);
@@ -128,7 +133,7 @@ SnmpSession *snmp_open(const SnmpSessionParams &params) {
   s->codec.version = SNMP_VERSION_1;
   s->codec.community = reinterpret_cast<u_char *>(s->params.community.data());
   s->codec.community_len = s->params.community.size();
-  choose_first_id();
+  first_open();
   sessions.push_back(std::move(s));
   return sessions.back().get();
 }
