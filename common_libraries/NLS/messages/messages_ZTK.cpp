@@ -54,7 +54,7 @@ constexpr MessageRow kRows[] = {
     {532, "ZTKListQueuesTitle", "List Queues Title"},
     {533, "ZTKLpcFailed", "Lpc Failed"},
     {534, "ZTKLpcStatusMenuTitle", "Lpc Status Menu Title"},
-    {535, "ZTKMemoryFailed", "Memory Failed"},
+    {535, "ZTKMemoryFailed", "WARNING: unable to allocate memory; trying again.\n"},
     {536, "ZTKModifyError", "Modify Error"},
     {537, "ZTKNoCommaAliases", "No Comma Aliases"},
     {538, "ZTKNoDevicesCreatedYet", "No Devices Created Yet"},
