@@ -71,7 +71,9 @@ TEST_F(Files, TagValuesTable) {
                         Case{"absent", -1, ""}}) {
     char value[TAG_VALUE_SIZE] = "";
     EXPECT_EQ(Get_tag_value(path.c_str(), c.tag, value), c.result) << c.tag;
-    if (c.result == 0) EXPECT_STREQ(value, c.value) << c.tag;
+    if (c.result == 0) {
+      EXPECT_STREQ(value, c.value) << c.tag;
+    }
   }
   EXPECT_TRUE(raisedMessages().empty());
 }
