@@ -1,0 +1,1 @@
+#include "qn_debug.h"
