@@ -1,9 +1,9 @@
 // Constructors of the links and of the form and description records.
 #include <algorithm>
-#include <initializer_list>
-#include <utility>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "isvalid.h"
 #include "nodes.h"
@@ -11,8 +11,10 @@
 namespace {
 
 template <typename T>
-T *newRecord() {
-  return static_cast<T *>(Malloc(sizeof(T)));
+T *newRecord(const char *file = __builtin_FILE(), int line = __builtin_LINE()) {
+  auto *record = static_cast<T *>(Malloc(sizeof(T)));
+  if (!record) traceMallocFailure(file, line);
+  return record;
 }
 
 // The copies of several strings at once: false (and every copy made freed)

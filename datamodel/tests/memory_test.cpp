@@ -8,6 +8,8 @@
 #include "isvalid.h"
 #include "memory.h"
 #include "message_spy.h"
+#include "nodes.h"
+#include "qn_hexdump.h"
 
 namespace {
 
@@ -71,6 +73,19 @@ TEST_F(MallocTest, GivesUpAfterElevenTriesWithAnError) {
   const auto &last = raisedMessages().back();
   EXPECT_EQ(last.name, "IME");
   EXPECT_EQ(last.text, "INTERNAL ERROR: Memory allocation error in file createmem at line 316\n");
+}
+
+TEST_F(MallocTest, ConstructorFailureIsTracedOnlyWithTheDebugTrace) {
+  failuresLeft = 1000;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(create_static_node("L", "T", "V"), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  debug = 1;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(createIndexNode("L", "T", 1), nullptr);
+  debug = 0;
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("Malloc failed in file createmem.cpp at line ", 0), 0u) << out;
 }
 
 TEST(StringHelpers, NullTolerantComparisonAndLength) {
