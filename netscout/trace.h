@@ -20,7 +20,7 @@ enum TraceBit : unsigned long {
 // True when any of the bits is on.
 bool tracing(unsigned long bits);
 
-// Sets the mask and the stream (standard output when none).
+// Sets the mask and the stream (the protocol client's debug and debug_file).
 void set_trace(unsigned long mask, std::FILE *stream);
 
 // printf to the trace stream.
