@@ -1,6 +1,7 @@
 #include "trace.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "qn_hexdump.h"
 
@@ -12,6 +13,14 @@ bool tracing(unsigned long bits) { return (static_cast<unsigned long>(debug) & b
 void set_trace(unsigned long mask, std::FILE *stream) {
   debug = static_cast<int>(mask);
   debug_file = stream;
+}
+
+bool open_trace(unsigned long mask, const char *name) {
+  if (mask == 0) return true;
+  std::FILE *stream = std::strcmp(name, "-") == 0 ? stdout : std::fopen(name, "w");
+  if (!stream) return false;
+  set_trace(mask, stream);
+  return true;
 }
 
 std::FILE *trace_stream() { return debug_file ? debug_file : stdout; }
