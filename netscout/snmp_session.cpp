@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "alloc.h"
 #include "trace.h"
 
 namespace netscout {
@@ -39,7 +40,12 @@ struct Dispatch {
 bool ids_chosen = false;
 long next_id = 1;
 
-void choose_first_id() {
+// The library reports nothing of its own: only the trace and the program's
+// messages reach the user.
+void first_open() {
+  static bool quiet = false;
+  if (!quiet) snmp_disable_log();
+  quiet = true;
   if (ids_chosen) return;
   timeval tv{};
   gettimeofday(&tv, nullptr);
@@ -128,7 +134,7 @@ SnmpSession *snmp_open(const SnmpSessionParams &params) {
   s->codec.version = SNMP_VERSION_1;
   s->codec.community = reinterpret_cast<u_char *>(s->params.community.data());
   s->codec.community_len = s->params.community.size();
-  choose_first_id();
+  first_open();
   sessions.push_back(std::move(s));
   return sessions.back().get();
 }
@@ -151,8 +157,7 @@ long snmp_track(SnmpSession *session, netsnmp_pdu *pdu, std::unique_ptr<ProbeCon
   // The library encodes from the end of the buffer backwards: the message
   // is the last `offset` bytes of it.
   size_t length = kMaxDatagram, offset = 0;
-  u_char *buffer = static_cast<u_char *>(std::malloc(length));
-  if (!buffer) return 0;
+  auto *buffer = static_cast<u_char *>(qn_malloc(length));
   int rc = snmp_build(&buffer, &length, &offset, &session->codec, pdu);
   if (rc != 0 || offset == 0 || offset > length) {
     std::free(buffer);
@@ -182,8 +187,7 @@ long snmp_send(SnmpSession *session, netsnmp_pdu *pdu, std::unique_ptr<ProbeCont
 
 bool snmp_deliver(SnmpSession *session, std::span<const u_char> datagram) {
   std::vector<u_char> data(datagram.begin(), datagram.end());
-  std::unique_ptr<netsnmp_pdu, PduDeleter> pdu(static_cast<netsnmp_pdu *>(std::calloc(1, sizeof(netsnmp_pdu))));
-  if (!pdu) return false;
+  std::unique_ptr<netsnmp_pdu, PduDeleter> pdu(static_cast<netsnmp_pdu *>(qn_calloc(1, sizeof(netsnmp_pdu))));
   if (snmp_parse(nullptr, &session->codec, pdu.get(), data.data(), data.size()) != SNMP_ERR_NOERROR) {
     if (tracing(kTraceSnmp)) trace("Unrecognizable or unauthentic packet received\n");
     return false;
