@@ -20,6 +20,12 @@ void print_row(const unsigned char *row, int count, int withText) {
 
 }  // namespace
 
+// The protocol's own character column; weak, so that a program that links the
+// hex dump alone can show the bytes its own way.
+__attribute__((weak)) void print_char(unsigned char c) {
+  fputc(c >= 0x20 && c <= 0x7f ? c : '.', debug_file);
+}
+
 void print_hex(const unsigned char *data, int length, int withText) {
   if (debug == 0 || debug_file == nullptr || data == nullptr) return;
   for (int offset = 0; offset < length; offset += kBytesPerRow) {

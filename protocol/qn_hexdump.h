@@ -1,6 +1,6 @@
 // The trace switch and the hex dump that every trace of the protocol client
-// shares. A program that links only this library (a transport) provides its
-// own print_char; the protocol library provides one for its programs.
+// shares. A program that links only this library (a transport) may define its
+// own print_char, which then replaces the one given here.
 #pragma once
 
 #include <cstdio>
@@ -28,5 +28,6 @@ inline bool qn_tracing(int bits) { return (debug & bits) != 0 && debug_file != n
 // print_char. Nothing when the trace is off or length is 0.
 void print_hex(const unsigned char *data, int length, int withText);
 
-// Writes one byte of the character column to debug_file.
+// Writes one byte of the character column to debug_file: the byte itself in
+// 0x20 to 0x7f, else ".". A program may define its own instead.
 void print_char(unsigned char c);

@@ -92,8 +92,6 @@ constexpr int QN_MAX_TAGS = 250;
 // The loaded table, indexed by tag index; all zero until the load.
 extern TagDefinition tags_table_array[QN_MAX_TAGS];
 extern uint16_t no_of_tags;
-// The stream that the reader or writer is working on.
-extern unsigned char *data_buff;
 
 // Loading (called by the tag download's callback with the 6/7 reply data).
 // Reads the stream of length bytes into tags_table_array. Returns 0, or -1
