@@ -8,6 +8,7 @@
 
 #include "nls.h"
 #include "nls_internal.h"
+#include "nls_test_seams.h"
 #include "paths.h"
 
 char *session_language = nullptr;
@@ -19,6 +20,17 @@ const nl_catd kFailed = reinterpret_cast<nl_catd>(-1);
 
 nl_catd catalogue_handle = kNotTried;
 const char *language_name = nullptr;
+
+#ifdef QUORLIN_TEST_SEAMS
+int catopen_calls = 0;
+#endif
+
+nl_catd openCatalogueFile(const std::string &path) {
+#ifdef QUORLIN_TEST_SEAMS
+  ++catopen_calls;
+#endif
+  return catopen(path.c_str(), 0);
+}
 
 // The language becomes part of a file path, and some tools run with raised
 // rights when they open the catalogue: a name that could leave the catalogs
@@ -35,6 +47,10 @@ std::string cataloguePath() {
 }
 
 }  // namespace
+
+#ifdef QUORLIN_TEST_SEAMS
+int nlsCatopenCalls() { return catopen_calls; }
+#endif
 
 nl_catd getNLSFileHandle() { return catalogue_handle; }
 
@@ -62,7 +78,7 @@ nl_catd openNLSMessageCatalogue(int warn) {
     struct stat st;
     handle = kFailed;
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      handle = catopen(path.c_str(), 0);
+      handle = openCatalogueFile(path);
       if (handle == kNotTried) handle = kFailed;
     }
   }

@@ -5,31 +5,24 @@
 
 #include "nls.h"
 #include "nls_internal.h"
+#include "printf_conversions.h"
 
 namespace {
 
 // The result of a composition holds at most this many characters.
 constexpr size_t kMaxComposed = 1023;
 
-// The argument-taking part of each conversion: "%-10s" and "%s" take the same
-// argument, "%*d" takes two.
+// The arguments a format takes, in order: "%-10s" and "%s" take the same
+// argument, "%*d" takes two, and a format that ends inside a conversion takes
+// none that can be trusted.
 std::string conversionSignature(const char *format) {
   std::string sig;
-  for (const char *p = format; *p; ++p) {
-    if (*p != '%') continue;
-    ++p;
-    if (*p == '%') continue;
-    while (*p && strchr("-+ #0'", *p)) ++p;
-    if (*p == '*') sig += '*', ++p;
-    while (*p >= '0' && *p <= '9') ++p;
-    if (*p == '.') {
-      ++p;
-      if (*p == '*') sig += '*', ++p;
-      while (*p >= '0' && *p <= '9') ++p;
-    }
-    while (*p && strchr("hlLqjzt", *p)) sig += *p++;
-    if (!*p) break;
-    sig += *p;
+  PrintfConversion c;
+  for (const char *p = format; nextPrintfConversion(p, c); p = c.end) {
+    if (c.widthFromArgument) sig += '*';
+    if (c.precisionFromArgument) sig += '*';
+    sig += c.length;
+    sig += c.conversion ? c.conversion : '!';
     sig += ',';
   }
   return sig;
@@ -64,7 +57,7 @@ char *theNLSText(int n, va_list args) {
   char buffer[kMaxComposed + 1];
   va_list copy;
   va_copy(copy, args);
-  vsnprintf(buffer, sizeof buffer, format, copy);
+  if (vsnprintf(buffer, sizeof buffer, format, copy) < 0) buffer[0] = '\0';
   va_end(copy);
   return strdup(buffer);
 }

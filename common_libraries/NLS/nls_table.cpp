@@ -75,7 +75,9 @@ const char *getNLSStaticMessage(int n) { return nlsSlot(n).text; }
 
 const char *getNLSCharEnumID(int n) { return nlsSlot(n).key; }
 
+// The empty slots have no key, so a null key would name the first of them.
 int getNLSIntNum(const char *key) {
+  if (!key) return 0;
   for (int n = NLSFirstMessage; n <= NLSLastMessage; ++n)
     if (Strcmp(nlsSlot(n).key, key) == 0) return n;
   return 0;

@@ -7,7 +7,7 @@ constexpr MessageRow kRows[] = {
     {76, "DDDAbsoluteCharacterPath", "Absolute Character Path"},
     {77, "DDDAdmin", "Admin"},
     {78, "DDDAdminName", "Admin Name"},
-    {79, "DDDAdminPRNotificationTitle", "Admin PR Notification Title"},
+    {79, "DDDAdminPRNotificationTitle", "Administrator printer response notification"},
     {80, "DDDAltMailHost", "Alt Mail Host"},
     {81, "DDDAltQuorServerHost", "Alt Quor Server Host"},
     {82, "DDDAvialablePelrixPorts", "Avialable Pelrix Ports"},

@@ -1,0 +1,92 @@
+// The cancel path of serialfeed and parfeed. Every text is composed before
+// the handler can run: the catalogue, stdio and the allocator are not safe
+// inside a signal handler, write(2), fcntl(2), close(2) and _exit(2) are.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iterator>
+
+#include "device_feed.h"
+#include "nls.h"
+
+namespace feed {
+namespace {
+
+struct HandledSignal {
+  int number;
+  int name_message;
+};
+
+constexpr HandledSignal kHandled[] = {
+    {SIGHUP, 24}, {SIGINT, 14}, {SIGQUIT, 61}, {SIGTERM, 67}};
+
+struct AbortTexts {
+  const char *interrupted = "";
+  const char *names[std::size(kHandled)] = {};
+  const char *cleaning = "";
+  const char *no_release = "";
+  const char *no_close = "";
+  const char *done = "";
+};
+
+AbortTexts texts;
+volatile sig_atomic_t abort_device = -1;
+
+void put(const char *text) {
+  size_t left = strlen(text);
+  while (left > 0) {
+    ssize_t n = write(STDERR_FILENO, text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+void setup_abortjob(const Program &program) {
+  texts.interrupted = NLSText(29);
+  for (size_t i = 0; i < std::size(kHandled); ++i) texts.names[i] = NLSText(kHandled[i].name_message);
+  texts.cleaning = NLSText(12);
+  texts.no_release = NLSText(45, program.name);
+  texts.no_close = NLSText(7, program.name);
+  texts.done = NLSText(17);
+
+  struct sigaction action {};
+  action.sa_handler = abortjob;
+  sigemptyset(&action.sa_mask);
+  for (const HandledSignal &s : kHandled) sigaddset(&action.sa_mask, s.number);
+  for (const HandledSignal &s : kHandled) sigaction(s.number, &action, nullptr);
+}
+
+void set_abort_device(int fd) { abort_device = fd; }
+
+void abortjob(int signal_number) {
+  put(texts.interrupted);
+  for (size_t i = 0; i < std::size(kHandled); ++i)
+    if (kHandled[i].number == signal_number) put(texts.names[i]);
+  put(texts.cleaning);
+  int fd = abort_device;
+  if (fd >= 0) {
+    struct flock unlock {};
+    unlock.l_type = F_UNLCK;
+    unlock.l_whence = SEEK_SET;
+    if (fcntl(fd, F_SETLK, &unlock) < 0) {
+      put(texts.no_release);
+      _exit(255);
+    }
+    if (close(fd) < 0) {
+      put(texts.no_close);
+      _exit(255);
+    }
+  }
+  put(texts.done);
+  _exit(255);
+}
+
+}  // namespace feed

@@ -1,0 +1,61 @@
+// parfeed: delivers a print job to a printer on a local parallel port.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bpp_write.h"
+#include "device_feed.h"
+#include "nls.h"
+#include "qnstrcpy.h"
+
+namespace {
+
+constexpr int kUsage = 54;
+constexpr size_t kBlockSize = 32768;
+
+struct Options {
+  char device[255] = "";
+  char file[255] = "";
+  bool ready_test = false;
+  int job = STDIN_FILENO;
+};
+
+Options read_options(const feed::Program &program, int argc, char **argv) {
+  Options o;
+  int c;
+  while ((c = getopt(argc, argv, "d:q:f:o")) != -1) {
+    switch (c) {
+      case 'd':
+        qnstrcpy(o.device, optarg, sizeof o.device);
+        break;
+      case 'q':
+        break;
+      case 'f':
+        feed::take_job_file(program, optarg, o.file, sizeof o.file, o.job);
+        break;
+      case 'o':
+        o.ready_test = true;
+        break;
+      default:
+        feed::usage(program);
+        exit(1);
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  openNLSMessageCatalogue(1);
+  const feed::Program program{argc > 0 ? argv[0] : "parfeed", kUsage};
+  Options o = read_options(program, argc, argv);
+  feed::setup_abortjob(program);
+  int fd = feed::open_locked_device(program, o.device);
+  feed::copy_job(program, o.job, fd, o.device, kBlockSize,
+                 o.ready_test ? write_buf : feed::write_block);
+  feed::release_device(program, fd, o.device);
+  if (o.job != STDIN_FILENO) close(o.job);
+  return 0;
+}

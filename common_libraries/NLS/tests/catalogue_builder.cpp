@@ -1,0 +1,23 @@
+#include "catalogue_builder.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "paths.h"
+#include "test_data.h"
+
+std::string gencatSource(const std::map<int, std::string> &texts) {
+  std::string source = "$quote \"\n$set 1\n";
+  for (const auto &[n, text] : texts) source += std::to_string(n) + " \"" + cEscaped(text) + "\"\n";
+  return source;
+}
+
+std::string buildCatalogue(const testsupport::TempRoot &root, const std::string &language,
+                           const std::map<int, std::string> &texts) {
+  const std::string source = root.write("/tmp/" + language + ".msg", gencatSource(texts));
+  const std::string catalogue = paths::install_path("/etc/catalogs/" + language + "/Quorlin.cat");
+  std::filesystem::create_directories(std::filesystem::path(catalogue).parent_path());
+  const testsupport::RunResult made = testsupport::run({GENCAT, catalogue, source});
+  if (made.status != 0) throw std::runtime_error("gencat failed: " + made.err);
+  return catalogue;
+}

@@ -1,0 +1,12 @@
+#include "recording_hook.h"
+
+#include "nls.h"
+
+std::vector<RaisedMessage> &raisedMessages() {
+  static std::vector<RaisedMessage> messages;
+  return messages;
+}
+
+void displayError(const char *text, int type, const char *name, const char *extra) {
+  raisedMessages().push_back({text ? text : "(null)", type, name, extra});
+}

@@ -1,0 +1,10 @@
+#include "settings.h"
+
+namespace netscout {
+
+Settings &settings() {
+  static Settings s;
+  return s;
+}
+
+}  // namespace netscout

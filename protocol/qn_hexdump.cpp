@@ -1,0 +1,35 @@
+#include "qn_hexdump.h"
+
+int debug = 0;
+FILE *debug_file = nullptr;
+
+namespace {
+
+constexpr int kBytesPerRow = 16;
+
+void print_row(const unsigned char *row, int count, int withText) {
+  fputs("| ", debug_file);
+  for (int i = 0; i < count; ++i) fprintf(debug_file, "%02x ", row[i]);
+  for (int i = count; i < kBytesPerRow; ++i) fputs("   ", debug_file);
+  if (withText) {
+    fputc('\t', debug_file);
+    for (int i = 0; i < count; ++i) print_char(row[i]);
+  }
+  fputc('\n', debug_file);
+}
+
+}  // namespace
+
+// The protocol's own character column; weak, so that a program that links the
+// hex dump alone can show the bytes its own way.
+__attribute__((weak)) void print_char(unsigned char c) {
+  fputc(c >= 0x20 && c <= 0x7f ? c : '.', debug_file);
+}
+
+void print_hex(const unsigned char *data, int length, int withText) {
+  if (debug == 0 || debug_file == nullptr || data == nullptr) return;
+  for (int offset = 0; offset < length; offset += kBytesPerRow) {
+    const int count = length - offset < kBytesPerRow ? length - offset : kBytesPerRow;
+    print_row(data + offset, count, withText);
+  }
+}

@@ -1,0 +1,172 @@
+#include "qn_timeout.h"
+
+#include "qn_clock.h"
+#include "qn_engine.h"
+#include "qn_response.h"
+
+namespace {
+
+// The earlier of two armed deadlines (0 is not armed).
+time_t earlier(time_t nearest, time_t deadline) {
+  if (deadline == 0) return nearest;
+  return nearest == 0 || deadline < nearest ? deadline : nearest;
+}
+
+int seconds_until(time_t nearest) {
+  if (nearest == 0) return 0;
+  time_t left = nearest - qn_now();
+  return left < 1 ? 1 : static_cast<int>(left);
+}
+
+bool reached(time_t deadline, time_t now) { return deadline != 0 && now >= deadline; }
+
+// One action on the sent queue: an expiry or a resend pass. False when
+// nothing was due. A callback may change the table, so the caller starts
+// over after every action instead of going on from an index.
+bool act_on_sent_queue() {
+  time_t now = qn_now();
+  for (int i = 0; SentQueueEntry *entry = cli_sentq_at(i); i++) {
+    if (reached(entry->fin_deadline, now) || reached(entry->command_deadline, now)) {
+      uint16_t ident = entry->client_ident;
+      std::unique_ptr<SentQueueEntry> expired = cli_take_sentq(ident);
+      qn_cli_transmit_timeout(ident);
+      cli_rm_session(ident, 1);
+      return true;
+    }
+    if (reached(entry->ack_deadline, now)) {
+      qn_resend_packet(entry);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool act_on_active_table() {
+  time_t now = qn_now();
+  for (int i = 0; ActiveEntry *entry = cli_active_at(i); i++) {
+    if (reached(entry->deadline, now)) {
+      uint16_t ident = entry->client_ident;
+      std::unique_ptr<ActiveEntry> expired = cli_take_active(entry->server_ident);
+      qn_cli_transmit_timeout(ident);
+      cli_rm_sentq(ident);
+      cli_rm_session(ident, 0);
+      return true;
+    }
+    // The FIN goes again in the first second after its deadline.
+    if (entry->fin_deadline != 0 && entry->fin_deadline < now) {
+      entry->fin_deadline = now + qn_done_timeout;
+      qn_cli_resend_fin(entry->command, entry->subcommand, entry->client_ident, entry->server_ident);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Both scans, with the socket in the set and the wait to the nearest deadline.
+struct ScanResult {
+  fd_set set;
+  int highest = 0;
+  timeval nearest{};
+  int none = 0;
+};
+
+ScanResult run_scans() {
+  ScanResult result;
+  FD_ZERO(&result.set);
+  qn_cli_sentq_select_info(&result.highest, &result.set, &result.nearest, &result.none);
+  return result;
+}
+
+int nearest_of(int a, int b) {
+  if (a == 0) return b;
+  if (b == 0) return a;
+  return a < b ? a : b;
+}
+
+}  // namespace
+
+int qn_cli_timeout_sentq() {
+  while (act_on_sent_queue()) {
+  }
+  time_t nearest = 0;
+  for (int i = 0; SentQueueEntry *entry = cli_sentq_at(i); i++) {
+    nearest = earlier(nearest, entry->fin_deadline);
+    nearest = earlier(nearest, entry->command_deadline);
+    nearest = earlier(nearest, entry->ack_deadline);
+  }
+  return seconds_until(nearest);
+}
+
+int qn_cli_timeout_active() {
+  while (act_on_active_table()) {
+  }
+  time_t nearest = 0;
+  for (int i = 0; ActiveEntry *entry = cli_active_at(i); i++) {
+    nearest = earlier(nearest, entry->deadline);
+    nearest = earlier(nearest, entry->fin_deadline);
+  }
+  return seconds_until(nearest);
+}
+
+void qn_cli_transmit_timeout(uint16_t client_ident) {
+  outstanding_qnp_commands--;
+  SessionEntry *session = cli_session(client_ident);
+  if (session == nullptr) return;
+  QnCallback callback = session->callback;
+  int user = session->user;
+  if (callback.raw) {
+    callback.raw(nullptr);
+  } else if (callback.decoded) {
+    ResponseRecord record{};
+    record.kind = QN_ERROR;
+    record.code = 0;
+    record.text = "Transmit timeout";
+    callback.decoded(&record, user);
+  }
+}
+
+void qn_cli_sentq_select_info(int *highest, fd_set *set, struct timeval *wait, int *none) {
+  int nearest = nearest_of(qn_cli_timeout_sentq(), qn_cli_timeout_active());
+  if (qn_cli_sd >= 0 && qn_cli_sd < FD_SETSIZE) {
+    FD_SET(qn_cli_sd, set);
+    if (*highest <= qn_cli_sd) *highest = qn_cli_sd + 1;
+  }
+  wait->tv_sec = nearest;
+  wait->tv_usec = 0;
+  *none = nearest == 0 ? 1 : 0;
+}
+
+int qn_select(int fd, int seconds, int microseconds) {
+  ScanResult scan = run_scans();
+  if (fd >= 0 && fd < FD_SETSIZE) {
+    FD_SET(fd, &scan.set);
+    if (scan.highest <= fd) scan.highest = fd + 1;
+  }
+
+  bool caller_limit = seconds != 0 || microseconds != 0;
+  timeval limit{seconds, microseconds};
+  timeval *timeout = &limit;
+  if (scan.none) {
+    if (!caller_limit) timeout = nullptr;
+  } else if (!caller_limit || seconds >= scan.nearest.tv_sec) {
+    limit = scan.nearest;
+  }
+
+  int ready = qn_wait(scan.highest, &scan.set, timeout);
+  if (ready < 0) return -1;
+  if (ready == 0) {
+    qn_cli_timeout_sentq();
+    return 0;
+  }
+  if (qn_cli_sd >= 0 && qn_cli_sd < FD_SETSIZE && FD_ISSET(qn_cli_sd, &scan.set)) {
+    qn_cli_recv_packet();
+    return 1;
+  }
+  return 2;
+}
+
+int qn_poll_timeouts(int *milliseconds) {
+  ScanResult scan = run_scans();
+  if (milliseconds) *milliseconds = static_cast<int>(scan.nearest.tv_sec * 1000);
+  return 1;
+}

@@ -1,0 +1,112 @@
+#include "netscout_netns.h"
+
+#include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace testsupport {
+namespace {
+
+[[noreturn]] void skip(const char *what) {
+  std::fprintf(stderr, "netns: %s: %s; test skipped\n", what, std::strerror(errno));
+  std::exit(kSkipStatus);
+}
+
+void bring_loopback_up() {
+  int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (s < 0) skip("socket");
+  ifreq req{};
+  std::strncpy(req.ifr_name, "lo", IFNAMSIZ - 1);
+  if (ioctl(s, SIOCGIFFLAGS, &req) < 0) skip("SIOCGIFFLAGS");
+  req.ifr_flags |= IFF_UP;
+  if (ioctl(s, SIOCSIFFLAGS, &req) < 0) skip("SIOCSIFFLAGS");
+  close(s);
+}
+
+}  // namespace
+
+void enter_private_network() {
+  if (unshare(CLONE_NEWNET | CLONE_NEWPID | CLONE_NEWNS) != 0) skip("unshare");
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) skip("fork");
+  if (child > 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) std::_Exit(WEXITSTATUS(status));
+    std::_Exit(128 + WTERMSIG(status));
+  }
+  // A killed test (ctest's time-out) takes its namespace with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) skip("mount --make-rprivate");
+  if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) skip("mount proc");
+  bring_loopback_up();
+}
+
+Daemon::Daemon(const std::vector<std::string> &argv, const std::string &log,
+               const std::vector<std::string> &env) {
+  int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) throw std::runtime_error("cannot open " + log);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    for (const std::string &e : env) putenv(strdup(e.c_str()));
+    std::vector<char *> args;
+    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(out);
+}
+
+bool Daemon::running() {
+  if (reaped_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) reaped_ = true;
+  return !reaped_;
+}
+
+Daemon::~Daemon() {
+  if (!running()) return;
+  kill(pid_, SIGTERM);
+  for (int i = 0; i < 100 && running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (running()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+bool wait_for_file(const std::string &path, double seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  struct stat st{};
+  while (std::chrono::steady_clock::now() < end) {
+    if (stat(path.c_str(), &st) == 0 && st.st_size > 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+}  // namespace testsupport
