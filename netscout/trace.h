@@ -20,8 +20,13 @@ enum TraceBit : unsigned long {
 // True when any of the bits is on.
 bool tracing(unsigned long bits);
 
-// Sets the mask and the stream (standard output when none).
+// Sets the mask and the stream (the protocol client's debug and debug_file).
 void set_trace(unsigned long mask, std::FILE *stream);
+
+// Switches the trace on with the mask, to the named file ("-": standard
+// output); with the mask 0 nothing is opened. False when the file cannot be
+// opened (the trace then stays off).
+bool open_trace(unsigned long mask, const char *name);
 
 // printf to the trace stream.
 void trace(const char *format, ...) __attribute__((format(printf, 1, 2)));
