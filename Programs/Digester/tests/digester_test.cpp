@@ -21,6 +21,14 @@ using testsupport::RunResult;
 
 class Digester : public ::testing::Test {
  protected:
+  // The description list's folder, and the grep that finds a text's
+  // description line (a fixed path, so under the test root).
+  Digester() {
+    std::filesystem::create_directories(root.path("/usr/quorlin/etc/pdd/bin"));
+    std::filesystem::create_directories(root.path("/bin"));
+    std::filesystem::create_symlink("/bin/grep", root.path("/bin/grep"));
+  }
+
   testsupport::TempRoot root;
 
   static std::string program() { return testsupport::built_program("Programs/Digester/Digester"); }
@@ -69,27 +77,33 @@ TEST_F(Digester, RefusesOtherGroupSequencesAsSyntaxErrors) {
   const std::string L = list_block("ps_orient", item("Portrait", "portrait"));
   const std::string S = string_block("ps_form_name");
   const std::string N = number_block("ps_copies");
+  const std::string M = menu_block("m", "sub_list \"ps_orient\"\n");
+  // A group that is complete on its own is written before the block that
+  // cannot follow it is refused.
   const struct {
     const char *what;
     std::string groups;
+    bool written;
   } cases[] = {
-      {"lists and strings without menus", L + S},
-      {"strings and numbers without menus", S + N},
-      {"strings before lists", S + L + menu_block("m", "sub_list \"ps_orient\"\n")},
-      {"numbers before strings", N + S + menu_block("m", "sub_list \"ps_orient\"\n")},
-      {"no option block", ""},
+      {"lists and strings without menus", L + S, false},
+      {"strings and numbers without menus", S + N, false},
+      {"strings before lists", S + L + M, true},
+      {"numbers before strings", N + S + M, true},
+      {"no option block", "", false},
       {"a list block with a next line",
        "list \"l\" {\ntitle \"t\"\nprompt \"p\"\nhelp \"h\"\nnext_ptr \"none\"\noption_type list {\n" +
-           item("A", "a") + "}\n}\n"},
-      {"a menu without entries", S + menu_block("m", "")},
-      {"an unused keyword", "tag \"x\"\n" + L},
+           item("A", "a") + "}\n}\n",
+       false},
+      {"a menu without entries", S + menu_block("m", ""), false},
+      {"an unused keyword", "tag \"x\"\n" + L, false},
   };
   for (const auto &c : cases) {
+    std::filesystem::remove(output());
     RunResult r = compile(pdd(c.groups));
     EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
     EXPECT_NE(r.err.find(": syntax error at '"), std::string::npos) << c.what;
     EXPECT_EQ(r.err.find("Compilation Complete"), std::string::npos) << c.what;
-    EXPECT_FALSE(written()) << c.what;
+    EXPECT_EQ(written(), c.written) << c.what;
   }
 }
 
@@ -100,7 +114,7 @@ TEST_F(Digester, ChecksTheDataStreamListAgainstTheDescriptionBlocks) {
   EXPECT_EQ(ok.status, 0) << ok.err;
   RunResult bad = compile(two_blocks + list_block("ds_list", item("PS", "ps") + item("PCX", "pcx")));
   EXPECT_EQ(bad.status, 255);
-  EXPECT_NE(bad.err.find("Failed.\n\n \n22: Missing predefined Initialization Block  at '"),
+  EXPECT_NE(bad.err.find("Failed.\n\n \n36: Missing predefined Initialization Block  at '}'"),
             std::string::npos)
       << bad.err;
   EXPECT_NE(bad.err.find("\nCompilation aborted. \n\n"), std::string::npos);
@@ -134,6 +148,7 @@ TEST_F(Digester, ChecksMenuEntriesAgainstEarlierBlocks) {
        "Missing predefined STRING block "},
   };
   for (const auto &c : cases) {
+    std::filesystem::remove(output());
     RunResult r = compile(pdd(c.groups));
     EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
     if (c.report) {
@@ -241,6 +256,7 @@ TEST_F(Digester, RefusesBlocksThatWouldHaveNoRecord) {
        "Error: Default value is out of range.\n"},
   };
   for (const auto &c : cases) {
+    std::filesystem::remove(output());
     RunResult r = compile(pdd(c.groups));
     EXPECT_EQ(r.status, 255) << c.what << "\n" << r.err;
     EXPECT_EQ(r.out, c.out) << c.what;
