@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "binary_records.h"
+#include "qn_hexdump.h"
 #include "description_bytes.h"
 #include "read_back.h"
 #include "temp_root.h"
@@ -503,6 +504,32 @@ TEST_F(DescriptionFile, KeepsAtMost199Nodes) {
   ASSERT_TRUE(tree.ok());
   EXPECT_EQ(tree.count(), 199);
   EXPECT_STREQ(tree.child(198).name, "d198");
+}
+
+TEST_F(DescriptionFile, TracesItsRecordsWhenAsked) {
+  std::string file = put(DescriptionBytes().ddd("a").menu("m", {"a"}).str());
+  FILE *trace = tmpfile();
+  debug = QN_TRACE_TABLES;
+  debug_file = trace;
+  testing::internal::CaptureStdout();
+  {
+    ReadBack tree(file);
+    EXPECT_TRUE(tree.ok());
+  }
+  std::string dumped = testing::internal::GetCapturedStdout();
+  debug = 0;
+  debug_file = nullptr;
+  rewind(trace);
+  char line[256];
+  std::string traced;
+  while (fgets(line, sizeof line, trace)) traced += line;
+  fclose(trace);
+  EXPECT_EQ(traced,
+            "read_ddd_node: offset 4, string count 2, string bytes 8\n"
+            "read_menu_node: offset 24, string count 5, string bytes 35\n"
+            "read_menu_node: offset 71, string count 1, string bytes 4\n");
+  EXPECT_NE(dumped.find("Printing -------  MENU NODE ---------------\n"), std::string::npos);
+  EXPECT_NE(dumped.find("value is = 9\n\tUnknown\n\ta\n"), std::string::npos);
 }
 
 TEST(DescriptionStrings, CutAtTheirFirstEnd) {
