@@ -1,0 +1,4 @@
+# Adapter variable lists.
+quorlin_gtest(protocol_adapter_vars_test
+  SOURCES adapter_vars_test.cpp
+  LIBS quorlin_protocol quorlin_stderr_hook)
