@@ -8,6 +8,7 @@
 #include "found_printers.h"
 #include "mib.h"
 #include "nls.h"
+#include "npa.h"
 #include "probe.h"
 #include "probe_scheduler.h"
 #include "select_loop.h"
@@ -55,8 +56,11 @@ bool rewrite_database() {
 }
 
 int run_discover(const std::string &path) {
-  // The MIB first: a missing one must not cost the previous database file.
+  // The MIB and the NPA socket first: a missing MIB must not cost the
+  // previous database file. Without an NPA socket the search runs on and its
+  // NPA probes end unanswered.
   init_mib();
+  npa_init();
   database = open_database(path);
   if (!database) {
     NLSprintf(786, path.c_str());

@@ -1,10 +1,13 @@
 #include "probe.h"
 
+#include <arpa/inet.h>
+
 #include <cerrno>
 
 #include "classification.h"
 #include "discover.h"
 #include "found_printers.h"
+#include "npa.h"
 #include "settings.h"
 #include "snmp_get.h"
 
@@ -112,7 +115,70 @@ int hp_status_callback(int status, SnmpSession *session, netsnmp_variable_list *
   return end_probe();
 }
 
-void probe_npa(const std::string &, long) { end_hook(); }
+namespace {
+
+constexpr std::uint16_t kNpaPort = 9300;
+constexpr std::uint8_t kNpaPortByte = 0x29;
+constexpr std::uint8_t kNpaSessionFlags = 1;
+constexpr std::uint8_t kNpaCommand = 0xE0;
+constexpr std::uint8_t kNpaSubcommand = 0xD7;
+constexpr int kNpaReplyType = 1;
+
+// One NPA probe, from its first command to its end.
+struct NpaProbe {
+  sockaddr_in destination{};
+  long port_count = 0;
+  std::string host;
+  int model = kNoModel;
+  PortTypes types;
+};
+
+void end_npa_probe(NpaProbe *p) {
+  delete p;
+  end_hook();
+}
+
+void npa_command(NpaProbe *p, const std::vector<std::uint8_t> &data, NpaCallback callback) {
+  npa_send(p->destination, kNpaPortByte, kNpaSessionFlags, kNpaCommand, kNpaSubcommand, data.data(),
+           static_cast<int>(data.size()), kNpaReplyType, callback, p);
+}
+
+void npa_ports_callback(NpaSession &session) {
+  auto *p = static_cast<NpaProbe *>(session.context);
+  if (npa_ports_failed(session.status)) return end_npa_probe(p);
+  int type = npa_adapter_type(p->port_count, p->model, p->types.count[1]);
+  for (const ReportedPort &port : npa_port_listing(session.data(), settings().ena_status_ignore))
+    if (port.port == 1 || port.port == 2) report_printer(p->host, port.port, type, port.description);
+  end_npa_probe(p);
+}
+
+void npa_types_callback(NpaSession &session) {
+  auto *p = static_cast<NpaProbe *>(session.context);
+  std::optional<PortTypes> types = npa_port_types(session.status, session.data());
+  if (!types) return end_npa_probe(p);
+  p->types = *types;
+  npa_command(p, p->types.command_c, npa_ports_callback);
+}
+
+void npa_model_callback(NpaSession &session) {
+  auto *p = static_cast<NpaProbe *>(session.context);
+  std::optional<int> model = npa_model_code(session.status, session.data());
+  if (!model) return end_npa_probe(p);
+  p->model = *model;
+  npa_command(p, {0x00, 0x06, 0x0C}, npa_types_callback);
+}
+
+}  // namespace
+
+void probe_npa(const std::string &host, long port_count) {
+  auto *p = new NpaProbe;
+  p->host = host;
+  p->port_count = port_count;
+  p->destination.sin_family = AF_INET;
+  p->destination.sin_port = htons(kNpaPort);
+  if (inet_pton(AF_INET, host.c_str(), &p->destination.sin_addr) != 1) return end_npa_probe(p);
+  npa_command(p, {0x00, 0x06, 0x15}, npa_model_callback);
+}
 
 void report_printer(const std::string &address, int port, int adapter_type, const std::string &description) {
   const Settings &s = settings();

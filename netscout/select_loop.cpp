@@ -2,14 +2,45 @@
 
 #include <algorithm>
 
+#include "npa.h"
 #include "snmp_session.h"
 #include "trace.h"
 
 namespace netscout {
 
+namespace {
+
+// The NPA library's one socket and its deadlines, as a row of the table.
+void npa_select_source(int &numfds, ReadSet &readable, Micros &timeout, bool &blocking) {
+  fd_set set;
+  FD_ZERO(&set);
+  int nfds = 0, block = 1;
+  timeval left{};
+  npa_select_info(&nfds, &set, &left, &block);
+  int fd = npa_descriptor();
+  if (fd >= 0 && FD_ISSET(fd, &set)) {
+    readable.add(fd);
+    numfds = std::max(numfds, fd + 1);
+  }
+  if (!block) {
+    timeout = static_cast<Micros>(left.tv_sec) * kMicrosPerSecond + left.tv_usec;
+    blocking = false;
+  }
+}
+
+void npa_timeout() { timeout_replies(); }
+
+void npa_read(ReadSet &readable) {
+  int fd = npa_descriptor();
+  if (fd >= 0 && readable.contains(fd)) read_npa_packet();
+}
+
+}  // namespace
+
 std::vector<SelectSource> &select_sources() {
   static std::vector<SelectSource> sources = {
       {"SNMP", snmp_select_source, snmp_timeout, snmp_read},
+      {"NPA", npa_select_source, npa_timeout, npa_read},
   };
   return sources;
 }

@@ -6,14 +6,13 @@
 
 namespace netscout {
 
+// The NPA library's bits (0x1 packets, 0x2000 its steps) are its own.
 enum TraceBit : unsigned long {
-  kTraceNpaPackets = 0x1,
   kTraceSnmp = 0x2,
   kTraceSnmpSelectEnd = 0x4,
   kTraceProbes = 0x8,
   kTraceSnmpSelect = 0x10,
   kTraceSelectTable = 0x200,
-  kTraceNpaSteps = 0x2000,
   kTraceAllocation = 0x20000,
 };
 
@@ -24,8 +23,8 @@ bool tracing(unsigned long bits);
 void set_trace(unsigned long mask, std::FILE *stream);
 
 // Switches the trace on with the mask, to the named file ("-": standard
-// output); with the mask 0 nothing is opened. False when the file cannot be
-// opened (the trace then stays off).
+// output), for this program and its NPA library; with the mask 0 nothing is
+// opened. False when the file cannot be opened (the trace then stays off).
 bool open_trace(unsigned long mask, const char *name);
 
 // printf to the trace stream.

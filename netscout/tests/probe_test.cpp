@@ -12,6 +12,8 @@
 #include "mib.h"
 #include "netscout_fake_agent.h"
 #include "netscout_mib_fixture.h"
+#include "netscout_npa_device.h"
+#include "npa.h"
 #include "netscout_snmpd.h"
 #include "select_loop.h"
 #include "settings.h"
@@ -170,6 +172,46 @@ TEST_F(Probe, EveryOtherPathEndsOnceWithoutReport) {
     EXPECT_EQ(o.ends, 1) << c.what;
     EXPECT_EQ(o.out, "") << c.what;
     EXPECT_EQ(found_printers().num_of_printers(), 0) << c.what;
+  }
+}
+
+// Command A, B and C's rules for a simulated print server.
+std::string npa_rules(const std::string &a, const std::string &b, const std::string &c) {
+  return "[" + a + ", " + b + ", " + c + "]";
+}
+std::string rule(const char *match, const std::string &data, int flags = 0x50) {
+  return std::string(R"({"match": {"data": ")") + match + R"("}, "data": ")" + data +
+         R"(", "flags": )" + std::to_string(flags) + R"(, "packet_id": "echo"})";
+}
+
+TEST_F(Probe, NpaAnswersThatEndTheProbeEndItOnce) {
+  ASSERT_EQ(npa_init(), 0);
+  const std::string model = rule("000615", "000615060083"), types = rule("00060c", "00060c000100ff00ff00ff00ff00ff00ff00ff00"),
+                    ports = rule("00", "00810002000000000453544f50");
+  const struct {
+    const char *what;
+    std::string rules;
+    const char *out;
+  } cases[] = {
+      {"a model error", npa_rules(rule("000615", "000615060083", 0xD0), types, ports), ""},
+      {"a short model reply", npa_rules(rule("000615", "000615"), types, ports), ""},
+      {"a port type 3", npa_rules(model, rule("00060c", "00060c000300ff00ff00ff00ff00ff00ff00ff00"), ports), ""},
+      {"a short types reply", npa_rules(model, rule("00060c", "00060c0001"), ports), ""},
+      {"a types error 0x84", npa_rules(model, rule("00060c", "00060c000100ff00ff00ff00ff00ff00ff00ff00", 0xD4), ports),
+       ""},
+      {"a listing error", npa_rules(model, types, rule("00", "0081000200", 0xD8)), ""},
+      {"an unknown port id", npa_rules(model, types, rule("00", "00420002000000000453544f50")), ""},
+      {"a good listing", npa_rules(model, types, ports), "STOP"},
+  };
+  int n = 70;
+  std::vector<std::unique_ptr<testsupport::NpaDevice>> devices;
+  for (const auto &c : cases) {
+    std::string address = agent("127.0.0." + std::to_string(n++), R"([[{"values": [["int", 1], ["str", "OTHER"]]}]])");
+    devices.push_back(std::make_unique<testsupport::NpaDevice>(root.dir(), address, c.rules));
+    ASSERT_TRUE(devices.back()->ready());
+    Outcome o = run(address);
+    EXPECT_EQ(o.ends, 1) << c.what;
+    EXPECT_EQ(o.out, *c.out ? line(address.c_str(), "Pelrix WQ35Xx", c.out) : "") << c.what;
   }
 }
 
