@@ -126,6 +126,7 @@ struct PanelBody {
   // Format 100: the LED count, then one state per LED (0 off, 1 on,
   // 2 blinking); otherwise the attribute bytes, or null.
   unsigned char *attributes;
+  uint32_t attribute_length;  // the bytes at attributes
 };
 
 // Value types of an extended status block.
