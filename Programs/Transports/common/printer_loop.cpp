@@ -98,8 +98,7 @@ void PrinterLoop::printer_readable() {
   }
   if (n == 0) {
     transport_trace("Printer closed the connection\n");
-    close(printer_);
-    printer_ = -1;
+    printer_gone();
     return;
   }
   print_hex(reinterpret_cast<unsigned char *>(block), static_cast<int>(n), 1);
@@ -127,22 +126,31 @@ void PrinterLoop::job_readable() {
 }
 
 void PrinterLoop::send_pending() {
-  ssize_t n = send(printer_, pending_.data(), pending_.size(), MSG_NOSIGNAL);
+  ssize_t n = send(printer_, pending_.data() + sent_, pending_.size() - sent_, MSG_NOSIGNAL);
   if (n < 0) {
     if (errno == EINTR || errno == EAGAIN) return;
     printer_timeout(static_cast<int>(n), errno);
     lose_connection();
     return;
   }
-  pending_.erase(0, static_cast<size_t>(n));
+  sent_ += static_cast<size_t>(n);
+  if (sent_ == pending_.size()) {
+    pending_.clear();
+    sent_ = 0;
+  }
 }
 
 void PrinterLoop::reopen_printer() { printer_ = hooks_.open_printer(); }
 
-void PrinterLoop::lose_connection() {
-  transport_trace("Connection to the printer lost\n");
+void PrinterLoop::printer_gone() {
   close(printer_);
   printer_ = -1;
+  if (hooks_.frame_unit) sent_ -= sent_ % hooks_.frame_unit;
+}
+
+void PrinterLoop::lose_connection() {
+  transport_trace("Connection to the printer lost\n");
+  printer_gone();
   if (intervention_ >= 0) close(intervention_);
   intervention_ = open_socket(host_.c_str(), ir_port_, ONE_TRY);
 }
