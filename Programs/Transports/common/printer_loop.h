@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 class PrinterLoop {
@@ -56,6 +57,11 @@ class PrinterLoop {
   int pty_master_;
   int printer_ = -1;
   int intervention_ = -1;
-  std::string pending_;  // framed bytes not yet taken by the printer
+  bool has_pending() const { return pending_size_ > 0; }
+
+  std::unique_ptr<char[]> input_;  // the last block of the job read
+  std::string framed_;             // that block as sent, when the hooks frame it
+  const char *pending_ = nullptr;  // what the printer has not taken yet, in one of the two
+  size_t pending_size_ = 0;
   bool started_ = false;  // first_pass has run
 };
