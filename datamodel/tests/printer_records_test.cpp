@@ -184,7 +184,7 @@ TEST(Printers, FreedWithEveryPart) {
   EXPECT_EQ(status->type, NODE_STATUS);
   EXPECT_EQ(record->down, 1);
   EXPECT_EQ(record->mainList->last, -1);
-  EXPECT_EQ(record->informationList->capacity, 10);
+  EXPECT_EQ(record->infoList->capacity, 10);
   auto *panel = static_cast<PrinterOpPanel *>(Malloc(sizeof(PrinterOpPanel)));
   panel->screen = dupstr("READY");
   panel->attributes = reinterpret_cast<unsigned char *>(dupstr("\1\1"));

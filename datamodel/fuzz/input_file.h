@@ -1,0 +1,12 @@
+// The file a fuzzer hands each input to a file reader in: in the working
+// directory (the build tree), removed at the end of the run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// "./<name>.<pid>", made known for removal at exit.
+std::string privateInputFile(const char *name);
+// Replaces the file's contents by the input.
+void writeInput(const std::string &path, const uint8_t *data, size_t size);
