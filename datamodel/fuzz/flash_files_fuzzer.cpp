@@ -4,11 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "input_file.h"
+#include "fuzz_support.h"
 #include "validfunctions.h"
-
-void displayError(const char *, int, const char *, const char *) {}
-void startTimeOut() {}
 
 namespace {
 

@@ -7,11 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "input_file.h"
+#include "fuzz_support.h"
 #include "paths.h"
 #include "utilities.h"
-
-void displayError(const char *, int, const char *, const char *) {}
 
 namespace {
 

@@ -5,12 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "input_file.h"
+#include "fuzz_support.h"
 #include "memory.h"
 #include "printer_view.h"
-
-void displayError(const char *, int, const char *, const char *) {}
-void startTimeOut() {}
 
 namespace {
 

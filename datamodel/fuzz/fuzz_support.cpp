@@ -1,10 +1,14 @@
-#include "input_file.h"
+#include "fuzz_support.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+// Messages and the protocol's time-out hook have nowhere to go.
+void displayError(const char *, int, const char *, const char *) {}
+void startTimeOut() {}
 
 namespace {
 

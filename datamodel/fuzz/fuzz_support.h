@@ -1,5 +1,6 @@
-// The file a fuzzer hands each input to a file reader in: in the working
-// directory (the build tree), removed at the end of the run.
+// What every fuzzer of a file reader shares: quiet program hooks, and the
+// file each input is handed over in, in the working directory (the build
+// tree), removed at the end of the run.
 #pragma once
 
 #include <cstddef>
