@@ -1,6 +1,9 @@
-// Stand-ins for the printer types list and the status registration, which
-// the printer accessors and the selection call: the printer types known to
-// the list, and a record of the registrations asked for.
+// Stand-ins for the printer types list (GenGuiCheck) and the status
+// registration (registerStatus, unRegisterStatus), which the printer
+// accessors and the selection call but which belong to the units of the
+// printer-type definition files and of status evaluation. Once those units
+// are in the library these tests are to use them (with a printers.def
+// fixture and the simulated server) and this file goes.
 #pragma once
 
 #include <string>
@@ -8,9 +11,10 @@
 
 struct PrinterHost;
 
+// The printer types the stand-in list knows: 3, 7 and 2001.
 namespace testsupport {
 
-// Printer types the list knows: 3, 7 and 2001.
-std::vector<std::string> &statusCalls();  // "register 5", "unregister 7"
+// The registrations asked for: "register 5", "unregister 7".
+std::vector<std::string> &statusCalls();
 
 }  // namespace testsupport
