@@ -52,6 +52,7 @@ TEST_F(FakeResolver, HostEntryFromTextTable) {
                         Case{"255.255.255.255", "255.255.255.255", "255.255.255.255"},
                         Case{"nohost", nullptr, nullptr}, Case{"999.1.1.1", nullptr, nullptr},
                         Case{"1abc", nullptr, nullptr}, Case{".x", nullptr, nullptr},
+                        Case{"10.0.0.7 junk", nullptr, nullptr},
                         Case{"", nullptr, nullptr}}) {
     SCOPED_TRACE(c.text);
     HostEntry *host = createHostEntryFromString(c.text);
