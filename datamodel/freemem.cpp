@@ -90,6 +90,18 @@ void freeNodeRecord(int type, void *record) {
     case NODE_INDEX:
       freeIndexNode(static_cast<IndexNode *>(record));
       break;
+    case NODE_PANEL:
+      freePanel(static_cast<PrinterOpPanel *>(record));
+      break;
+    case NODE_STATUS:
+      freeStatus(static_cast<PrinterStatus *>(record));
+      break;
+    case NODE_PRINTER:
+      freePhnp(static_cast<PrinterHost *>(record));
+      break;
+    case NODE_FULL_GUI:
+      freePrinterFullGUI(static_cast<PrinterFullGUI *>(record));
+      break;
     case NODE_SCREEN_LABEL:
       freeScreenLabel(static_cast<ScreenLabel *>(record));
       break;

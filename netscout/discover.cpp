@@ -3,17 +3,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "adapter_types.h"
 #include "command_line.h"
 #include "found_printers.h"
 #include "mib.h"
 #include "nls.h"
+#include "npa.h"
+#include "probe.h"
+#include "probe_scheduler.h"
+#include "select_loop.h"
 #include "settings.h"
 
 namespace netscout {
 namespace {
+
+std::FILE *database = nullptr;
 
 // The file may hold write communities and is the client's answer file in a
 // shared directory: it is made private and a symbolic link is not followed.
@@ -36,26 +40,46 @@ void write_dbfile(std::FILE *out) {
   for (int i = 0; i < table.num_of_printers(); ++i) std::fputs(printer_line(table[i]).c_str(), out);
 }
 
-int run_discover(const std::string &database) {
-  // The MIB first: a missing one must not cost the previous database file.
+void write_to_database(const std::string &line) {
+  if (!database) return;
+  std::fputs(line.c_str(), database);
+  std::fflush(database);
+}
+
+bool rewrite_database() {
+  if (!database) return false;
+  std::fflush(database);
+  if (ftruncate(fileno(database), 0) != 0) return false;
+  std::rewind(database);
+  write_dbfile(database);
+  return std::fflush(database) == 0;
+}
+
+int run_discover(const std::string &path) {
+  // The MIB and the NPA socket first: a missing MIB must not cost the
+  // previous database file. Without an NPA socket the search runs on and its
+  // NPA probes end unanswered.
   init_mib();
-  std::FILE *out = open_database(database);
-  if (!out) {
-    NLSprintf(786, database.c_str());
+  npa_init();
+  database = open_database(path);
+  if (!database) {
+    NLSprintf(786, path.c_str());
     return kFailureStatus;
   }
-  // The lines written while searching give way to the sorted table, through
-  // the same descriptor rather than by opening the path again.
-  std::fflush(out);
-  if (ftruncate(fileno(out), 0) != 0) {
-    std::fclose(out);
-    NLSprintf(786, database.c_str());
+  probe_all({count_duplicates, probe, np_select});
+  // The lines written while searching give way to the sorted table.
+  bool written = rewrite_database();
+  written = std::fclose(database) == 0 && written;
+  database = nullptr;
+  if (!written) {
+    NLSprintf(786, path.c_str());
     return kFailureStatus;
   }
-  std::rewind(out);
-  write_dbfile(out);
-  std::fclose(out);
   return 0;
 }
+
+#ifdef QUORLIN_TEST_SEAMS
+void set_database(std::FILE *file) { database = file; }
+#endif
 
 }  // namespace netscout

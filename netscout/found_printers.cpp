@@ -188,13 +188,19 @@ std::optional<std::string> get_host_ip(const std::string &name) {
 }
 
 int read_dbfile(const std::string &path) {
-  FoundPrinterTable &table = found_printers();
-  table.clear();
+  found_printers().clear();
   std::FILE *in = std::fopen(path.c_str(), "r");
   if (!in) {
     NLSfprintf(stderr, 785, path.c_str());
     return -1;
   }
+  read_dbfile_lines(in);
+  std::fclose(in);
+  return 0;
+}
+
+void read_dbfile_lines(std::FILE *in) {
+  FoundPrinterTable &table = found_printers();
   std::string line;
   for (int number = 1; read_line(in, line); ++number) {
     if (line.starts_with('#')) continue;
@@ -221,8 +227,6 @@ int read_dbfile(const std::string &path) {
     std::string host = host_name_of(f[0]);
     table.add_printer(f[0], f[1][0] - '0', f[2], f[3], 0, host.c_str(), host);
   }
-  std::fclose(in);
-  return 0;
 }
 
 void net_print(const NetAddress &address) { std::fputs(net_text(address).c_str(), stdout); }

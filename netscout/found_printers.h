@@ -77,6 +77,8 @@ std::optional<std::string> get_host_ip(const std::string &name);
 // 785 on standard error) when the file cannot be opened. Bad lines are
 // reported on standard error and skipped.
 int read_dbfile(const std::string &path);
+// The lines of an open database file into the program's table.
+void read_dbfile_lines(std::FILE *in);
 
 // One address as "%-20s (%02x)" (kind 1), "%-20s (%04x)" (kind 2) or "%-29s"
 // (kind 3): on standard output, and to the trace.

@@ -5,9 +5,11 @@
 
 #include "command_line.h"
 #include "discover.h"
+#include "found_printers.h"
 #include "nls.h"
 #include "settings.h"
 #include "trace.h"
+#include "update.h"
 
 int main(int argc, char **argv) {
   using namespace netscout;
@@ -17,5 +19,8 @@ int main(int argc, char **argv) {
   const Settings &s = settings();
   open_trace(s.debug, s.debug_file_name.c_str());
   if (s.mode == kModeDiscover) return run_discover(database);
-  return kFailureStatus;
+  if (read_dbfile(database) != 0) return kFailureStatus;
+  std::optional<std::string> server;
+  if (!s.server.empty()) server = s.server;
+  return add_printers_to_server(server) == 0 ? 0 : kFailureStatus;
 }

@@ -120,6 +120,7 @@ SnmpSession *snmp_open(const SnmpSessionParams &params) {
   if (!resolve(s->params.peername, s->peer.sin_addr)) {
     if (tracing(kTraceSnmp)) trace("unknown host: %s\n", s->params.peername.c_str());
     release_socket(*s);
+    errno = EHOSTUNREACH;
     return nullptr;
   }
   sockaddr_in local{};

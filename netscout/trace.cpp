@@ -1,5 +1,8 @@
 #include "trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstring>
 
@@ -17,8 +20,16 @@ void set_trace(unsigned long mask, std::FILE *stream) {
 
 bool open_trace(unsigned long mask, const char *name) {
   if (mask == 0) return true;
-  std::FILE *stream = std::strcmp(name, "-") == 0 ? stdout : std::fopen(name, "w");
-  if (!stream) return false;
+  std::FILE *stream = stdout;
+  if (std::strcmp(name, "-") != 0) {
+    // Named on the command line: never through a link, and the user's own.
+    int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    stream = fd < 0 ? nullptr : fdopen(fd, "w");
+    if (!stream) {
+      if (fd >= 0) close(fd);
+      return false;
+    }
+  }
   set_trace(mask, stream);
   return true;
 }

@@ -24,8 +24,8 @@ bool tracing(unsigned long bits);
 void set_trace(unsigned long mask, std::FILE *stream);
 
 // Switches the trace on with the mask, to the named file ("-": standard
-// output); with the mask 0 nothing is opened. False when the file cannot be
-// opened (the trace then stays off).
+// output), for this program and its NPA library; with the mask 0 nothing is
+// opened. False when the file cannot be opened (the trace then stays off).
 bool open_trace(unsigned long mask, const char *name);
 
 // printf to the trace stream.

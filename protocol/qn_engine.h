@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "qn_codec.h"
+
 struct ResponseRecord;
 struct ActiveEntry;
 
@@ -59,6 +61,11 @@ struct SessionEntry {
   uint16_t client_ident = 0;
   QnCallback callback;
   int user = 0;
+  // A panel or status registration: the printer it is for.
+  bool has_target = false;
+  NetAddress target{};
+  // An unregistration: the client idents of the registrations it ends.
+  std::vector<uint16_t> ends;
 };
 
 struct SentQueueEntry {
@@ -160,7 +167,8 @@ int cli_find_active(uint16_t server_ident, int *index);
 std::unique_ptr<ActiveEntry> cli_take_active(uint16_t server_ident);
 std::unique_ptr<SentQueueEntry> cli_take_sentq(uint16_t client_ident);
 
-// The entries in key order, for the time-out scans.
+// The entries in key order.
+SessionEntry *cli_session_at(int index);
 SentQueueEntry *cli_sentq_at(int index);
 ActiveEntry *cli_active_at(int index);
 

@@ -1,7 +1,13 @@
+// One complete response, decoded by its flags, command and subcommand, to
+// the callback of the request it answers.
 #include "qn_response.h"
 
+#include <vector>
+
+#include "qn_decoders.h"
 #include "qn_engine.h"
 #include "qn_packet.h"
+#include "tag_vars.h"
 
 namespace {
 
@@ -32,34 +38,120 @@ constexpr Acknowledgement ACKNOWLEDGEMENTS[] = {
     {4, 4, 8},   {4, 241, 6}, {5, 1, 10}, {5, 241, 9}, {6, 2, 11}, {7, 1, 14}, {8, 1, 15},
 };
 
-const DataBlock *data_of(const ActiveEntry *entry) { return entry->blocks; }
+bool is_unregistration(uint8_t command, uint8_t subcommand) {
+  return (command == 2 && subcommand == 5) || (command == 3 && subcommand == 6);
+}
 
 // The error report of a response with the ERROR flag: a code word, then the
 // server's text as a wire string.
-void decode_error(const DataBlock *data, ResponseRecord &record) {
+void decode_error(WireReader &reader, ResponseRecord &record) {
   record.kind = QN_ERROR;
   record.text = "";
-  if (data == nullptr) return;
-  WireReader reader(data->data, data->length);
   const char *text = nullptr;
   size_t length = 0;
   if (reader.get_word(record.code) && reader.get_string(text, length)) record.text = text;
 }
 
-void decode(const ActiveEntry *entry, ResponseRecord &record) {
-  const DataBlock *data = data_of(entry);
-  if (entry->flags & QN_ERROR_FLAG) {
-    decode_error(data, record);
-    return;
+void decode_oem(WireReader &reader, const DataBlock &data, uint8_t command, ResponseRecord &record) {
+  if (command == 5) {
+    record.kind = QN_OEM_VARS;
+    record.code = static_cast<uint16_t>(data.length);
+    record.data = data.data;
+  } else if (reader.get_word(record.code)) {
+    record.kind = QN_OEM_VARS;
+    record.data = data.data + 2;
   }
+}
+
+void decode_tag_vars(const DataBlock &data, ResponseRecord &record) {
+  TagEntryType *list = nullptr;
+  if (get_tag_vars(&list, data.data, data.length) == 0) {
+    record.kind = QN_TAG_VARS;
+    record.tags = list;
+  } else {
+    free_tag_entries(list);
+  }
+}
+
+void decode_by_command(const ActiveEntry &entry, const DataBlock &data, ResponseRecord &record) {
+  WireReader reader(data.data, data.length);
   record.kind = QN_UNDECODED;
   for (const Acknowledgement &ack : ACKNOWLEDGEMENTS) {
-    if (ack.command == entry->command && ack.subcommand == entry->subcommand) {
+    if (ack.command == entry.command && ack.subcommand == entry.subcommand) {
       record.kind = QN_SUCCESS;
       record.code = ack.code;
       return;
     }
   }
+  switch (entry.command << 8 | entry.subcommand) {
+    case 1 << 8 | 8:
+      if (decode_printer_entry(reader, record.printer)) record.kind = QN_PRINTER_ENTRY;
+      break;
+    case 2 << 8 | 7:
+      if (decode_panel(reader, record.panel)) record.kind = QN_OP_PANEL;
+      break;
+    case 3 << 8 | 1:
+      if (reader.get_word(record.code) && reader.get_word(record.second_value)) record.kind = QN_OLD_STATUS;
+      break;
+    case 3 << 8 | 4:
+      if (!decode_status(reader, record)) record.kind = QN_UNDECODED;
+      break;
+    case 4 << 8 | 3:
+    case 5 << 8 | 3: decode_oem(reader, data, entry.command, record); break;
+    case 4 << 8 | 242:
+    case 5 << 8 | 242: decode_tag_vars(data, record); break;
+    default: break;
+  }
+}
+
+// Frees what the decoding made for the callback.
+void release(ResponseRecord &record) {
+  switch (record.kind) {
+    case QN_PRINTER_ENTRY: release_printer_entry(); break;
+    case QN_STATUS_CODE: free_status(record.status); break;
+    case QN_TAG_VARS: free_tag_entries(record.tags); break;
+    default: break;
+  }
+}
+
+struct Delivery {
+  QnCallback callback;
+  int user;
+};
+
+// The answer to an unregistration ends the registration it names. A server
+// may put either ident on it: the unregistration's own, or the
+// registration's. Either way the unregistration's callback gets the answer,
+// and neither session is left behind.
+Delivery settle_unregistration(const ActiveEntry &entry, bool succeeded) {
+  Delivery delivery{entry.callback, entry.user};
+  std::vector<uint16_t> ended;
+  SessionEntry *named = cli_session(entry.client_ident);
+  if (named && (named->persistent & QN_PERSISTENT)) {
+    // The registration's ident: find the unregistration waiting to end it.
+    for (int i = 0; SessionEntry *session = cli_session_at(i); i++) {
+      bool ends_it = false;
+      for (uint16_t ident : session->ends) ends_it |= ident == entry.client_ident;
+      if (!ends_it) continue;
+      delivery = {session->callback, session->user};
+      uint16_t unregistration = session->client_ident;
+      cli_rm_sentq(unregistration);
+      cli_rm_session(unregistration, 1);
+      break;
+    }
+    if (succeeded) ended.push_back(entry.client_ident);
+  } else if (named) {
+    if (succeeded) ended = named->ends;
+    cli_rm_session(entry.client_ident, 1);
+  }
+  // Only a registration of the same family goes: an ident the engine has
+  // given to a new command since must not.
+  for (uint16_t ident : ended) {
+    SessionEntry *registration = cli_session(ident);
+    if (registration && registration->has_target && registration->command == entry.command)
+      cli_rm_session(ident, 1);
+  }
+  return delivery;
 }
 
 }  // namespace
@@ -72,11 +164,21 @@ void process_response(ActiveEntry *entry) {
     entry->callback.raw(raw && raw->delivers_entry ? entry : nullptr);
     return;
   }
+  static const DataBlock empty{};
+  const DataBlock &data = entry->blocks ? *entry->blocks : empty;
   ResponseRecord record{};
-  if (raw) {
+  if (entry->flags & QN_ERROR_FLAG) {
+    WireReader reader(data.data, data.length);
+    decode_error(reader, record);
+  } else if (raw) {
     record.kind = QN_UNDECODED;
   } else {
-    decode(entry, record);
+    decode_by_command(*entry, data, record);
   }
-  if (entry->callback.decoded) entry->callback.decoded(&record, entry->user);
+  Delivery delivery{entry->callback, entry->user};
+  if (is_unregistration(entry->command, entry->subcommand))
+    delivery = settle_unregistration(*entry, record.kind == QN_SUCCESS);
+  if (delivery.callback.decoded) delivery.callback.decoded(&record, delivery.user);
+  else if (delivery.callback.raw) delivery.callback.raw(nullptr);
+  release(record);
 }

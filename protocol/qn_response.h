@@ -126,6 +126,9 @@ struct PanelBody {
   // Format 100: the LED count, then one state per LED (0 off, 1 on,
   // 2 blinking); otherwise the attribute bytes, or null.
   unsigned char *attributes;
+  // How many bytes attributes holds, so that a reader of the attributes
+  // can stay within what the server sent.
+  uint32_t attribute_length;
 };
 
 // Value types of an extended status block.

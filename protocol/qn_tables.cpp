@@ -109,6 +109,8 @@ int cli_rm_session(uint16_t client_ident, int force) {
 
 int cli_find_session(uint16_t client_ident, int *index) { return sessions.find(client_ident, index); }
 
+SessionEntry *cli_session_at(int index) { return sessions.at(index); }
+
 SentQueueEntry *cli_mk_sentq(uint16_t client_ident) { return sent_queue.make(client_ident, true); }
 
 SentQueueEntry *cli_sentq(uint16_t client_ident) { return sent_queue.get(client_ident); }

@@ -126,7 +126,7 @@ const char *text_of(const Code (&table)[N], uint32_t code) {
 std::string convert_escape_status() {
   std::string line = "| SNMP (ESCAPE) Status: \n|         ";
   char text[64];
-  for (size_t i = 0; i < status.row_count; ++i) {
+  for (size_t i = 0; i < status.row_count && line.size() < QN_STATUS_LINE_SIZE; ++i) {
     const AlertRow &row = status.rows[i];
     line += std::string("\n") + kIndent;
     const uint32_t code = row.column[kCodeColumn];
@@ -195,7 +195,10 @@ std::string convert_info_entry(const StatusEntry &entry) {
 
 std::string convert_entries(const char *header, std::string (*convert)(const StatusEntry &)) {
   std::string line = header;
-  for (size_t i = 0; i < status.entry_count; ++i) line += convert(status.entries[i]);
+  // What lies beyond the line's buffer is never shown.
+  for (size_t i = 0; i < status.entry_count && line.size() < QN_STATUS_LINE_SIZE; ++i) {
+    line += convert(status.entries[i]);
+  }
   return line;
 }
 

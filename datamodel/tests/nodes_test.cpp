@@ -36,6 +36,14 @@ MenuNode *sampleMenu() {
 
 void *frontEndRecord() { return Malloc(16); }
 
+// The record of a new link, the link itself freed.
+void *detachRecord(NodePtr *link) {
+  void *record = link->record;
+  link->record = nullptr;
+  freeNodePtr(link, 0);
+  return record;
+}
+
 darray *lines() {
   darray *a = nullptr;
   darray_new(&a);
@@ -69,13 +77,7 @@ std::vector<OwnershipRow> ownershipTable() {
        [] { return createNumberNode("N", "D", "t", "h", "", 5, 1, 0, 99, "", "", 0); }, true,
        true, nullptr},
       {NODE_ERROR,
-       [] {
-         NodePtr *link = createErrorNode("E", 1, "text", "extra");
-         void *record = link->record;
-         link->record = nullptr;
-         freeNodePtr(link, 0);
-         return record;
-       },
+       [] { return detachRecord(createErrorNode("E", 1, "text", "extra")); },
        true, false, nullptr},
       {NODE_PDD,
        [] {
@@ -85,7 +87,26 @@ std::vector<OwnershipRow> ownershipTable() {
        true, false, nullptr},
       {NODE_DDD, [] { return create_ddd_node("npafeed %s"); }, true, false, nullptr},
       {NODE_STATIC, [] { return create_static_node("L", "T", "V"); }, true, false, nullptr},
+      {NODE_PANEL,
+       [] {
+         auto *panel = static_cast<PrinterOpPanel *>(Malloc(sizeof(PrinterOpPanel)));
+         panel->screen = dupstr("READY");
+         return panel;
+       },
+       true, false, nullptr},
+      {NODE_STATUS,
+       [] {
+         auto *status = static_cast<PrinterStatus *>(Malloc(sizeof(PrinterStatus)));
+         status->mainList = createNodeArray(10);
+         status->infoList = createNodeArray(10);
+         return status;
+       },
+       true, false, nullptr},
       {NODE_STATUS_LINES, frontEndRecord, false, false, freeBlock},
+      {NODE_PRINTER, [] { return createPrinterHost(); }, true, false, nullptr},
+      {NODE_FULL_GUI,
+       [] { return detachRecord(createPrinterFullGUI(nullptr, 0)); },
+       true, false, nullptr},
       {NODE_FUNCTION, [] { return createFunctionNode("F", "f()", 0, 0, 0); }, true, false, nullptr},
       {NODE_FONT, frontEndRecord, false, false, freeBlock},
       {NODE_PICTURE, frontEndRecord, false, false, freeBlock},
@@ -95,22 +116,13 @@ std::vector<OwnershipRow> ownershipTable() {
        [](void *) {}},
       {NODE_SCREEN_LABEL,
        [] {
-         NodePtr *link = createScreenLabel(nullptr, 1);
-         void *record = link->record;
+         void *record = detachRecord(createScreenLabel(nullptr, 1));
          static_cast<ScreenLabel *>(record)->normalText = dupstr("text");
-         link->record = nullptr;
-         freeNodePtr(link, 0);
          return record;
        },
        true, false, nullptr},
       {NODE_LED,
-       [] {
-         NodePtr *link = createLedLight(nullptr, 2);
-         void *record = link->record;
-         link->record = nullptr;
-         freeNodePtr(link, 0);
-         return record;
-       },
+       [] { return detachRecord(createLedLight(nullptr, 2)); },
        true, false, nullptr},
       {NODE_STATUS_LIST, [] { return createNodeArray(10); }, false, false,
        [](void *p) { freeNodeArray(static_cast<NodeArray *>(p)); }},
@@ -311,11 +323,11 @@ TEST(NumberNodes, WidthAndInitialText) {
   }
 }
 
-TEST(NumberNodes, TextIsCutToTheWidth) {
-  // A maximum below 10 to the power of the decimals: "0.5" does not fit 2.
+TEST(NumberNodes, TextLongerThanTheWidthKeepsItsRoom) {
+  // A maximum below 10 to the power of the decimals: "0.5" is wider than 2.
   NumberNode *node = createNumberNode("T", "D", "t", "", "", 5, 1, 0, 9, "", "", 0);
   EXPECT_EQ(node->width, 2);
-  EXPECT_STREQ(node->valueText, "0.");
+  EXPECT_STREQ(node->valueText, "0.5");
   freeNumberNode(node);
 }
 
