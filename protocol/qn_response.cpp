@@ -57,7 +57,8 @@ void decode_oem(WireReader &reader, const DataBlock &data, uint8_t command, Resp
     record.kind = QN_OEM_VARS;
     record.code = static_cast<uint16_t>(data.length);
     record.data = data.data;
-  } else if (reader.get_word(record.code)) {
+  } else if (reader.get_word(record.code) && reader.remaining() >= record.code) {
+    // The code is the length of the bytes after it; a reader trusts it.
     record.kind = QN_OEM_VARS;
     record.data = data.data + 2;
   }
