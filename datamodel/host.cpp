@@ -1,12 +1,14 @@
 // Host entries.
 #include "host.h"
 
+#include <arpa/inet.h>
 #include <sys/socket.h>
 
 #include <cstring>
 
 #include "memory.h"
 #include "nls.h"
+#include "resolver.h"
 
 namespace {
 
@@ -64,4 +66,19 @@ uint32_t hostAddress(const HostEntry *host) {
   uint32_t address = 0;
   if (host && host->h_addr_list && host->h_addr_list[0]) std::memcpy(&address, host->h_addr_list[0], 4);
   return address;
+}
+
+HostEntry *createHostEntryFromString(const char *host) {
+  if (!host) return nullptr;
+  // inet_aton takes every form inet_addr does, and tells 255.255.255.255
+  // from a text that is not an address.
+  in_addr address;
+  if (inet_aton(host, &address)) {
+    std::optional<ResolvedHost> named = resolveHostAddress(address.s_addr);
+    return named ? createHostEntry(named->name.c_str(), address.s_addr)
+                 : createHostEntry(host, address.s_addr);
+  }
+  if (!*host) return nullptr;
+  std::optional<ResolvedHost> found = resolveHostName(host);
+  return found ? createHostEntry(found->name.c_str(), found->address) : nullptr;
 }

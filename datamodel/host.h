@@ -21,5 +21,9 @@ HostEntry *createHostEntry(const char *name, uint32_t address);
 // allocated.
 int copyHostEntry(HostEntry *to, const struct hostent *from);
 void freeHostEntry(HostEntry *host);
+// The host named by a dotted address or a host name: the resolver's name and
+// first address; a dotted address that has no name keeps its text as name.
+// Null for a text that does not resolve.
+HostEntry *createHostEntryFromString(const char *host);
 // The first address (network order), 0 for null.
 uint32_t hostAddress(const HostEntry *host);

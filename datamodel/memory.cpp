@@ -3,11 +3,13 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "nls.h"
 #include "paths.h"
+#include "qn_hexdump.h"
 
 namespace {
 
@@ -54,6 +56,12 @@ void *Malloc(size_t size) {
 void *Realloc(void *block, size_t size) { return reallocate(block, size); }
 
 void Free(void *p) { std::free(p); }
+
+void traceMallocFailure(const char *file, int line) {
+  if (!debug) return;
+  const char *base = std::strrchr(file, '/');
+  std::printf("Malloc failed in file %s at line %d\n", base ? base + 1 : file, line);
+}
 
 char *dupstr(const char *s) {
   if (!s) return nullptr;

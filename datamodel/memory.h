@@ -11,6 +11,9 @@ void *Malloc(size_t size);
 // Resizes a block without retrying; null (the block unchanged) on failure.
 void *Realloc(void *block, size_t size);
 void Free(void *p);
+// Where a record could not be made: "Malloc failed in file %s at line %d\n"
+// on standard output while the debug trace is on.
+void traceMallocFailure(const char *file = __builtin_FILE(), int line = __builtin_LINE());
 
 // A heap copy; null for null.
 char *dupstr(const char *s);

@@ -21,6 +21,7 @@ struct Settings {
   bool ena_status_ignore = false;
   bool QNprint = false;  // answer mode
   std::string server;    // management server of UPDATE mode
+  unsigned long debug = 0;  // trace mask
   std::string debug_file_name = "-";
 };
 

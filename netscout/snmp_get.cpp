@@ -1,5 +1,6 @@
 #include "snmp_get.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "mib.h"
@@ -58,12 +59,16 @@ int snmp_get(const std::string &host, netsnmp_variable_list *variables, SnmpCall
   params.callback = snmp_input;
   SnmpSession *session = snmp_open(params);
   if (!session) {
+    int error = errno;
     snmp_free_varbind(variables);
+    errno = error;
     return -1;
   }
   trace_request("Get", host, variables);
   if (send_get(session, variables, callback, value, user1, user2, data) == 0) return 0;
+  int error = errno;  // what the scheduler tells shortages by
   snmp_close(session);
+  errno = error;
   return -1;
 }
 

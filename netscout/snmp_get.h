@@ -26,7 +26,7 @@ bool snmp_add_get_var_string(netsnmp_variable_list **variables, const std::strin
 // Opens a session to host with the program's settings and sends one GET of
 // the variables. 0 when sent; -1 when the session cannot be opened (the
 // variables are freed) or the request cannot be sent (the session is
-// closed); no callback runs then.
+// closed); no callback runs then, and errno tells why.
 int snmp_get(const std::string &host, netsnmp_variable_list *variables, SnmpCallback callback, int value,
              long user1, long user2, void *data);
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "alloc.h"
 #include "trace.h"
 
 namespace netscout {
@@ -119,6 +120,7 @@ SnmpSession *snmp_open(const SnmpSessionParams &params) {
   if (!resolve(s->params.peername, s->peer.sin_addr)) {
     if (tracing(kTraceSnmp)) trace("unknown host: %s\n", s->params.peername.c_str());
     release_socket(*s);
+    errno = EHOSTUNREACH;
     return nullptr;
   }
   sockaddr_in local{};
@@ -156,8 +158,7 @@ long snmp_track(SnmpSession *session, netsnmp_pdu *pdu, std::unique_ptr<ProbeCon
   // The library encodes from the end of the buffer backwards: the message
   // is the last `offset` bytes of it.
   size_t length = kMaxDatagram, offset = 0;
-  u_char *buffer = static_cast<u_char *>(std::malloc(length));
-  if (!buffer) return 0;
+  auto *buffer = static_cast<u_char *>(qn_malloc(length));
   int rc = snmp_build(&buffer, &length, &offset, &session->codec, pdu);
   if (rc != 0 || offset == 0 || offset > length) {
     std::free(buffer);
@@ -187,8 +188,7 @@ long snmp_send(SnmpSession *session, netsnmp_pdu *pdu, std::unique_ptr<ProbeCont
 
 bool snmp_deliver(SnmpSession *session, std::span<const u_char> datagram) {
   std::vector<u_char> data(datagram.begin(), datagram.end());
-  std::unique_ptr<netsnmp_pdu, PduDeleter> pdu(static_cast<netsnmp_pdu *>(std::calloc(1, sizeof(netsnmp_pdu))));
-  if (!pdu) return false;
+  std::unique_ptr<netsnmp_pdu, PduDeleter> pdu(static_cast<netsnmp_pdu *>(qn_calloc(1, sizeof(netsnmp_pdu))));
   if (snmp_parse(nullptr, &session->codec, pdu.get(), data.data(), data.size()) != SNMP_ERR_NOERROR) {
     if (tracing(kTraceSnmp)) trace("Unrecognizable or unauthentic packet received\n");
     return false;

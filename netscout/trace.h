@@ -6,22 +6,26 @@
 
 namespace netscout {
 
+// The NPA library's bits (0x1 packets, 0x2000 its steps) are its own.
 enum TraceBit : unsigned long {
-  kTraceNpaPackets = 0x1,
   kTraceSnmp = 0x2,
   kTraceSnmpSelectEnd = 0x4,
   kTraceProbes = 0x8,
   kTraceSnmpSelect = 0x10,
   kTraceSelectTable = 0x200,
-  kTraceNpaSteps = 0x2000,
   kTraceAllocation = 0x20000,
 };
 
 // True when any of the bits is on.
 bool tracing(unsigned long bits);
 
-// Sets the mask and the stream (standard output when none).
+// Sets the mask and the stream (the protocol client's debug and debug_file).
 void set_trace(unsigned long mask, std::FILE *stream);
+
+// Switches the trace on with the mask, to the named file ("-": standard
+// output), for this program and its NPA library; with the mask 0 nothing is
+// opened. False when the file cannot be opened (the trace then stays off).
+bool open_trace(unsigned long mask, const char *name);
 
 // printf to the trace stream.
 void trace(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,1 +1,166 @@
+// The trace switch and the packet header trace.
 #include "qn_debug.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// Opens path for the trace with the rights of the real user: a program
+// installed with raised rights must not let "-debug /etc/somefile" truncate
+// what only its owner may write.
+int open_as_real_user(const char *path) {
+  const uid_t euid = geteuid();
+  const gid_t egid = getegid();
+  const bool raised = euid != getuid() || egid != getgid();
+  if (raised && (setegid(getgid()) != 0 || seteuid(getuid()) != 0)) {
+    // Could not give the rights up: do not open anything with them.
+    if (setegid(egid) != 0) _exit(255);
+    errno = EPERM;
+    return -1;
+  }
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int saved_errno = errno;
+  // Taking the rights back is what the program relies on from here on; a
+  // failure would leave it running with the wrong ones.
+  if (raised && (seteuid(euid) != 0 || setegid(egid) != 0)) _exit(255);
+  errno = saved_errno;
+  return fd;
+}
+
+struct Family {
+  int command;
+  const char *name;
+  struct Sub {
+    int subcommand;
+    const char *name;
+  } subs[10];
+};
+
+const Family kFamilies[] = {
+    {1, "Printer list",
+     {{1, "Get printer list"}, {2, "Get printer entry"}, {3, "Add printer"}, {4, "Remove printer"},
+      {5, "Change printer"}, {6, "Register printer"}, {7, "Unregister printer"}, {8, "Printer entry"},
+      {9, "List of printers"}, {10, "Refresh printer"}}},
+    {2, "Op panel",
+     {{1, "Get panel"}, {2, "Lock panel"}, {3, "Unlock panel"}, {4, "Register panel"}, {5, "Unregister panel"},
+      {6, "Press button"}, {7, "Current panel"}}},
+    {3, "Printer status",
+     {{1, "OLD - Current status"}, {2, "OLD - Register status"}, {3, "OLD - Unregister status"},
+      {4, "Current status"}, {5, "Register status"}, {6, "Unregister status"}}},
+    {4, "Printer", {{4, "Reset printer"}, {240, "Get tag vars"}, {241, "Set tag vars"}, {242, "Tag vars"}}},
+    {5, "Adapter", {{1, "Reset adapter"}, {240, "Get tag vars"}, {241, "Set tag vars"}, {242, "Tag vars"}}},
+    {6, "Server info",
+     {{1, "Register client"}, {2, "Unregister client"}, {3, "Server version"}, {4, "Get printers and adapters"},
+      {5, "Printers and adapters"}, {7, "Tag definitions"}, {8, "Ping client"}}},
+};
+
+const Family *family_of(int command) {
+  for (const Family &family : kFamilies) {
+    if (family.command == command) return &family;
+  }
+  return nullptr;
+}
+
+const char *subcommand_name(const Family &family, int subcommand) {
+  for (const Family::Sub &sub : family.subs) {
+    if (sub.name && sub.subcommand == subcommand) return sub.name;
+  }
+  return nullptr;
+}
+
+struct Flag {
+  unsigned bit;
+  const char *name;
+};
+const Flag kHeaderFlags[] = {{0x01, "ACK"},      {0x02, "FIN"},   {0x40, "DONE"},       {0x04, "RETRANSMIT"},
+                             {0x08, "CONTINUE"}, {0x10, "ERROR"}, {0x20, "UNSOLICITED"}};
+
+unsigned word_at(const unsigned char *packet, int offset) { return (packet[offset] << 8) | packet[offset + 1]; }
+
+}  // namespace
+
+void open_debug(const char *name) {
+  if (debug == 0) return;
+  if (debug_file) close_debug();
+  int fd = -1;
+  if (name && strcmp(name, "-") == 0) {
+    fd = dup(STDOUT_FILENO);
+  } else if (name && *name) {
+    fd = open_as_real_user(name);
+  } else {
+    errno = ENOENT;
+  }
+  debug_file = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  if (debug_file == nullptr) {
+    fprintf(stderr, "Cannot open the trace file %s: %s. The trace is off.\n", name ? name : "", strerror(errno));
+    if (fd >= 0) close(fd);
+    debug = 0;
+    return;
+  }
+  // Line by line, so that the trace keeps its order with the program's output.
+  setvbuf(debug_file, nullptr, _IOLBF, 0);
+}
+
+void close_debug() {
+  if (debug == 0 || debug_file == nullptr) return;
+  fclose(debug_file);
+  debug_file = nullptr;
+}
+
+char *trace_timestamp() {
+  static char text[64];
+  const time_t now = time(nullptr);
+  char buffer[64] = "";
+  ctime_r(&now, buffer);
+  buffer[strcspn(buffer, "\n")] = 0;
+  snprintf(text, sizeof text, "%s", buffer);
+  return text;
+}
+
+void print_qn_header(const unsigned char *packet) {
+  if (debug_file == nullptr) return;
+  fprintf(debug_file, "| %s\n", trace_timestamp());
+  fprintf(debug_file,
+          "| QN Header:\tlen(%02x) cli_ident(%02x) srv_ident(%02x) seq(%02x)\n|\t\tcommand(%02x) subcommand(%02x)\n|\n",
+          word_at(packet, 1), word_at(packet, 7), word_at(packet, 9), word_at(packet, 5), packet[15], packet[16]);
+  fputs("| ", debug_file);
+  for (const Flag &flag : kHeaderFlags) {
+    if (packet[4] & flag.bit) fprintf(debug_file, "\t%s", flag.name);
+  }
+  fputc('\n', debug_file);
+  if (const Family *family = family_of(packet[15])) {
+    fprintf(debug_file, "|\t%s, ", family->name);
+    if (const char *sub = subcommand_name(*family, packet[16])) fprintf(debug_file, "%s\n", sub);
+  } else {
+    fputs("|\tUKNOWN command, ", debug_file);
+  }
+  fputc('\n', debug_file);
+}
+
+void print_qn_header_stdout(const unsigned char *packet) {
+  printf("QN Header: len(%02x) cli_ident(%02x) srv_ident(%02x) seq(%02x) com(%02x) sub(%02x) FLAGS:", word_at(packet, 1),
+         word_at(packet, 7), word_at(packet, 9), word_at(packet, 5), packet[15], packet[16]);
+  for (const Flag &flag : kHeaderFlags) {
+    if (packet[4] & flag.bit) printf(" %s", flag.name);
+  }
+  printf(" %s\n", qn_command_to_string(packet[15], packet[16]));
+}
+
+char *qn_command_to_string(int command, int subcommand) {
+  static char text[80];
+  const Family *family = family_of(command);
+  if (family == nullptr) {
+    snprintf(text, sizeof text, "UNKNOWN command");
+  } else {
+    const char *sub = subcommand_name(*family, subcommand);
+    snprintf(text, sizeof text, "%s, %s", family->name, sub ? sub : "");
+  }
+  return text;
+}
+
+const char *qn_trace_secret(const char *secret) { return secret && *secret ? "********" : ""; }

@@ -1,0 +1,56 @@
+// The -m and -w syntax: message letters i (interventions) and l (printer
+// responses), then addressee letters u (user) and a (administrator).
+#include <cstdio>
+#include <cstdlib>
+
+#include "nls.h"
+#include "notify.h"
+
+namespace {
+
+constexpr int kUnknownMessage = 69;
+constexpr int kNoAddressee = 52;
+constexpr int kUnknownAddressee = 71;
+constexpr int kExtraCharacters = 22;
+
+// Takes one letter of the pair, then the other one if it follows.
+const char *take_pair(const char *p, char one, char other, bool &first, bool &second) {
+  (*p == one ? first : second) = true;
+  char follower = *p == one ? other : one;
+  ++p;
+  if (*p == follower) {
+    (follower == one ? first : second) = true;
+    ++p;
+  }
+  return p;
+}
+
+}  // namespace
+
+void set_delivery_bits(const char *value, int &bits) {
+  const char *p = value;
+  if (*p != 'i' && *p != 'l') {
+    NLSprintf(kUnknownMessage, *p);
+    exit(255);
+  }
+  bool interventions = false, responses = false;
+  p = take_pair(p, 'i', 'l', interventions, responses);
+  if (!*p) {
+    NLSprintf(kNoAddressee);
+    exit(255);
+  }
+  if (*p != 'u' && *p != 'a') {
+    NLSprintf(kUnknownAddressee, *p);
+    exit(255);
+  }
+  bool user = false, admin = false;
+  p = take_pair(p, 'u', 'a', user, admin);
+  if (*p) {
+    NLSprintf(kExtraCharacters, value, p);
+    exit(255);
+  }
+  if (interventions && user) bits |= IR_TO_USER;
+  if (interventions && admin) bits |= IR_TO_ADMIN;
+  if (responses && user) bits |= RESP_TO_USER;
+  if (responses && admin) bits |= RESP_TO_ADMIN;
+}

@@ -1,0 +1,28 @@
+// Printer data into the notification library: intervention packets on their
+// connection, and printer responses made readable.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "interventions.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  // The acknowledgements come back into the sender's buffer: keep both small.
+  if (size > 16384) return 0;
+  format_response(reinterpret_cast<const char *>(data), size);
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return 0;
+  int buffer = 1 << 18;
+  setsockopt(pair[0], SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+  setsockopt(pair[1], SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+  if (write(pair[0], data, size) == static_cast<ssize_t>(size)) {
+    shutdown(pair[0], SHUT_WR);
+    while (handle_intervention(pair[1]) == 1) {
+    }
+  }
+  close(pair[0]);
+  close(pair[1]);
+  return 0;
+}

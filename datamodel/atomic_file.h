@@ -1,0 +1,10 @@
+// Rewriting a file whole: the new contents go to a temporary file in the same
+// directory, which then replaces the file, so that a crash never leaves half
+// a file behind.
+#pragma once
+
+#include <string>
+
+// Writes contents as path's new contents with the given mode for a new file
+// (an existing file keeps its mode); false when it cannot be written.
+bool replaceFileContents(const std::string &path, const std::string &contents, unsigned mode);

@@ -1,0 +1,85 @@
+#include "discover.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "adapter_types.h"
+#include "command_line.h"
+#include "found_printers.h"
+#include "mib.h"
+#include "nls.h"
+#include "npa.h"
+#include "probe.h"
+#include "probe_scheduler.h"
+#include "select_loop.h"
+#include "settings.h"
+
+namespace netscout {
+namespace {
+
+std::FILE *database = nullptr;
+
+// The file may hold write communities and is the client's answer file in a
+// shared directory: it is made private and a symbolic link is not followed.
+std::FILE *open_database(const std::string &path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  std::FILE *out = fdopen(fd, "w");
+  if (!out) close(fd);
+  return out;
+}
+
+}  // namespace
+
+void write_dbfile(std::FILE *out) {
+  const FoundPrinterTable &table = found_printers();
+  if (settings().QNprint) {
+    if (table.num_of_printers() > 0) std::fprintf(out, "%d\n", std::max(0, adapter_type_index(table[0].adapter_type)));
+    return;
+  }
+  for (int i = 0; i < table.num_of_printers(); ++i) std::fputs(printer_line(table[i]).c_str(), out);
+}
+
+void write_to_database(const std::string &line) {
+  if (!database) return;
+  std::fputs(line.c_str(), database);
+  std::fflush(database);
+}
+
+bool rewrite_database() {
+  if (!database) return false;
+  std::fflush(database);
+  if (ftruncate(fileno(database), 0) != 0) return false;
+  std::rewind(database);
+  write_dbfile(database);
+  return std::fflush(database) == 0;
+}
+
+int run_discover(const std::string &path) {
+  // The MIB and the NPA socket first: a missing MIB must not cost the
+  // previous database file. Without an NPA socket the search runs on and its
+  // NPA probes end unanswered.
+  init_mib();
+  npa_init();
+  database = open_database(path);
+  if (!database) {
+    NLSprintf(786, path.c_str());
+    return kFailureStatus;
+  }
+  probe_all({count_duplicates, probe, np_select});
+  // The lines written while searching give way to the sorted table.
+  bool written = rewrite_database();
+  written = std::fclose(database) == 0 && written;
+  database = nullptr;
+  if (!written) {
+    NLSprintf(786, path.c_str());
+    return kFailureStatus;
+  }
+  return 0;
+}
+
+#ifdef QUORLIN_TEST_SEAMS
+void set_database(std::FILE *file) { database = file; }
+#endif
+
+}  // namespace netscout
