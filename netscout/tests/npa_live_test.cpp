@@ -15,11 +15,6 @@
 #include "npa_select_step.h"
 #include "temp_root.h"
 
-namespace netscout {
-void mk_down_printer(const sockaddr_in &) {}
-void refresh_a_printer(const sockaddr_in &) {}
-}  // namespace netscout
-
 namespace {
 
 using Data = std::vector<std::uint8_t>;
