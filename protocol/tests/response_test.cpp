@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "qn_debug.h"
 #include "qn_engine.h"
 #include "qn_packet.h"
 #include "qn_response.h"
 #include "tag_table.h"
 #include "tag_vars.h"
+#include "trace_capture.h"
 
 void startTimeOut() {}
 
@@ -464,6 +466,34 @@ TEST(Response, RawRepliesReachRawCallbacks) {
   EXPECT_FALSE(deliver(6, 1, B({'V', 0}), QN_ERROR_FLAG, capture_raw).null);  // the callback reads the flag
   EXPECT_TRUE(deliver(2, 2, {}, 0, capture_raw).null);  // not a raw reply
   EXPECT_EQ(deliver(1, 9, {}, 0, capture).kind, QN_UNDECODED);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplyTrace, PrinterEntryShowsNoWriteCommunity) {
+  TraceCapture trace(QN_TRACE_LOOKUPS);
+  deliver(1, 8, cat({entry_head(), sized(general_block()), W(0), W(0), W(0), W(0), W(0)}));
+  std::string text = trace.text();
+  for (const char *line : {"|PRINTER ENTRY: (data)\n|\n", "| name: lp7\n", "| desc: Line printer\n",
+                           "| community: public\n", "| community_write: ********\n", "| Features: 00E7\n",
+                           "+--- General Information ---\n", "| Serial number : SN42\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  EXPECT_EQ(text.find("private"), std::string::npos);
+}
+
+TEST(ReplyTrace, PanelAndStatus) {
+  TraceCapture trace(QN_TRACE_PANELS | QN_TRACE_STATUS);
+  deliver(2, 7, cat({W(100), W(0), W(0), W(0), W(4), leds({{1, 1}})}));
+  deliver(3, 4, cat({B({5}), W(0), W(47)}));
+  std::string text = trace.text();
+  for (const char *line : {"| CURRENT PANEL: (QNAPI: process_response)\n", "|   format=100  rows=0   cols=0\n",
+                           "|  No Oppanel data.\n", "| Panel is currently locked\n",
+                           "| LED information:            Number of LED's : 1\n", "Blinking\n",
+                           "| process_response: CURRENT STATUS received:\n", "| Raw SNMP status packet : \n",
+                           "|        Offline "})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 }  // namespace
