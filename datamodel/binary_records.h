@@ -25,6 +25,11 @@ inline constexpr int kStringEndLength = 3;
 // A string block holds at most this many strings.
 inline constexpr int kMaxBlockStrings = 100;
 
+// The longest maximum length of a STRING record: its node's value buffers
+// are that long, and no value longer than a line of a queue or device file
+// can be kept anyway.
+inline constexpr int kMaxStringLength = 1023;
+
 // True when text can be stored in a string block and read back as written:
 // it must not hold "$$$" and must not end in "$".
 bool storable_string(const char *text);

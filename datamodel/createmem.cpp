@@ -274,8 +274,10 @@ NumberNode *create_number_option(int defaultValue, int decimals, int minimum, in
   char digits[16];
   node->width = std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(maximum)) +
                 (decimals != 0 ? 1 : 0);
+  // Room for the text of every value in range, even where it is longer than
+  // the width (a maximum below 10 to the power of the decimal places).
   char *text = longPlusDecToString(defaultValue, decimals);
-  node->valueText = createString(node->width, text);
+  node->valueText = createString(numberTextRoom(node), text);
   Free(text);
   if (!node->valueText || !copyStrings({{&node->validationFunction, validationFunction},
                                         {&node->printerCode, printerCode}})) {

@@ -8,9 +8,10 @@
 #include "paths.h"
 #include "utilities.h"
 
-LpQueueState lpQueueState(const char *name) {
+LpQueueState lpQueueState(const char *name, std::string *command) {
   std::string lpstat = paths::fixed_path("/usr/bin/lpstat");
   std::string option = std::string("-p") + (name ? name : "");
+  if (command) *command = lpstat + " " + option;
   char *words[] = {lpstat.data(), option.data(), nullptr};
   darray *lines = nullptr;
   CommandStatus status;

@@ -69,6 +69,7 @@ int read_string_node() {
   Strings s;
   int ints[2];  // valid type, maximum length
   if (read_block("read_string_node", 10, s, keep) || read_ints(ints, 2) || !keep) return -1;
+  if (ints[1] > kMaxStringLength) return -1;
   // title, tag, description, help, next, default, exclude, include,
   // validation function, printer code
   StringNode *node = createStringNode(s[0].c_str(), s[2].c_str(), s[1].c_str(), s[3].c_str(),

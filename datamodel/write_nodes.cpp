@@ -47,6 +47,13 @@ mode_t file_mode() {
 }  // namespace
 
 int write_string_node(int fd, const StringNode *n) {
+  if (n->maxLength > kMaxStringLength) {
+    fprintf(stderr,
+            "manage_binary: write_string_node(): \n'%s' may be %d characters long, at most %d "
+            "can be read.\n",
+            text(n->tag), n->maxLength, kMaxStringLength);
+    return -1;
+  }
   if (write_code(fd, NodeFileCode::String) ||
       write_string_block(fd, {text(n->title), text(n->tag), text(n->description), text(n->help),
                               text(n->next), text(n->defaultValue), text(n->excludeSet),

@@ -2,15 +2,18 @@
 
 #include <cstdio>
 
-#include "npa_debug.h"
+#include "qn_debug.h"
+#include "trace.h"
 
 namespace netscout {
 
 namespace {
 
+// Under this trace bit the server socket takes any port instead of its own.
+constexpr unsigned long kTraceNpaAnyPort = 0x1000;
+
 NpaEngine &engine() {
-  static const SteadyNpaClock clock;
-  static NpaEngine instance(clock, NpaHooks{mk_down_printer, refresh_a_printer});
+  static NpaEngine instance(NpaHooks{mk_down_printer, refresh_a_printer});
   return instance;
 }
 
@@ -31,7 +34,7 @@ int open_npa_socket(std::uint16_t port) {
 
 int npa_init() { return open_npa_socket(0); }
 
-int server_npa_init() { return open_npa_socket(npa_tracing(kTraceNpaAnyPort) ? 0 : npa_net_port); }
+int server_npa_init() { return open_npa_socket(tracing(kTraceNpaAnyPort) ? 0 : npa_net_port); }
 
 int npa_descriptor() { return engine().descriptor(); }
 
@@ -64,5 +67,9 @@ void read_npa_packet() { engine().read_packet(); }
 int npa_select(int caller_fd, const timeval *limit) { return engine().select(caller_fd, limit); }
 
 void npa_close() { engine().close(); }
+
+void npa_open_debug(const char *name) { open_debug(name); }
+
+void npa_close_debug() { close_debug(); }
 
 }  // namespace netscout

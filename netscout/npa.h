@@ -1,5 +1,5 @@
 // netscout's NPA library as the program calls it: one process-wide engine
-// over one UDP socket and the monotonic clock.
+// over one UDP socket.
 #pragma once
 
 #include <netinet/in.h>
@@ -32,6 +32,10 @@ int timeout_replies();
 void read_npa_packet();
 int npa_select(int caller_fd, const timeval *limit);
 void npa_close();
+
+// The trace file, when the trace is on ("-": standard output), and its end.
+void npa_open_debug(const char *name);
+void npa_close_debug();
 
 // Hooks the program provides: a destination's command or reply timed out,
 // and a reply from it completed.

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "npa_debug.h"
 #include "npa_trace.h"
+#include "trace.h"
 
 namespace netscout {
 
@@ -29,11 +29,16 @@ bool packet_id_matches(std::uint32_t expected, std::uint32_t received) {
 // Trace lines of the library's own steps.
 template <typename... Args>
 void trace_step(const char *format, Args... args) {
-  if (npa_tracing(kTraceNpaSteps)) std::fprintf(npa_debug_stream(), format, args...);
+  if (tracing(kTraceNpaSteps)) std::fprintf(trace_stream(), format, args...);
 }
 
 void trace_packets(const char *text) {
-  if (npa_tracing(kTraceNpaPackets)) std::fputs(text, npa_debug_stream());
+  if (tracing(kTraceNpaPackets)) std::fputs(text, trace_stream());
+}
+
+timeval to_timeval(Micros micros) {
+  return timeval{static_cast<time_t>(micros / kMicrosPerSecond),
+                 static_cast<suseconds_t>(micros % kMicrosPerSecond)};
 }
 
 }  // namespace
@@ -41,7 +46,7 @@ void trace_packets(const char *text) {
 struct NpaEngine::Connection {
   NpaSession *session = nullptr;
   NpaSession copy;  // collects the reply
-  NpaTime life_end{};
+  Micros life_end = 0;
   std::size_t stored = 0;
   std::vector<bool> seen = std::vector<bool>(0x10000);  // by Seq
 };
@@ -50,7 +55,7 @@ ByteView NpaSession::data() const {
   return blocks.empty() ? ByteView{} : ByteView(blocks.front().bytes);
 }
 
-NpaEngine::NpaEngine(const NpaClock &clock, NpaHooks hooks) : clock_(clock), hooks_(hooks) {}
+NpaEngine::NpaEngine(NpaHooks hooks) : hooks_(hooks) {}
 
 NpaEngine::~NpaEngine() = default;
 
@@ -134,7 +139,7 @@ bool NpaEngine::transmit_head(NpaSendHost &host) {
     host.session = session.get();
     sessions_.push_back(std::move(session));
   }
-  host.resend_deadline = clock_.now() + kNpaResendInterval;
+  host.resend_deadline = now() + kNpaResendInterval;
   ++host.tries;
   // Without a socket, or with more data than a packet holds, nothing can
   // ever be sent: the command ends as if no reply had come.
@@ -146,15 +151,14 @@ bool NpaEngine::transmit_head(NpaSendHost &host) {
   const Bytes npa = npa_packet(npa_command_flags(command.reply_type), command.command,
                                command.subcommand, command.data);
   const Bytes datagram = ina_datagram(host.port_byte, command.packet_id, npa);
-  if (npa_tracing(kTraceNpaPackets)) {
-    print_ina(npa_debug_stream(), datagram);
-    print_npa(npa_debug_stream(), npa, NpaDirection::sent);
+  if (tracing(kTraceNpaPackets)) {
+    print_ina(trace_stream(), datagram);
+    print_npa(trace_stream(), npa, NpaDirection::sent);
   }
   const ssize_t sent = socket_->send_to(host.destination, datagram);
-  if (sent != static_cast<ssize_t>(datagram.size()) && npa_tracing(kTraceNpaPackets)) {
+  if (sent != static_cast<ssize_t>(datagram.size()) && tracing(kTraceNpaPackets)) {
     // The resend deadline covers a datagram that did not go out.
-    std::fprintf(npa_debug_stream(),
-                 "npa_send: ERROR-- sendto sent %d bytes out of %d.  errno = %d\n",
+    std::fprintf(trace_stream(), "npa_send: ERROR-- sendto sent %d bytes out of %d.  errno = %d\n",
                  static_cast<int>(sent), static_cast<int>(datagram.size()), errno);
   }
 
@@ -228,9 +232,9 @@ std::unique_ptr<NpaEngine::Connection> NpaEngine::take_connection(Connection *co
   return taken;
 }
 
-std::optional<NpaTime> NpaEngine::nearest_deadline() const {
-  std::optional<NpaTime> nearest;
-  auto consider = [&nearest](NpaTime deadline) {
+std::optional<Micros> NpaEngine::nearest_deadline() const {
+  std::optional<Micros> nearest;
+  auto consider = [&nearest](Micros deadline) {
     if (!nearest || deadline < *nearest) nearest = deadline;
   };
   for (const auto &host : hosts_) {
@@ -241,25 +245,25 @@ std::optional<NpaTime> NpaEngine::nearest_deadline() const {
 }
 
 int NpaEngine::timeout_replies() {
-  const NpaTime now = clock_.now();
+  const Micros scan_time = now();
   for (;;) {
-    auto due = std::find_if(hosts_.begin(), hosts_.end(), [now](const auto &host) {
-      return host->resend_deadline && *host->resend_deadline <= now;
+    auto due = std::find_if(hosts_.begin(), hosts_.end(), [scan_time](const auto &host) {
+      return host->resend_deadline && *host->resend_deadline <= scan_time;
     });
     if (due == hosts_.end()) break;
     pump(**due);
   }
   for (;;) {
     auto due = std::find_if(connections_.begin(), connections_.end(),
-                            [now](const auto &c) { return c->life_end <= now; });
+                            [scan_time](const auto &c) { return c->life_end <= scan_time; });
     if (due == connections_.end()) break;
     end_connection(due->get(), kNpaIncomplete);
   }
-  const std::optional<NpaTime> nearest = nearest_deadline();
+  const std::optional<Micros> nearest = nearest_deadline();
   if (!nearest) return 0;
-  // A deadline less than a second away still counts as pending.
-  const auto seconds = std::chrono::ceil<std::chrono::seconds>(*nearest - clock_.now()).count();
-  return static_cast<int>(std::max<decltype(seconds)>(seconds, 1));
+  // Rounded up: a deadline less than a second away still counts as pending.
+  const Micros left = *nearest - now();
+  return static_cast<int>(std::max<Micros>((left + kMicrosPerSecond - 1) / kMicrosPerSecond, 1));
 }
 
 void NpaEngine::select_info(int &nfds, fd_set &readset, timeval &timeout, int &block) {
@@ -269,17 +273,14 @@ void NpaEngine::select_info(int &nfds, fd_set &readset, timeval &timeout, int &b
     FD_SET(fd, &readset);
     nfds = std::max(nfds, fd + 1);
   }
-  const std::optional<NpaTime> nearest = nearest_deadline();
+  const std::optional<Micros> nearest = nearest_deadline();
   if (!nearest) {
     block = 1;
     return;
   }
-  // To the microsecond, rounded up: the wait ends when the deadline is due,
-  // not a whole second early or late.
-  const auto wait = std::max(std::chrono::ceil<std::chrono::microseconds>(*nearest - clock_.now()),
-                             std::chrono::microseconds(0));
-  timeout.tv_sec = static_cast<time_t>(wait.count() / 1000000);
-  timeout.tv_usec = static_cast<suseconds_t>(wait.count() % 1000000);
+  // To the microsecond: the wait ends when the deadline is due, not a whole
+  // second early or late.
+  timeout = to_timeval(std::max<Micros>(*nearest - now(), 0));
   block = 0;
 }
 
@@ -289,8 +290,8 @@ void NpaEngine::read_packet() {
   sockaddr_in sender{};
   const ssize_t length = socket_->receive(buffer, sender);
   if (length < 0) {
-    if (npa_tracing(kTraceNpaPackets)) {
-      std::fprintf(npa_debug_stream(), "recv:error len = %d errno =%d\n", static_cast<int>(length),
+    if (tracing(kTraceNpaPackets)) {
+      std::fprintf(trace_stream(), "recv:error len = %d errno =%d\n", static_cast<int>(length),
                    errno);
     }
     return;
@@ -310,8 +311,8 @@ void NpaEngine::trace_discarded(const NpaDecodeResult &result, ByteView datagram
       trace_packets("| SHORT PACKET DETECTED.  DISCARDING\n");
       break;
     case NpaDecodeError::length_mismatch:
-      if (npa_tracing(kTraceNpaPackets)) {
-        std::fprintf(npa_debug_stream(),
+      if (tracing(kTraceNpaPackets)) {
+        std::fprintf(trace_stream(),
                      "| NPA Length and packet length do not match.  NPA = %d, Packet = %d\n"
                      "Len = %d, ina_header_len = %d\nDISCARDING\n",
                      result.packet.npa_length, static_cast<int>(result.npa_bytes),
@@ -328,8 +329,8 @@ void NpaEngine::trace_discarded(const NpaDecodeResult &result, ByteView datagram
 
 void NpaEngine::handle_datagram(ByteView datagram, const sockaddr_in &sender) {
   const NpaDecodeResult result = decode_ina_datagram(datagram);
-  if (result.header_length > 10240 && npa_debug_mask() != 0) {
-    std::fprintf(npa_debug_stream(), "BAD BAD --> ina count = %d.  bytes = %02x %02x\n",
+  if (result.header_length > 10240 && tracing(~0ul)) {
+    std::fprintf(trace_stream(), "BAD BAD --> ina count = %d.  bytes = %02x %02x\n",
                  result.header_length, datagram[0], datagram[1]);
   }
   if (result.error != NpaDecodeError::none) {
@@ -338,9 +339,9 @@ void NpaEngine::handle_datagram(ByteView datagram, const sockaddr_in &sender) {
   }
   const NpaReplyPacket &packet = result.packet;
   const int reply_type = packet.flags & (npa_flags::reply | npa_flags::error) ? 1 : 0;
-  if (reply_type && npa_tracing(kTraceNpaPackets)) {
-    print_ina_rec(npa_debug_stream(), packet.ina);
-    print_npa(npa_debug_stream(), packet.npa, NpaDirection::received, packet.continuation());
+  if (reply_type && tracing(kTraceNpaPackets)) {
+    print_ina_rec(trace_stream(), packet.ina);
+    print_npa(trace_stream(), packet.npa, NpaDirection::received, packet.continuation());
   }
 
   Connection *connection = find_connection(sender, packet, reply_type);
@@ -407,7 +408,7 @@ NpaEngine::Connection *NpaEngine::open_connection(NpaSession &session,
   copy.status = kNpaComplete;
   copy.reply_ident = packet.ina.reply_ident();
   if (packet.ina.packet_id != 0) copy.packet_id = packet.ina.packet_id;
-  connection->life_end = clock_.now() + kNpaReplyLife;
+  connection->life_end = now() + kNpaReplyLife;
   if (session.host) {
     // The reply has begun: no more resends, the reply's life rules now.
     session.host->resend_deadline.reset();
@@ -519,11 +520,8 @@ void NpaEngine::end_connection(Connection *connection, std::uint8_t status) {
 }
 
 int NpaEngine::select(int caller_fd, const timeval *limit) {
-  std::optional<NpaTime> end;
-  if (limit) {
-    end = clock_.now() + std::chrono::seconds(limit->tv_sec) +
-          std::chrono::microseconds(limit->tv_usec);
-  }
+  std::optional<Micros> end;
+  if (limit) end = now() + limit->tv_sec * kMicrosPerSecond + limit->tv_usec;
   for (;;) {
     fd_set readset;
     FD_ZERO(&readset);
@@ -536,13 +534,10 @@ int NpaEngine::select(int caller_fd, const timeval *limit) {
       nfds = std::max(nfds, caller_fd + 1);
     }
     if (end) {
-      const auto left = std::chrono::ceil<std::chrono::microseconds>(*end - clock_.now());
-      if (left.count() <= 0) return 0;
-      const auto wait =
-          std::chrono::seconds(timeout.tv_sec) + std::chrono::microseconds(timeout.tv_usec);
-      if (block || left < wait) {
-        timeout.tv_sec = static_cast<time_t>(left.count() / 1000000);
-        timeout.tv_usec = static_cast<suseconds_t>(left.count() % 1000000);
+      const Micros left = *end - now();
+      if (left <= 0) return 0;
+      if (block || left < timeout.tv_sec * kMicrosPerSecond + timeout.tv_usec) {
+        timeout = to_timeval(left);
       }
       block = 0;
     }

@@ -2,7 +2,7 @@
 // flight, resends every 5 s, replies reassembled from their packets and
 // acknowledged, duplicate and stale replies dropped, and each finished reply
 // or time-out handed to its callback. One thread; nothing here blocks but
-// select().
+// select(). Time is netscout's clock, deadlines are absolute points on it.
 #pragma once
 
 #include <netinet/in.h>
@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "npa_clock.h"
+#include "clock.h"
 #include "npa_packet.h"
 #include "npa_socket.h"
 
@@ -35,9 +35,9 @@ inline constexpr std::uint8_t kNpaComplete = 0;
 inline constexpr std::uint8_t kNpaNoReply = 1;
 inline constexpr std::uint8_t kNpaIncomplete = 2;
 
-inline constexpr auto kNpaResendInterval = std::chrono::seconds(5);
+inline constexpr Micros kNpaResendInterval = 5 * kMicrosPerSecond;
 inline constexpr int kNpaTries = 5;  // the fifth try is the time-out
-inline constexpr auto kNpaReplyLife = std::chrono::seconds(30);
+inline constexpr Micros kNpaReplyLife = 30 * kMicrosPerSecond;
 // A reply from a device is joined in memory; more than this is not a reply
 // any command of this library asks for.
 inline constexpr std::size_t kNpaMaxReply = 64 * 1024;
@@ -89,7 +89,7 @@ struct NpaSendHost {
   std::uint8_t port_byte = 0;
   std::deque<NpaCommand> queue;
   NpaSession *session = nullptr;  // the head command's
-  std::optional<NpaTime> resend_deadline;
+  std::optional<Micros> resend_deadline;
   int tries = 0;
 };
 
@@ -102,7 +102,7 @@ struct NpaHooks {
 
 class NpaEngine {
  public:
-  NpaEngine(const NpaClock &clock, NpaHooks hooks);
+  explicit NpaEngine(NpaHooks hooks);
   ~NpaEngine();
   NpaEngine(const NpaEngine &) = delete;
   NpaEngine &operator=(const NpaEngine &) = delete;
@@ -143,7 +143,7 @@ class NpaEngine {
   // socket. No callback runs.
   void close();
 
-  std::optional<NpaTime> nearest_deadline() const;
+  std::optional<Micros> nearest_deadline() const;
 
  private:
   struct Connection;
@@ -169,7 +169,6 @@ class NpaEngine {
   void send_ack(const sockaddr_in &sender, std::uint16_t ack);
   void trace_discarded(const NpaDecodeResult &result, ByteView datagram);
 
-  const NpaClock &clock_;
   NpaHooks hooks_;
   std::unique_ptr<NpaSocket> socket_;
   std::uint32_t packet_counter_ = 0;

@@ -6,8 +6,6 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "npa_debug.h"
-
 #include "qn_hexdump.h"
 
 // netscout's trace shares the protocol client's switch and stream.
@@ -33,7 +31,6 @@ bool open_trace(unsigned long mask, const char *name) {
     }
   }
   set_trace(mask, stream);
-  npa_set_debug(mask, stream);
   return true;
 }
 

@@ -6,13 +6,14 @@
 
 namespace netscout {
 
-// The NPA library's bits (0x1 packets, 0x2000 its steps) are its own.
 enum TraceBit : unsigned long {
+  kTraceNpaPackets = 0x1,
   kTraceSnmp = 0x2,
   kTraceSnmpSelectEnd = 0x4,
   kTraceProbes = 0x8,
   kTraceSnmpSelect = 0x10,
   kTraceSelectTable = 0x200,
+  kTraceNpaSteps = 0x2000,
   kTraceAllocation = 0x20000,
 };
 

@@ -53,12 +53,19 @@ struct Tables {
   size_t first_list_marker = 0;  // node count when the first list is due
   int last_description_kind = NODE_PDD;
 
+  ~Tables() { clear(); }
+
   // Frees every block of a written description and starts afresh, so that
   // a later description of the run is neither mixed with it nor checked
   // against it.
   void clear() {
     for (NodePtr *node : nodes) freeNodePtr(node, 0);
-    *this = Tables();
+    nodes.clear();
+    description_blocks.clear();
+    option_names.clear();
+    next_names.clear();
+    first_list_marker = 0;
+    last_description_kind = NODE_PDD;
   }
 };
 Tables tables;

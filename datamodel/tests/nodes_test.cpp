@@ -98,7 +98,7 @@ std::vector<OwnershipRow> ownershipTable() {
        [] {
          auto *status = static_cast<PrinterStatus *>(Malloc(sizeof(PrinterStatus)));
          status->mainList = createNodeArray(10);
-         status->informationList = createNodeArray(10);
+         status->infoList = createNodeArray(10);
          return status;
        },
        true, false, nullptr},
@@ -323,11 +323,11 @@ TEST(NumberNodes, WidthAndInitialText) {
   }
 }
 
-TEST(NumberNodes, TextIsCutToTheWidth) {
-  // A maximum below 10 to the power of the decimals: "0.5" does not fit 2.
+TEST(NumberNodes, TextLongerThanTheWidthKeepsItsRoom) {
+  // A maximum below 10 to the power of the decimals: "0.5" is wider than 2.
   NumberNode *node = createNumberNode("T", "D", "t", "", "", 5, 1, 0, 9, "", "", 0);
   EXPECT_EQ(node->width, 2);
-  EXPECT_STREQ(node->valueText, "0.");
+  EXPECT_STREQ(node->valueText, "0.5");
   freeNumberNode(node);
 }
 

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "npa.h"
-#include "npa_debug.h"
 #include "npa_replies.h"
 #include "npa_select_step.h"
 #include "temp_root.h"
+#include "trace.h"
 
 namespace netscout {
 // netscout's hooks are empty; these count.
@@ -117,13 +117,13 @@ TEST(NpaApi, ServerPortInUseCannotBeBound) {
 
 TEST(NpaApi, ServerSocketTakesAnyPortWhenTraced) {
   std::FILE *sink = std::fopen("/dev/null", "w");
-  netscout::npa_set_debug(netscout::kTraceNpaAnyPort, sink);
+  netscout::set_trace(0x1000, sink);
   ASSERT_EQ(netscout::server_npa_init(), 0);
   sockaddr_in local{};
   socklen_t length = sizeof local;
   getsockname(netscout::npa_descriptor(), reinterpret_cast<sockaddr *>(&local), &length);
   EXPECT_NE(ntohs(local.sin_port), netscout::npa_net_port);
-  netscout::npa_set_debug(0, nullptr);
+  netscout::set_trace(0, nullptr);
   std::fclose(sink);
 }
 
@@ -218,24 +218,23 @@ TEST(NpaApi, SendWithoutSocketEndsAtOnce) {
 TEST(NpaApi, TraceFileIsOpenedOnlyWhenTracing) {
   const testsupport::TempRoot root;
   const std::string path = root.dir() + "/trace";
-  netscout::npa_set_debug(0, nullptr);
-  EXPECT_EQ(netscout::npa_open_debug(path.c_str()), 1);
+  netscout::set_trace(0, nullptr);
+  netscout::npa_open_debug(path.c_str());
   EXPECT_NE(access(path.c_str(), F_OK), 0);
-  netscout::npa_set_debug(netscout::kTraceNpaPackets, nullptr);
-  ASSERT_EQ(netscout::npa_open_debug(path.c_str()), 1);
-  std::fputs("x", netscout::npa_debug_stream());
-  netscout::npa_close_debug();
-  struct stat st {};
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_size, 1);
-  EXPECT_EQ(st.st_mode & 0777, 0600);
 
-  const std::string link = root.dir() + "/link";
-  ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(netscout::npa_open_debug(link.c_str()), 0);
-  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(netscout::npa_debug_mask(), 0u) << "a trace that cannot be written is off";
+  netscout::set_trace(netscout::kTraceNpaPackets, nullptr);
+  netscout::npa_open_debug(path.c_str());
+  const sockaddr_in nowhere{};  // without a socket nothing is sent
+  netscout::npa_send(nowhere, 0x29, 1, 0xE0, 0xD7, nullptr, 0, 1, nullptr, nullptr);
+  netscout::npa_close_debug();
+  EXPECT_EQ(testsupport::TempRoot::read(path), "");
+  ASSERT_EQ(netscout::npa_init(), 0);
+  const Device device;
+  netscout::npa_open_debug(path.c_str());
+  netscout::npa_send(device.address, 0x29, 1, 0xE0, 0xD7, nullptr, 0, 1, nullptr, nullptr);
+  netscout::npa_close_debug();
+  EXPECT_EQ(testsupport::TempRoot::read(path).rfind("| INA Header:  len 5  port (')',0x29)\n", 0),
+            0u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// An NPA engine on a fake clock and socket, with every callback and hook
-// call recorded, and the select loop a program runs around it.
+// An NPA engine on a clock moved by hand and a fake socket, with every
+// callback and hook call recorded, and the select loop a program runs around
+// it. Times are seconds since the harness was made.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,9 +32,8 @@ inline constexpr const char *kDevice = "127.0.0.2";
 
 class EngineHarness : public ::testing::Test {
  public:
-  EngineHarness() : engine(clock, netscout::NpaHooks{record_down, record_refresh}) {
+  EngineHarness() : engine(netscout::NpaHooks{record_down, record_refresh}) {
     current = this;
-    network.clock = &clock;
     engine.attach(std::make_unique<FakeSocket>(network));
   }
   ~EngineHarness() override { current = nullptr; }
@@ -45,14 +45,14 @@ class EngineHarness : public ::testing::Test {
     call.data.assign(data.begin(), data.end());
     for (const auto &block : session.blocks) call.seqs.push_back(block.seq);
     call.context = session.context;
-    call.at = current->clock.seconds();
+    call.at = current->seconds();
     current->calls.push_back(std::move(call));
   }
   static void record_down(const sockaddr_in &) {
-    current->hooks.push_back({"mk_down_printer", current->clock.seconds()});
+    current->hooks.push_back({"mk_down_printer", current->seconds()});
   }
   static void record_refresh(const sockaddr_in &) {
-    current->hooks.push_back({"refresh_a_printer", current->clock.seconds()});
+    current->hooks.push_back({"refresh_a_printer", current->seconds()});
   }
 
   // The probe's command: E0/D7 to the device, port byte 0x29, reply type 1.
@@ -75,20 +75,22 @@ class EngineHarness : public ::testing::Test {
   // What a program's select loop does for that long: wait until the
   // engine's nearest deadline (or the end), then let the engine scan.
   void run_for(double seconds) {
-    const auto end = clock.now() + std::chrono::duration_cast<netscout::NpaDuration>(
-                                       std::chrono::duration<double>(seconds));
+    const netscout::Micros end =
+        clock.now() + static_cast<netscout::Micros>(seconds * netscout::kMicrosPerSecond);
     for (;;) {
       const SelectInfo info = select_info();
-      const auto wait = std::chrono::seconds(info.timeout.tv_sec) +
-                        std::chrono::microseconds(info.timeout.tv_usec);
+      const netscout::Micros wait =
+          info.timeout.tv_sec * netscout::kMicrosPerSecond + info.timeout.tv_usec;
       if (info.block || clock.now() + wait >= end) {
-        clock.advance(end - clock.now());
+        clock.set(end);
         engine.timeout_replies();
         return;
       }
       clock.advance(wait);
     }
   }
+
+  double seconds() { return static_cast<double>(clock.now() - start) / netscout::kMicrosPerSecond; }
 
   SelectInfo select_info(int block = 1) {
     SelectInfo info;
@@ -101,7 +103,8 @@ class EngineHarness : public ::testing::Test {
   std::vector<SentDatagram> acks() const { return sent_to(9301); }
   std::vector<SentDatagram> sent_to(std::uint16_t port) const {
     std::vector<SentDatagram> out;
-    for (const auto &d : network.sent) {
+    for (SentDatagram d : network.sent) {
+      d.at -= static_cast<double>(start) / netscout::kMicrosPerSecond;
       if (ntohs(d.to.sin_port) == port) out.push_back(d);
     }
     return out;
@@ -113,7 +116,9 @@ class EngineHarness : public ::testing::Test {
   }
 
   static inline EngineHarness *current = nullptr;
-  FakeClock clock;
+  netscout::ManualClock clock;
+  netscout::ScopedClock installed{clock};
+  const netscout::Micros start = clock.now();
   FakeNetwork network;
   netscout::NpaEngine engine;
   std::vector<CallbackCall> calls;

@@ -1,4 +1,4 @@
-// The NPA engine on a fake clock and socket: resends, reassembly and
+// The NPA engine on a clock moved by hand and a fake socket: resends, reassembly and
 // acknowledgements, the 30-s reply life, queueing, error and stale replies,
 // matching, and datagrams that must be dropped.
 #include <arpa/inet.h>
@@ -343,7 +343,7 @@ TEST_F(NpaEngine, CommandsThatLeaveTheQueueWhenSent) {
 
 TEST_F(NpaEngine, DeadlinesAreKeptToTheMicrosecond) {
   send();
-  clock.advance(std::chrono::milliseconds(4700));
+  clock.advance(4700000);
   const SelectInfo info = select_info();
   EXPECT_EQ(info.block, 0);
   EXPECT_EQ(info.timeout.tv_sec, 0);
@@ -351,7 +351,7 @@ TEST_F(NpaEngine, DeadlinesAreKeptToTheMicrosecond) {
   EXPECT_EQ(info.nfds, 8);
   EXPECT_TRUE(FD_ISSET(7, &info.readset));
   EXPECT_EQ(engine.timeout_replies(), 1) << "a deadline under a second away is still pending";
-  clock.advance(std::chrono::milliseconds(300));
+  clock.advance(300000);
   EXPECT_EQ(engine.timeout_replies(), 5);
   EXPECT_EQ(commands().size(), 2u);
 }

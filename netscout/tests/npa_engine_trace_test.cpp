@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "npa_capture.h"
-#include "npa_debug.h"
 #include "npa_engine_harness.h"
+#include "trace.h"
 
 namespace {
 
@@ -14,12 +14,12 @@ using Data = std::vector<std::uint8_t>;
 
 class NpaEngineTrace : public EngineHarness {
  protected:
-  ~NpaEngineTrace() override { netscout::npa_set_debug(0, nullptr); }
+  ~NpaEngineTrace() override { netscout::set_trace(0, nullptr); }
 };
 
 TEST_F(NpaEngineTrace, ConversationGolden) {
   const std::string trace = capture([this](std::FILE *out) {
-    netscout::npa_set_debug(netscout::kTraceNpaPackets, out);
+    netscout::set_trace(netscout::kTraceNpaPackets, out);
     send({0x00, 0x06, 0x15});
     deliver(Reply().with_packet_id(packet_id(0)).with_data({0x00, 0x06, 0x15, 0x00, 0x82}));
     send({}, 1, record, 0x04, 0x00);
@@ -110,7 +110,7 @@ TEST_F(NpaEngineTrace, ConversationGolden) {
 
 TEST_F(NpaEngineTrace, TraceOffWritesNothing) {
   const std::string trace = capture([this](std::FILE *out) {
-    netscout::npa_set_debug(0, out);
+    netscout::set_trace(0, out);
     send();
     deliver(Reply().with_packet_id(packet_id(0)));
     deliver_raw({0});

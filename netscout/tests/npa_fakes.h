@@ -1,6 +1,5 @@
-// A clock that moves only when told and a socket that records what is sent
-// and hands out the datagrams a test queues: the NPA engine without time or
-// network.
+// A socket that records what is sent, with the time on netscout's clock, and
+// hands out the datagrams a test queues: the NPA engine without a network.
 #pragma once
 
 #include <arpa/inet.h>
@@ -10,23 +9,10 @@
 #include <deque>
 #include <vector>
 
-#include "npa_clock.h"
+#include "clock.h"
 #include "npa_socket.h"
 
 namespace npatest {
-
-class FakeClock final : public netscout::NpaClock {
- public:
-  netscout::NpaTime now() const override { return now_; }
-  void advance(netscout::NpaDuration by) { now_ += by; }
-  // Time since the clock was made.
-  double seconds() const {
-    return std::chrono::duration<double>(now_ - netscout::NpaTime{}).count();
-  }
-
- private:
-  netscout::NpaTime now_{};
-};
 
 inline sockaddr_in address(const char *ip, std::uint16_t port) {
   sockaddr_in a{};
@@ -39,7 +25,7 @@ inline sockaddr_in address(const char *ip, std::uint16_t port) {
 struct SentDatagram {
   sockaddr_in to{};
   std::vector<std::uint8_t> bytes;
-  double at = 0;  // seconds on the test's clock
+  double at = 0;  // seconds on netscout's clock
 };
 
 struct QueuedDatagram {
@@ -50,7 +36,6 @@ struct QueuedDatagram {
 // What the fake socket sent and what it will receive live in a state that
 // the test keeps after the engine took the socket.
 struct FakeNetwork {
-  const FakeClock *clock = nullptr;
   std::vector<SentDatagram> sent;
   std::deque<QueuedDatagram> incoming;
   ssize_t send_result = -2;  // -2: the whole datagram; else this result
@@ -61,8 +46,9 @@ class FakeSocket final : public netscout::NpaSocket {
   explicit FakeSocket(FakeNetwork &network, int fd = 7) : network_(network), fd_(fd) {}
   int descriptor() const override { return fd_; }
   ssize_t send_to(const sockaddr_in &to, std::span<const std::uint8_t> bytes) override {
-    network_.sent.push_back(
-        {to, {bytes.begin(), bytes.end()}, network_.clock ? network_.clock->seconds() : 0});
+    network_.sent.push_back({to,
+                             {bytes.begin(), bytes.end()},
+                             static_cast<double>(netscout::now()) / netscout::kMicrosPerSecond});
     if (network_.send_result == -1) errno = ENETUNREACH;
     return network_.send_result == -2 ? static_cast<ssize_t>(bytes.size()) : network_.send_result;
   }

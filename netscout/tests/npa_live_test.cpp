@@ -1,10 +1,7 @@
 // The library against the simulated NPA responder, in real time, on
-// loopback addresses of a network namespace the test runs in.
+// loopback addresses of the network namespace each case runs in.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,14 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "netscout_netns.h"
 #include "npa.h"
 #include "npa_select_step.h"
 #include "temp_root.h"
-
-namespace netscout {
-void mk_down_printer(const sockaddr_in &) {}
-void refresh_a_printer(const sockaddr_in &) {}
-}  // namespace netscout
 
 namespace {
 
@@ -31,52 +24,23 @@ double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The first line a child writes, waiting at most 10 s for it.
-std::string read_line(int fd) {
-  std::string line;
-  const auto end = Clock::now() + std::chrono::seconds(10);
-  while (line.find('\n') == std::string::npos && Clock::now() < end) {
-    pollfd readable{fd, POLLIN, 0};
-    if (poll(&readable, 1, 100) <= 0) continue;
-    char buffer[64];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n > 0) line.append(buffer, static_cast<std::size_t>(n));
-  }
-  return line;
-}
-
 // One simulated device: tests/support/sim_npa.py on one address.
 class SimDevice {
  public:
-  SimDevice(const testsupport::TempRoot &root, std::string address, const std::string &script)
-      : address_(std::move(address)) {
-    const std::string script_path = root.write("/tmp/npa-" + address_ + ".json", script);
-    log_path_ = root.path("/tmp/npa-" + address_ + ".log");
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      close(out[1]);
-      const std::string sim = std::string(QUORLIN_SOURCE_DIR) + "/tests/support/sim_npa.py";
-      execl(QUORLIN_PYTHON, QUORLIN_PYTHON, sim.c_str(), "--address", address_.c_str(), "--script",
-            script_path.c_str(), "--log", log_path_.c_str(), "--lifetime", "60",
-            static_cast<char *>(nullptr));
-      _exit(127);
+  SimDevice(const testsupport::TempRoot &root, const std::string &address,
+            const std::string &script)
+      : address_(address),
+        log_path_(root.path("/tmp/npa-" + address + ".log")),
+        out_path_(root.path("/tmp/npa-" + address + ".out")),
+        sim_({QUORLIN_PYTHON, std::string(QUORLIN_SOURCE_DIR) + "/tests/support/sim_npa.py",
+              "--address", address, "--script", root.write("/tmp/npa-" + address + ".json", script),
+              "--log", log_path_, "--lifetime", "60"},
+             out_path_) {
+    if (!testsupport::wait_for_file(out_path_, 10) ||
+        testsupport::TempRoot::read(out_path_) != "ready\n") {
+      throw std::runtime_error("sim_npa did not start: " + testsupport::TempRoot::read(out_path_));
     }
-    close(out[1]);
-    const std::string said = read_line(out[0]);
-    close(out[0]);
-    if (said != "ready\n") throw std::runtime_error("sim_npa did not start: " + said);
   }
-  ~SimDevice() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  SimDevice(const SimDevice &) = delete;
-  SimDevice &operator=(const SimDevice &) = delete;
 
   sockaddr_in address() const {
     sockaddr_in a{};
@@ -113,7 +77,8 @@ class SimDevice {
  private:
   std::string address_;
   std::string log_path_;
-  pid_t pid_ = -1;
+  std::string out_path_;
+  testsupport::Daemon sim_;
 };
 
 // What a probe keeps between its commands.

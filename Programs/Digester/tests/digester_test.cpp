@@ -21,6 +21,14 @@ using testsupport::RunResult;
 
 class Digester : public ::testing::Test {
  protected:
+  // The description list's folder, and the grep that finds a text's
+  // description line (a fixed path, so under the test root).
+  Digester() {
+    std::filesystem::create_directories(root.path("/usr/quorlin/etc/pdd/bin"));
+    std::filesystem::create_directories(root.path("/bin"));
+    std::filesystem::create_symlink("/bin/grep", root.path("/bin/grep"));
+  }
+
   testsupport::TempRoot root;
 
   static std::string program() { return testsupport::built_program("Programs/Digester/Digester"); }
@@ -69,27 +77,33 @@ TEST_F(Digester, RefusesOtherGroupSequencesAsSyntaxErrors) {
   const std::string L = list_block("ps_orient", item("Portrait", "portrait"));
   const std::string S = string_block("ps_form_name");
   const std::string N = number_block("ps_copies");
+  const std::string M = menu_block("m", "sub_list \"ps_orient\"\n");
+  // A group that is complete on its own is written before the block that
+  // cannot follow it is refused.
   const struct {
     const char *what;
     std::string groups;
+    bool written;
   } cases[] = {
-      {"lists and strings without menus", L + S},
-      {"strings and numbers without menus", S + N},
-      {"strings before lists", S + L + menu_block("m", "sub_list \"ps_orient\"\n")},
-      {"numbers before strings", N + S + menu_block("m", "sub_list \"ps_orient\"\n")},
-      {"no option block", ""},
+      {"lists and strings without menus", L + S, false},
+      {"strings and numbers without menus", S + N, false},
+      {"strings before lists", S + L + M, true},
+      {"numbers before strings", N + S + M, true},
+      {"no option block", "", false},
       {"a list block with a next line",
        "list \"l\" {\ntitle \"t\"\nprompt \"p\"\nhelp \"h\"\nnext_ptr \"none\"\noption_type list {\n" +
-           item("A", "a") + "}\n}\n"},
-      {"a menu without entries", S + menu_block("m", "")},
-      {"an unused keyword", "tag \"x\"\n" + L},
+           item("A", "a") + "}\n}\n",
+       false},
+      {"a menu without entries", S + menu_block("m", ""), false},
+      {"an unused keyword", "tag \"x\"\n" + L, false},
   };
   for (const auto &c : cases) {
+    std::filesystem::remove(output());
     RunResult r = compile(pdd(c.groups));
     EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
     EXPECT_NE(r.err.find(": syntax error at '"), std::string::npos) << c.what;
     EXPECT_EQ(r.err.find("Compilation Complete"), std::string::npos) << c.what;
-    EXPECT_FALSE(written()) << c.what;
+    EXPECT_EQ(written(), c.written) << c.what;
   }
 }
 
@@ -100,7 +114,7 @@ TEST_F(Digester, ChecksTheDataStreamListAgainstTheDescriptionBlocks) {
   EXPECT_EQ(ok.status, 0) << ok.err;
   RunResult bad = compile(two_blocks + list_block("ds_list", item("PS", "ps") + item("PCX", "pcx")));
   EXPECT_EQ(bad.status, 255);
-  EXPECT_NE(bad.err.find("Failed.\n\n \n22: Missing predefined Initialization Block  at '"),
+  EXPECT_NE(bad.err.find("Failed.\n\n \n36: Missing predefined Initialization Block  at '}'"),
             std::string::npos)
       << bad.err;
   EXPECT_NE(bad.err.find("\nCompilation aborted. \n\n"), std::string::npos);
@@ -134,6 +148,7 @@ TEST_F(Digester, ChecksMenuEntriesAgainstEarlierBlocks) {
        "Missing predefined STRING block "},
   };
   for (const auto &c : cases) {
+    std::filesystem::remove(output());
     RunResult r = compile(pdd(c.groups));
     EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
     if (c.report) {
@@ -241,6 +256,7 @@ TEST_F(Digester, RefusesBlocksThatWouldHaveNoRecord) {
        "Error: Default value is out of range.\n"},
   };
   for (const auto &c : cases) {
+    std::filesystem::remove(output());
     RunResult r = compile(pdd(c.groups));
     EXPECT_EQ(r.status, 255) << c.what << "\n" << r.err;
     EXPECT_EQ(r.out, c.out) << c.what;
@@ -380,6 +396,99 @@ TEST_F(Digester, ReportsTheLineOfAnError) {
   EXPECT_NE(r.err.find(" \n2: syntax error at '}'\n\n"), std::string::npos) << r.err;
   RunResult first = compile("menus\n");
   EXPECT_NE(first.err.find(" \n0: syntax error at 'menus'\n\n"), std::string::npos) << first.err;
+}
+
+TEST_F(Digester, RefusesLinesThatEndInACarriageReturn) {
+  std::string text = pdd(string_block("s"));
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  RunResult r = compile(crlf);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(": syntax error at '\r'"), std::string::npos) << r.err;
+}
+
+// Every field of every block kind, from the text to the file and back.
+TEST_F(Digester, ReadsBackEveryFieldItCompiled) {
+  std::string text =
+      "pdd_file\n" + pdd_block("ps", "ps_copies , ps_orient", "ps_orient") + pdd_block("pcl") +
+      list_block("ds_list", item("PS", "ps", "p_code \"${27}P\"\nnext_ptr \"m\"\n") +
+                                "default_item\n" + item("PCL", "pcl")) +
+      list_block("ps_orient", item("Portrait", "portrait")) +
+      string_block("ps_form", "done()",
+                   "valid_type 1 4 16\ndefault_string \" \"\nexclude_chars_set \"#\"\n"
+                   "include_chars_set \"_\"\nmax_length 12\nvalidation_function \"valid_ip()\"\n"
+                   "p_code \"${27}F\"\n") +
+      number_block("ps_copies") +
+      menu_block("m", "sub_list \"ps_orient\"\nsub_string \"ps_form\"\nsub_number \"ps_copies\"\n",
+                 "install_queue()");
+  RunResult r = compile(text);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ReadBack tree(output());
+  ASSERT_TRUE(tree.ok());
+  ASSERT_EQ(tree.count(), 7);
+  const PddNode *ps = tree.find<PddNode>("ps", NODE_PDD);
+  ASSERT_NE(ps, nullptr);
+  EXPECT_STREQ(ps->tag, "ps");
+  EXPECT_STREQ(ps->init_sequence, "ps_copies,ps_orient");
+  EXPECT_STREQ(ps->banner_init_sequence, "ps_orient");
+  EXPECT_STREQ(ps->init_modes, "${27}E");
+  EXPECT_STREQ(ps->end_string, "${27}%-12345X");
+  EXPECT_STREQ(ps->special_string1, "none");
+  EXPECT_STREQ(ps->special_string2, "s2");
+  EXPECT_STREQ(ps->special_string3, "s3");
+  EXPECT_EQ(ps->special_char1, 1);
+  EXPECT_EQ(ps->special_char2, 2);
+  EXPECT_EQ(ps->special_char3, 3);
+  const ListNode *ds = tree.find<ListNode>("ds_list", NODE_LIST);
+  ASSERT_NE(ds, nullptr);
+  EXPECT_STREQ(ds->label, "ds_list title");
+  EXPECT_STREQ(ds->description, "Choose");
+  EXPECT_STREQ(ds->help, "List_Help");
+  EXPECT_STREQ(ds->tag, "ds_list");
+  EXPECT_EQ(ds->defaultItem, 1);
+  ASSERT_EQ(ds->count, 2);
+  EXPECT_STREQ(ds->items[0].label, "PS");
+  EXPECT_STREQ(ds->items[0].description, "PS item");
+  EXPECT_STREQ(ds->items[0].value, "ps");
+  EXPECT_STREQ(ds->items[0].printer_code, "${27}P");
+  EXPECT_STREQ(ds->items[0].next, "m");
+  EXPECT_STREQ(ds->items[1].printer_code, "none");
+  EXPECT_STREQ(ds->items[1].next, "none");
+  const StringNode *form = tree.find<StringNode>("ps_form", NODE_STRING);
+  ASSERT_NE(form, nullptr);
+  EXPECT_STREQ(form->title, "ps_form title");
+  EXPECT_STREQ(form->description, "Type");
+  EXPECT_STREQ(form->help, "String_Help");
+  EXPECT_STREQ(form->next, "done()");
+  EXPECT_EQ(form->validType, 21);
+  EXPECT_STREQ(form->defaultValue, " ");
+  EXPECT_STREQ(form->value, "");
+  EXPECT_STREQ(form->excludeSet, "#");
+  EXPECT_STREQ(form->includeSet, "_");
+  EXPECT_EQ(form->maxLength, 12);
+  EXPECT_STREQ(form->validationFunction, "valid_ip()");
+  EXPECT_STREQ(form->printerCode, "${27}F");
+  const NumberNode *copies = tree.find<NumberNode>("ps_copies", NODE_NUMBER);
+  ASSERT_NE(copies, nullptr);
+  EXPECT_STREQ(copies->title, "ps_copies title");
+  EXPECT_STREQ(copies->next, "none");
+  EXPECT_EQ(copies->defaultValue, 1);
+  EXPECT_EQ(copies->decimals, 0);
+  EXPECT_EQ(copies->minimum, 1);
+  EXPECT_EQ(copies->maximum, 99);
+  EXPECT_EQ(copies->numberType, 0);
+  EXPECT_STREQ(copies->validationFunction, "none");
+  EXPECT_STREQ(copies->printerCode, "@PJL SET COPIES = $${ps_copies}${10}");
+  const MenuNode *m = tree.find<MenuNode>("m", NODE_MENU);
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->title, "m title");
+  EXPECT_STREQ(m->prompt, "Pick");
+  EXPECT_STREQ(m->help, "Menu_Help");
+  EXPECT_STREQ(m->next, "install_queue()");
+  ASSERT_EQ(m->count, 3);
+  EXPECT_EQ(m->children[0].record, tree.find<ListNode>("ps_orient", NODE_LIST));
+  EXPECT_EQ(m->children[1].record, form);
+  EXPECT_EQ(m->children[2].record, copies);
 }
 
 TEST_F(Digester, GoesOnAfterABlankText) {

@@ -57,7 +57,7 @@ Token key(int k) { return {k, "", 0}; }
 
 TEST(DescriptionLexer, CutsTextIntoTokens) {
   struct Case {
-    const char *input;
+    std::string input;
     std::vector<Token> tokens;
   };
   const Case cases[] = {
@@ -79,7 +79,7 @@ TEST(DescriptionLexer, CutsTextIntoTokens) {
       {"pdd_file\tddd_file", {key(PDD_FILE), key(DDD_FILE)}},
       {"p_code \"x\"\nnext_ptr", {key(P_CODE), str("x"), key(NEXT_PTR)}},
       // A NUL byte ends the input.
-      {std::string("menus\0list", 10).c_str(), {key(MENUS)}},
+      {std::string("menus\0list", 10), {key(MENUS)}},
       {"item option tag default", {key(ITEM), key(OPTION), key(TAG), key(DEFAULT_KW)}},
       {"a-b_c9 \"v\"", {str("v")}},
       {"007", {num(7)}},

@@ -56,15 +56,9 @@ void send_back(int fd, const unsigned char *bytes, size_t count) {
   }
 }
 
-// An intervention report: heading, the printer and its condition.
 void report_condition(const std::string &condition) {
   MessageLines lines;
-  lines.add(info_heading())
-      .add_message(kInterventionRequired)
-      .add(notify_settings().host)
-      .add("\n")
-      .add_message(kPrinterCondition)
-      .add(condition);
+  add_condition(lines, condition);
   write_info(INFO_INTERVENTION, lines.get());
 }
 
@@ -84,6 +78,15 @@ bool connection_lost(int error_number) {
 }
 
 }  // namespace
+
+void add_condition(MessageLines &lines, const std::string &condition) {
+  lines.add(info_heading())
+      .add_message(kInterventionRequired)
+      .add(notify_settings().host)
+      .add("\n")
+      .add_message(kPrinterCondition)
+      .add(condition);
+}
 
 const char *ir_error(int code) {
   for (const CodeText &c : kCodes)

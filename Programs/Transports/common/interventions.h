@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "notify.h"
+
 // The text of an intervention code.
 const char *ir_error(int code);
 
@@ -13,6 +15,10 @@ const char *ir_error(int code);
 // the ack byte 0xFF, and a code other than 0 is reported; a shorter one is
 // dropped unanswered. 1 after a packet, 0 when the connection has ended.
 int handle_intervention(int fd);
+
+// The lines of an intervention report: the heading, the printer host and
+// its condition (a text ending in a newline).
+void add_condition(MessageLines &lines, const std::string &condition);
 
 // A block of printer response as one line for people to read: control bytes
 // shown as "^X" ("^?" for DEL, "M-^X" for 0x80 to 0x9F), newlines kept.

@@ -4,9 +4,10 @@
 // length's top bit also moves the clock on by 7 s before the datagram.
 #include <cstdio>
 
-#include "npa_debug.h"
+#include "clock.h"
 #include "npa_engine.h"
 #include "npa_fakes.h"
+#include "trace.h"
 
 namespace {
 
@@ -29,11 +30,11 @@ void again(NpaSession &session) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *input, std::size_t size) {
   static std::FILE *sink = std::fopen("/dev/null", "w");
-  npa_set_debug(kTraceNpaPackets | kTraceNpaSteps, sink);
-  npatest::FakeClock clock;
+  set_trace(kTraceNpaPackets | kTraceNpaSteps, sink);
+  ManualClock clock;
+  const ScopedClock installed(clock);
   npatest::FakeNetwork network;
-  network.clock = &clock;
-  NpaEngine engine(clock, NpaHooks{});
+  NpaEngine engine(NpaHooks{});
   engine.attach(std::make_unique<npatest::FakeSocket>(network));
   current = &engine;
   resends_left = 4;
@@ -55,14 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *input, std::size_t siz
     at += 2;
     const std::size_t length = std::min(header & 0x7FFF, size - at);
     if (header & 0x8000) {
-      clock.advance(std::chrono::seconds(7));
+      clock.advance(7 * kMicrosPerSecond);
       engine.timeout_replies();
     }
     network.incoming.push_back({{input + at, input + at + length}, device});
     engine.read_packet();
     at += length;
   }
-  clock.advance(std::chrono::seconds(40));
+  clock.advance(40 * kMicrosPerSecond);
   engine.timeout_replies();
   current = nullptr;
   return 0;

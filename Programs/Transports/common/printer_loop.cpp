@@ -1,0 +1,154 @@
+#include "printer_loop.h"
+
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "interventions.h"
+#include "notify.h"
+#include "printer_socket.h"
+#include "qn_hexdump.h"
+#include "transport_signals.h"
+
+namespace {
+
+constexpr size_t kResponseBlock = 1024;
+
+void write_all(int fd, const char *bytes, size_t count) {
+  while (count > 0) {
+    ssize_t n = write(fd, bytes, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    count -= static_cast<size_t>(n);
+  }
+}
+
+// The job input failed: the job cannot be complete, so it is not reported
+// as printed.
+[[noreturn]] void input_failed(int error) {
+  MessageLines lines;
+  add_condition(lines, std::string(strerror(error)) + "\n");
+  write_info(INFO_INTERVENTION, lines.get());
+  close_info();
+  exit_prog(255);
+}
+
+}  // namespace
+
+PrinterLoop::PrinterLoop(Hooks hooks, int job_input, const std::string &host, int ir_port, int pty_master)
+    : hooks_(std::move(hooks)), job_(job_input), host_(host), ir_port_(ir_port), pty_master_(pty_master) {}
+
+void PrinterLoop::run() {
+  for (;;) {
+    // Bytes a lost connection left behind go first, before more input.
+    if (printer_ < 0 && !pending_.empty()) reopen_printer();
+    if (!started_ && printer_ >= 0) {
+      started_ = true;
+      if (hooks_.first_pass) hooks_.first_pass(*this);
+    }
+    fd_set readable, writable;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    int top = -1;
+    auto watch = [&top](int fd, fd_set &set) {
+      FD_SET(fd, &set);
+      top = std::max(top, fd);
+    };
+    if (pending_.empty()) watch(job_, readable);
+    if (printer_ >= 0) watch(printer_, readable);
+    if (intervention_ >= 0) watch(intervention_, readable);
+    if (printer_ >= 0 && !pending_.empty()) watch(printer_, writable);
+    if (select(top + 1, &readable, &writable, nullptr, nullptr) < 0) {
+      if (errno == EINTR) continue;
+      exit_prog(255);
+    }
+    const bool printer_in = printer_ >= 0 && FD_ISSET(printer_, &readable);
+    const bool printer_out = printer_ >= 0 && FD_ISSET(printer_, &writable);
+    if (intervention_ >= 0 && FD_ISSET(intervention_, &readable)) intervention_readable();
+    if (printer_in) printer_readable();
+    if (pending_.empty() && FD_ISSET(job_, &readable))
+      job_readable();
+    else if (printer_out && printer_ >= 0)
+      send_pending();
+  }
+}
+
+void PrinterLoop::intervention_readable() {
+  if (handle_intervention(intervention_) == 0) {
+    close(intervention_);
+    intervention_ = -1;
+  }
+}
+
+void PrinterLoop::printer_readable() {
+  char block[kResponseBlock];
+  ssize_t n = read(printer_, block, sizeof block);
+  if (n < 0) {
+    if (errno == EINTR || errno == EAGAIN) return;
+    printer_timeout(static_cast<int>(n), errno);
+    lose_connection();
+    return;
+  }
+  if (n == 0) {
+    transport_trace("Printer closed the connection\n");
+    close(printer_);
+    printer_ = -1;
+    return;
+  }
+  print_hex(reinterpret_cast<unsigned char *>(block), static_cast<int>(n), 1);
+  report_printer_response(block, static_cast<size_t>(n));
+  if (pty_master_ >= 0) write_all(pty_master_, block, static_cast<size_t>(n));
+}
+
+void PrinterLoop::job_readable() {
+  std::vector<char> block(hooks_.input_block);
+  ssize_t n = read(job_, block.data(), block.size());
+  if (n < 0) {
+    if (errno == EINTR || errno == EAGAIN) return;
+    input_failed(errno);
+  }
+  if (n == 0) {
+    if (hooks_.end_of_input) hooks_.end_of_input(*this);
+    close_info();
+    exit_prog(0);
+  }
+  if (printer_ < 0) reopen_printer();
+  if (hooks_.frame)
+    hooks_.frame(pending_, block.data(), static_cast<size_t>(n));
+  else
+    pending_.append(block.data(), static_cast<size_t>(n));
+}
+
+void PrinterLoop::send_pending() {
+  ssize_t n = send(printer_, pending_.data(), pending_.size(), MSG_NOSIGNAL);
+  if (n < 0) {
+    if (errno == EINTR || errno == EAGAIN) return;
+    printer_timeout(static_cast<int>(n), errno);
+    lose_connection();
+    return;
+  }
+  pending_.erase(0, static_cast<size_t>(n));
+}
+
+void PrinterLoop::reopen_printer() { printer_ = hooks_.open_printer(); }
+
+void PrinterLoop::lose_connection() {
+  transport_trace("Connection to the printer lost\n");
+  close(printer_);
+  printer_ = -1;
+  if (intervention_ >= 0) close(intervention_);
+  intervention_ = open_socket(host_.c_str(), ir_port_, ONE_TRY);
+}
+
+void PrinterLoop::close_connections() {
+  if (printer_ >= 0) close(printer_);
+  if (intervention_ >= 0) close(intervention_);
+  printer_ = intervention_ = -1;
+}

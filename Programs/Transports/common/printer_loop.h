@@ -1,0 +1,61 @@
+// The select loop of both network transports: the job input goes to the
+// printer's data connection, the printer's responses and interventions are
+// reported, and a connection the printer closes or loses is opened again.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+class PrinterLoop {
+ public:
+  struct Hooks {
+    // The most job input read at once.
+    size_t input_block = 65536;
+    // Opens the data connection, port header included; ends the program when
+    // it cannot.
+    std::function<int()> open_printer;
+    // Appends the bytes that carry a block of the job to out (npafeed wraps
+    // them in data packets; none: as they are).
+    std::function<void(std::string &out, const char *bytes, size_t count)> frame;
+    // Once, on the first pass with the printer open (npafeed starts the job).
+    std::function<void(PrinterLoop &loop)> first_pass;
+    // The end of the job input; when it returns, the job ends with 0.
+    std::function<void(PrinterLoop &loop)> end_of_input;
+  };
+
+  // host and ir_port name the intervention connection, which is opened again
+  // after a lost connection. With a pty master (netfeed's device mode) every
+  // printer response is also written to it.
+  PrinterLoop(Hooks hooks, int job_input, const std::string &host, int ir_port, int pty_master = -1);
+
+  // The connections as they stand before the loop (-1: closed).
+  void set_printer(int fd) { printer_ = fd; }
+  void set_intervention(int fd) { intervention_ = fd; }
+  int printer() const { return printer_; }
+  int intervention() const { return intervention_; }
+
+  [[noreturn]] void run();
+
+  // Reading one side: a response, the printer's close, or a loss.
+  void printer_readable();
+  // One intervention packet; the connection is dropped when it ends.
+  void intervention_readable();
+  void close_connections();
+
+ private:
+  void job_readable();
+  void send_pending();
+  void reopen_printer();
+  void lose_connection();
+
+  Hooks hooks_;
+  int job_;
+  std::string host_;
+  int ir_port_;
+  int pty_master_;
+  int printer_ = -1;
+  int intervention_ = -1;
+  std::string pending_;  // framed bytes not yet taken by the printer
+  bool started_ = false;  // first_pass has run
+};

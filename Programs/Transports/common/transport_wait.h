@@ -1,0 +1,10 @@
+// The fixed waits of the network transports (retries, the pause before a
+// device link, the wait for the printer to close). Test builds can shorten
+// every one of them at once: QUORLIN_TEST_SECOND_MS gives the milliseconds
+// that one second of waiting lasts.
+#pragma once
+
+// Sleeps for the given seconds.
+void transport_wait(unsigned seconds);
+// Arms SIGALRM to arrive after the given seconds.
+void transport_alarm(unsigned seconds);

@@ -1,0 +1,130 @@
+// netfeed: delivers a print job to a network printer as raw data, through
+// the print server's port 9400 with the port header where it takes that
+// port, else on port 9100; or, in device mode, stands behind a device file.
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "device_mode.h"
+#include "identity.h"
+#include "netfeed_options.h"
+#include "netfeed_printer.h"
+#include "nls.h"
+#include "notify.h"
+#include "printer_loop.h"
+#include "printer_socket.h"
+#include "qn_hexdump.h"
+#include "transport_signals.h"
+#include "transport_wait.h"
+
+namespace {
+
+constexpr int kResponsesIgnored = 62;
+constexpr int kNotInDeviceMode = 31;
+constexpr int kNoUser = 73;
+constexpr unsigned kCloseWait = 120;
+
+bool device_mode = false;
+
+// The print server's trace: to the trace stream, which the log's close moves.
+void follow_trace_stream() {
+  debug = notify_settings().debug;
+  debug_file = debug ? debug_log() : nullptr;
+}
+
+// End of input: the printer gets the end of the stream and is given time to
+// print what it has before it closes its side.
+void finish_job(PrinterLoop &loop) {
+  transport_trace("Got eof\n");
+  close_info();
+  follow_trace_stream();
+  if (loop.printer() < 0) {
+    loop.close_connections();
+    exit_prog(0);
+  }
+  if (!device_mode) transport_alarm(kCloseWait);
+  int result = shutdown(loop.printer(), SHUT_WR);
+  transport_trace("shutdown returned : %d\n", result);
+  while (loop.printer() >= 0) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(loop.printer(), &readable);
+    int top = loop.printer();
+    if (loop.intervention() >= 0) {
+      FD_SET(loop.intervention(), &readable);
+      top = std::max(top, loop.intervention());
+    }
+    if (select(top + 1, &readable, nullptr, nullptr, nullptr) < 0) {
+      if (errno == EINTR) continue;
+      exit_prog(255);
+    }
+    if (loop.intervention() >= 0 && FD_ISSET(loop.intervention(), &readable)) loop.intervention_readable();
+    if (FD_ISSET(loop.printer(), &readable)) loop.printer_readable();
+  }
+  transport_trace("Connection closed, exiting.\n");
+  exit_prog(0);
+}
+
+}  // namespace
+
+void print_char(unsigned char c) { fputc(c >= 32 ? c : '.', debug_file); }
+
+int main(int argc, char **argv) {
+  init_uids();
+  openNLSMessageCatalogue(1);
+  NetfeedOptions o = read_netfeed_options(argc, argv);
+  device_mode = o.device_mode;
+  const std::string device_path = device_mode ? device_path_for(o.device) : std::string();
+  NotifySettings &s = notify_settings();
+  ConnectRules &rules = connect_rules();
+  rules.refused_wait = 15;
+  rules.timeout_retries = device_mode ? -1 : 3;
+  rules.unreachable_ends = true;
+
+  setup_signals();
+  open_info();
+  follow_trace_stream();
+  const int responses = RESP_TO_USER | RESP_TO_ADMIN;
+  if (device_mode && ((s.write_opts | s.mail_opts) & responses)) {
+    NLSprintf(kResponsesIgnored);
+    NLSprintf(kNotInDeviceMode);
+    fflush(stdout);
+    s.write_opts &= ~responses;
+    s.mail_opts &= ~responses;
+  }
+  if (((s.write_opts | s.mail_opts) & (IR_TO_USER | RESP_TO_USER)) && s.user.empty()) {
+    NLSfprintf(stderr, kNoUser);
+    exit_prog(255);
+  }
+
+  PrinterTarget target;
+  target.host = o.host;
+  target.harrok = o.harrok;
+  target.header.adapter_port = o.adapter_port;
+  target.header.kind = 0x01;
+  target.header.hostname = o.hostname;
+  target.header.job_name = o.job_name;
+  target.header.user = o.user;
+  target.header.printer_name = o.printer_name;
+  target.header.trailer = raw_job_trailer();
+
+  int job = o.job;
+  int pty_master = -1;
+  int printer = -1;
+  if (device_mode) {
+    job = pty_master = start_device_mode(device_path, s.debug != 0);
+  } else {
+    printer = open_printer(target);
+  }
+  PrinterLoop::Hooks hooks;
+  hooks.open_printer = [&target] { return open_printer(target); };
+  hooks.end_of_input = finish_job;
+  PrinterLoop loop(hooks, job, o.host, o.ir_port, pty_master);
+  loop.set_printer(printer);
+  loop.set_intervention(open_socket(o.host, o.ir_port, ONE_TRY));
+  loop.run();
+}

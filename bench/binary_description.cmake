@@ -1,0 +1,3 @@
+# Reading binary description files.
+add_executable(bench_binary_description bench_binary_description.cpp)
+target_link_libraries(bench_binary_description PRIVATE quorlin_filter_hooks benchmark::benchmark)

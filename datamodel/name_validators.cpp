@@ -1,0 +1,110 @@
+// The validation functions of queue, device and alias names.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "hooks.h"
+#include "lp_queue.h"
+#include "nls.h"
+#include "utilities.h"
+#include "validfunctions.h"
+
+namespace {
+
+// Tool indexes of the tools that create devices and queues.
+constexpr int kMkztkdev = 4;
+constexpr int kMkztkque = 8;
+
+// A queue or device name becomes a spool path and an argument of the LP
+// commands: it must not climb out of its directory, name another one, pass
+// for an option or break a line of the queue files.
+bool safeName(const std::string &name) {
+  if (name.empty() || name == "." || name == ".." || name[0] == '-') return false;
+  for (unsigned char c : name)
+    if (c == '/' || std::iscntrl(c)) return false;
+  return true;
+}
+
+// 1 when the LP service has no queue called name; else 0 after message 551
+// (it has one) or 533 (its status command cannot tell).
+int freeQueueName(const std::string &name) {
+  std::string command;
+  switch (lpQueueState(name.c_str(), &command)) {
+    case LP_QUEUE_FREE:
+      return 1;
+    case LP_QUEUE_EXISTS:
+      NLSCreateErrorNode(551, 6, "QIU", nullptr, name.c_str());
+      return 0;
+    default:
+      NLSCreateErrorNode(533, 6, "LF", nullptr, command.c_str());
+      return 0;
+  }
+}
+
+std::vector<std::string> splitAtCommas(const std::string &text) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+    names.push_back(text.substr(start, comma - start));
+  names.push_back(text.substr(start));
+  return names;
+}
+
+}  // namespace
+
+int validSysvQueue(const char *name) {
+  std::string command;
+  LpQueueState state = lpQueueState(name, &command);
+  if (state == LP_QUEUE_UNKNOWN) NLSCreateErrorNode(533, 6, "LF", nullptr, command.c_str());
+  return state == LP_QUEUE_FREE ? 1 : 0;
+}
+
+int valid_queue_name(const char *text) {
+  std::string name = text ? text : "";
+  if (name.empty()) return getTempName() == kMkztkque ? 0 : 1;
+  if (!safeName(name)) {
+    NLSCreateErrorNode(552, 6, "QIU", nullptr);
+    return 0;
+  }
+  return getTempName() == kMkztkque ? freeQueueName(name) : 1;
+}
+
+int valid_device_name(const char *text) {
+  std::string name = text ? text : "";
+  if (name.empty()) return getTempName() == kMkztkdev ? 0 : 1;
+  if (!safeName(name)) {
+    NLSCreateErrorNode(503, 6, "DIU", nullptr);
+    return 0;
+  }
+  if (getTempName() != kMkztkdev) return 1;
+  if (Verify_device_name(name.c_str())) {
+    NLSCreateErrorNode(502, 6, "DIU", nullptr, name.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+int valid_alias_list(const char *text) {
+  std::string list = text ? text : "";
+  if (getTempName() != kMkztkque || list.empty()) return 1;
+  bool trailingComma = list.back() == ',';
+  if (trailingComma) list.pop_back();
+  std::vector<std::string> names = splitAtCommas(list);
+  for (auto name = names.begin(); name != names.end(); ++name) {
+    if (!safeName(*name)) {
+      NLSCreateErrorNode(552, 6, "QIU", nullptr);
+      return 0;
+    }
+    if (!freeQueueName(*name)) return 0;
+    if (std::find(name + 1, names.end(), *name) != names.end()) {
+      NLSCreateErrorNode(508, 6, "DAN", nullptr, name->c_str());
+      return 0;
+    }
+  }
+  if (trailingComma) {
+    NLSCreateErrorNode(537, 6, "QIU", nullptr);
+    return 0;
+  }
+  return 1;
+}
