@@ -149,6 +149,13 @@ TEST_F(RequestTest, TheTagTableFailsOnAnEcho) {
   EXPECT_EQ(qn_download_tags(), 0);
 }
 
+TEST_F(RequestTest, TheTagTableFailsOnAStreamThatDoesNotDecode) {
+  // Three tags announced, the data of none of them sent.
+  start_registered(R"({"answers": {"6/6": {"reply": "6/7", "fields": [["word", 3], ["hex", "0001"]]}}})");
+  EXPECT_EQ(qn_download_tags(), 0);
+  EXPECT_EQ(no_of_tags, 0);
+}
+
 TEST_F(RequestTest, ThePrinterListHoldsTheServersAddresses) {
   start_registered();
   NetAddress **list = nullptr;
