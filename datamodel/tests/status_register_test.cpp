@@ -1,0 +1,136 @@
+// A printer's status registration against the simulated management server:
+// what is asked, the record's state around it, and the status updates the
+// server then sends, applied as the client applies them.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "definition_tree.h"
+#include "qn_engine.h"
+#include "qn_response.h"
+#include "qn_timeout.h"
+#include "qnclientutils.h"
+#include "sim_quorlind.h"
+#include "status.h"
+
+namespace {
+
+using testsupport::SimQuorlind;
+
+PrinterHost *updated = nullptr;
+int updates = 0;
+
+// What the client's callback does with a status record.
+void applyUpdate(ResponseRecord *record, int) {
+  ++updates;
+  if (record && record->kind == QN_STATUS_CODE) addStatusList(updated, &record->status);
+}
+
+std::string testName() {
+  const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+class StatusRegistration : public ::testing::Test {
+ protected:
+  void start(const std::string &scenario) {
+    const std::string address = SimQuorlind::loopback_for(testName());
+    sim_ = std::make_unique<SimQuorlind>(tree_.pixmap(""), address, scenario);
+    qn_clear_tables();
+    qn_cli_sd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    bind(qn_cli_sd, reinterpret_cast<sockaddr *>(&local), sizeof local);
+    qn_serv_addr = sockaddr_in{};
+    qn_serv_addr.sin_family = AF_INET;
+    qn_serv_addr.sin_port = htons(sim_->port());
+    inet_pton(AF_INET, address.c_str(), &qn_serv_addr.sin_addr);
+  }
+  void SetUp() override {
+    initStatusArray();
+    printer_ = createPrinterHost();
+    printer_->number = 12;
+    printer_->entry->printer_type = 8;
+    printer_->entry->address = {1, inet_addr("10.0.0.5"), '1'};
+    createPrinterStatus(printer_);
+    status_ = findStatus(printer_);
+    updated = printer_;
+    updates = 0;
+  }
+  void TearDown() override {
+    qn_clear_tables();
+    if (qn_cli_sd >= 0) close(qn_cli_sd);
+    qn_cli_sd = -1;
+    freePhnp(printer_);
+    forgetStatusArray();
+  }
+  bool awaitUpdates(int n) {
+    for (int step = 0; step < 100 && updates < n; ++step) qn_select(-1, 0, 100000);
+    return updates >= n;
+  }
+  std::vector<std::string> commandsReceived() const {
+    std::vector<std::string> out;
+    for (const auto &event : sim_->commands()) out.push_back(event.fields.at("cmd") + "/" + event.fields.at("sub"));
+    return out;
+  }
+
+  testsupport::DefinitionTree tree_;
+  std::unique_ptr<SimQuorlind> sim_;
+  PrinterHost *printer_ = nullptr;
+  PrinterStatus *status_ = nullptr;
+};
+
+TEST_F(StatusRegistration, RegisteredOnceAndRetrievingUntilTheFirstStatus) {
+  start(R"({"updates": {"3/5": [)"
+        R"({"reply": "3/4", "unsolicited": true, "fields": [["status", {"type": 3, "state": 0,)"
+        R"( "blocks": [[8, 1, 2, 4, 0, 0]]}]]},)"
+        R"({"reply": "3/4", "unsolicited": true, "fields": [["status", {"type": 1, "state": 0, "code": 1}]]}]}})");
+  status_->highest = reinterpret_cast<StatusNode *>(findStatusNode("R0", 8)->record);
+  registerStatus(printer_, applyUpdate);
+  registerStatus(printer_, applyUpdate);  // once registered, not again
+  EXPECT_EQ(status_->registered, 1);
+  EXPECT_EQ(status_->retrieving, 1);
+  EXPECT_EQ(status_->highest, nullptr);
+  EXPECT_STREQ(getTopDescription(status_), "Retrieving...");
+
+  // The answer to the registration itself, then the two updates.
+  ASSERT_TRUE(awaitUpdates(2));
+  EXPECT_STREQ(getTopDescription(status_), "Retrieving...");  // an informational status only
+  EXPECT_STREQ(status_->highest->shortText, "Energy saver");
+  ASSERT_TRUE(awaitUpdates(3));
+  EXPECT_STREQ(getTopDescription(status_), "Paper jam in duplexer");
+  EXPECT_EQ(status_->retrieving, 0);
+  EXPECT_EQ(status_->down, 0);
+  EXPECT_EQ(commandsReceived(), (std::vector<std::string>{"3/5"}));
+}
+
+TEST_F(StatusRegistration, Unregistered) {
+  start("{}");
+  unRegisterStatus(printer_, applyUpdate);  // not registered: nothing asked
+  registerStatus(printer_, applyUpdate);
+  ASSERT_TRUE(awaitUpdates(1));
+  status_->retrieving = 3;
+  unRegisterStatus(printer_, applyUpdate);
+  EXPECT_EQ(status_->registered, 0);
+  EXPECT_EQ(status_->retrieving, 0);
+  ASSERT_TRUE(awaitUpdates(2));
+  EXPECT_EQ(commandsReceived(), (std::vector<std::string>{"3/5", "3/6"}));
+}
+
+TEST_F(StatusRegistration, APrinterWithoutStatusRecordAsksNothing) {
+  start("{}");
+  PrinterHost *bare = createPrinterHost();
+  registerStatus(bare, applyUpdate);
+  unRegisterStatus(bare, applyUpdate);
+  registerStatus(nullptr, applyUpdate);
+  freePhnp(bare);
+  for (int step = 0; step < 3; ++step) qn_select(-1, 0, 100000);
+  EXPECT_TRUE(commandsReceived().empty());
+}
+
+}  // namespace
