@@ -1,6 +1,7 @@
-// A printer's status registration against the simulated management server:
-// what is asked, the record's state around it, and the status updates the
-// server then sends, applied as the client applies them.
+// Against the simulated management server: a printer's status registration
+// (what is asked, the record's state around it, and the status updates the
+// server then sends, applied as the client applies them), and panel
+// contents stored as the server sent them.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "definition_tree.h"
+#include "gengui_panel.h"
 #include "qn_engine.h"
+#include "qn_requests.h"
 #include "qn_response.h"
 #include "qn_timeout.h"
 #include "qnclientutils.h"
@@ -29,6 +32,7 @@ int updates = 0;
 void applyUpdate(ResponseRecord *record, int) {
   ++updates;
   if (record && record->kind == QN_STATUS_CODE) addStatusList(updated, &record->status);
+  if (record && record->kind == QN_OP_PANEL) CopyPrinterOpPanel(findPanel(updated), &record->panel, updated);
 }
 
 std::string testName() {
@@ -36,7 +40,7 @@ std::string testName() {
   return std::string(info->test_suite_name()) + "." + info->name();
 }
 
-class StatusRegistration : public ::testing::Test {
+class ServerUpdates : public ::testing::Test {
  protected:
   void start(const std::string &scenario) {
     const std::string address = SimQuorlind::loopback_for(testName());
@@ -85,7 +89,7 @@ class StatusRegistration : public ::testing::Test {
   PrinterStatus *status_ = nullptr;
 };
 
-TEST_F(StatusRegistration, RegisteredOnceAndRetrievingUntilTheFirstStatus) {
+TEST_F(ServerUpdates, RegisteredOnceAndRetrievingUntilTheFirstStatus) {
   start(R"({"updates": {"3/5": [)"
         R"({"reply": "3/4", "unsolicited": true, "fields": [["status", {"type": 3, "state": 0,)"
         R"( "blocks": [[8, 1, 2, 4, 0, 0]]}]]},)"
@@ -109,7 +113,7 @@ TEST_F(StatusRegistration, RegisteredOnceAndRetrievingUntilTheFirstStatus) {
   EXPECT_EQ(commandsReceived(), (std::vector<std::string>{"3/5"}));
 }
 
-TEST_F(StatusRegistration, Unregistered) {
+TEST_F(ServerUpdates, Unregistered) {
   start("{}");
   unRegisterStatus(printer_, applyUpdate);  // not registered: nothing asked
   registerStatus(printer_, applyUpdate);
@@ -122,7 +126,7 @@ TEST_F(StatusRegistration, Unregistered) {
   EXPECT_EQ(commandsReceived(), (std::vector<std::string>{"3/5", "3/6"}));
 }
 
-TEST_F(StatusRegistration, APrinterWithoutStatusRecordAsksNothing) {
+TEST_F(ServerUpdates, APrinterWithoutStatusRecordAsksNothing) {
   start("{}");
   PrinterHost *bare = createPrinterHost();
   registerStatus(bare, applyUpdate);
@@ -131,6 +135,36 @@ TEST_F(StatusRegistration, APrinterWithoutStatusRecordAsksNothing) {
   freePhnp(bare);
   for (int step = 0; step < 3; ++step) qn_select(-1, 0, 100000);
   EXPECT_TRUE(commandsReceived().empty());
+}
+
+TEST_F(ServerUpdates, PanelContentsAsTheServerSentThem) {
+  start(R"({"answers": {"2/1": [)"
+        R"({"reply": "2/7", "fields": [["panel", {"format": 0, "rows": 2, "columns": 16,)"
+        R"( "screen": "READY\u0082", "attributes": "0102"}]]},)"
+        R"({"reply": "2/7", "fields": [["panel", {"format": 100, "rows": 2, "columns": 16,)"
+        R"( "lines": ["Ready", "Tray 2"], "lock_state": 4, "leds": [[0, 1], [1, 1]]}]]}]}})");
+  NodePtr *node = CreatePrinterOpPanel(8);
+  pushNodeArray(printer_->parts, node);
+  auto *panel = static_cast<PrinterOpPanel *>(node->record);
+
+  qn_get_panel(&printer_->entry->address, applyUpdate, 12);
+  ASSERT_TRUE(awaitUpdates(1));
+  EXPECT_EQ(std::string(panel->screen), "READY\xe9" + std::string(26, ' '));
+  // Two attribute bytes sent of the 35 the type reads; the rest read as none.
+  std::vector<unsigned char> attributes(panel->attributes, panel->attributes + 35);
+  EXPECT_EQ(attributes, [] {
+    std::vector<unsigned char> expected(35, 0);
+    expected[0] = 1;
+    expected[1] = 2;
+    return expected;
+  }());
+
+  qn_get_panel(&printer_->entry->address, applyUpdate, 12);
+  ASSERT_TRUE(awaitUpdates(2));
+  EXPECT_EQ(std::string(panel->screen), "Ready" + std::string(11, ' ') + "Tray 2" + std::string(10, ' '));
+  EXPECT_EQ(panel->lockState, 4);
+  EXPECT_EQ(std::vector<unsigned char>(panel->attributes, panel->attributes + 4),
+            (std::vector<unsigned char>{2, 1, 2, 0}));  // the count, on, blinking
 }
 
 }  // namespace
