@@ -18,10 +18,12 @@ constexpr std::size_t kMaxLine = 1024;
 
 int pending = 0;
 
-void answer(FoundPrinter &entry, int message, const char *text = nullptr) {
+// The description came from the resolver and the text from the server:
+// neither may steer the terminal.
+void answer(FoundPrinter &entry, int message, const char *text = "") {
   entry.answered = true;
   --pending;
-  NLSprintf(message, entry.description.c_str(), text);
+  NLSprintf(message, printable(entry.description).c_str(), printable(text).c_str());
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(Update, EveryKindOfAnswerGetsItsLine) {
       {"reply": "1/3", "add": true},
       {"reply": "1/3", "error": {"code": 7, "text": "exists"}},
       {"reply": "1/3", "error": {"code": 14, "text": "unknown"}},
-      {"reply": "1/3", "error": {"code": 3, "text": "Disk full"}},
+      {"reply": "1/3", "error": {"code": 3, "text": "Disk\nfull"}},
       {"reply": "1/3", "error": {"code": 0, "text": "Transmit timeout"}}]}})");
   std::string db = database(
       "# found by netscout\n"

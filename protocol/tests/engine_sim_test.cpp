@@ -110,13 +110,13 @@ TEST_F(SimTest, ALostCommandPacketIsSentAgainWithRetransmit) {
 }
 
 TEST_F(SimTest, ALostAckBringsOnlyThatPacketAgain) {
-  // The answer waits, so that the client still holds the command when its
-  // resend is due.
-  start(R"({"answer_delay": 1.0, "faults": [{"dir": "out", "what": "ack", "nth": 1, "action": "drop"}]})");
+  // No answer, so that the client still holds the command when its resend
+  // is due.
+  start(R"({"answers": {"1/5": {"none": true}}, "faults": [{"dir": "out", "what": "ack", "nth": 1, "action": "drop"}]})");
   qn_packet_size = 10;
   Bytes data = counting(25);
   qn_send_packet(1, 5, 0, data.data(), 25, record_decoded, 0);
-  ASSERT_TRUE(run_until([] { return !seen.empty(); }));
+  run_until([] { return false; }, 10);
   std::vector<SimQuorlind::Event> packets = received("data");
   ASSERT_EQ(packets.size(), 4u);
   EXPECT_EQ(packets[3].number("seq"), 0);
