@@ -22,9 +22,12 @@ class ExpressionParser {
   std::optional<std::string> parse() {
     try {
       double value = expression();
-      std::string result = format(value);
-      if (token_ != kEnd) fputs("syntax error\n", stderr);
-      return result;
+      if (token_ == kEnd) return format(value);
+      fputs("syntax error\n", stderr);
+      // A token of the language that cannot continue the expression leaves
+      // its value standing; a character the language does not know does not.
+      if (!known(token_)) return std::nullopt;
+      return format(value);
     } catch (const SyntaxError &) {
       fputs("syntax error\n", stderr);
     } catch (const StackOverflow &) {
@@ -50,6 +53,10 @@ class ExpressionParser {
     return buffer;
   }
 
+  static bool known(int token) {
+    return token == kNumber || token == kName || token == '+' || token == '-' || token == '*' ||
+           token == '/' || token == '(' || token == ')';
+  }
   static bool digit(char c) { return c >= '0' && c <= '9'; }
   static bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

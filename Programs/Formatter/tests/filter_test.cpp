@@ -100,7 +100,7 @@ TEST(CodeExpressions, KeepACompleteExpressionBeforeASyntaxError) {
   const struct {
     const char *expression, *result;
   } cases[] = {
-      {"2 3", "2"}, {"2)", "2"}, {"5.", "5"}, {"a % 2", "0"},
+      {"2 3", "2"}, {"2)", "2"}, {"2 (", "2"}, {"5.", "(none)"}, {"a % 2", "(none)"},
       {"(2", "(none)"}, {"2+", "(none)"}, {"+2", "(none)"}, {"", "(none)"}, {"*", "(none)"},
   };
   for (const auto &c : cases) {
