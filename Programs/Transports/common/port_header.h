@@ -22,3 +22,7 @@ std::string raw_job_trailer();
 // big-endian), 0x00 0x08, "0" + adapter port, 0x00, kind, 0x00, the four
 // fields each ended by a zero byte, and the trailer.
 std::string port_header(const PortHeader &header);
+
+// Sends the header in one piece, with its fields in the trace; false when the
+// connection would not take it.
+bool send_port_header(int fd, const PortHeader &header);

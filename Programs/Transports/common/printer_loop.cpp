@@ -105,8 +105,7 @@ void PrinterLoop::printer_readable() {
   }
   if (n == 0) {
     transport_trace("Printer closed the connection\n");
-    close(printer_);
-    printer_ = -1;
+    printer_gone();
     return;
   }
   print_hex(reinterpret_cast<unsigned char *>(block), static_cast<int>(n), 1);
@@ -129,12 +128,13 @@ void PrinterLoop::job_readable() {
   if (hooks_.frame) {
     framed_.clear();
     hooks_.frame(framed_, input_.get(), static_cast<size_t>(n));
-    pending_ = framed_.data();
+    block_ = framed_.data();
     pending_size_ = framed_.size();
   } else {
-    pending_ = input_.get();
+    block_ = input_.get();
     pending_size_ = static_cast<size_t>(n);
   }
+  pending_ = block_;
 }
 
 void PrinterLoop::send_pending() {
@@ -151,10 +151,20 @@ void PrinterLoop::send_pending() {
 
 void PrinterLoop::reopen_printer() { printer_ = hooks_.open_printer(); }
 
-void PrinterLoop::lose_connection() {
-  transport_trace("Connection to the printer lost\n");
+void PrinterLoop::printer_gone() {
   close(printer_);
   printer_ = -1;
+  if (hooks_.frame_unit && has_pending()) {
+    // Back to the start of the packet the printer took only part of.
+    const size_t cut = static_cast<size_t>(pending_ - block_) % hooks_.frame_unit;
+    pending_ -= cut;
+    pending_size_ += cut;
+  }
+}
+
+void PrinterLoop::lose_connection() {
+  transport_trace("Connection to the printer lost\n");
+  printer_gone();
   if (intervention_ >= 0) close(intervention_);
   intervention_ = open_socket(host_.c_str(), ir_port_, ONE_TRY);
 }

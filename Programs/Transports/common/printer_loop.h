@@ -19,6 +19,10 @@ class PrinterLoop {
     // Appends the bytes that carry a block of the job to out (npafeed wraps
     // them in data packets; none: as they are).
     std::function<void(std::string &out, const char *bytes, size_t count)> frame;
+    // The framed bytes are packets of this size, the last of a block shorter
+    // (0: a plain stream). A packet cut short by a lost or closed connection
+    // goes again whole on the next one: the printer cannot take its rest.
+    size_t frame_unit = 0;
     // Once, on the first pass with the printer open (npafeed starts the job).
     std::function<void(PrinterLoop &loop)> first_pass;
     // The end of the job input; when it returns, the job ends with 0.
@@ -49,6 +53,7 @@ class PrinterLoop {
   void send_pending();
   void reopen_printer();
   void lose_connection();
+  void printer_gone();
 
   Hooks hooks_;
   int job_;
@@ -61,7 +66,8 @@ class PrinterLoop {
 
   std::unique_ptr<char[]> input_;  // the last block of the job read
   std::string framed_;             // that block as sent, when the hooks frame it
-  const char *pending_ = nullptr;  // what the printer has not taken yet, in one of the two
+  const char *block_ = nullptr;    // the start of the block on its way, in one of the two
+  const char *pending_ = nullptr;  // what the printer has not taken of it yet
   size_t pending_size_ = 0;
   bool started_ = false;  // first_pass has run
 };

@@ -43,21 +43,22 @@ void report_unreachable(const char *host) {
 
 ConnectRules &connect_rules() { return rules; }
 
+bool find_ipv4_address(const char *host, in_addr &address) {
+  if (inet_pton(AF_INET, host, &address) == 1) return true;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo *found = nullptr;
+  if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) return false;
+  address = reinterpret_cast<sockaddr_in *>(found->ai_addr)->sin_addr;
+  freeaddrinfo(found);
+  return true;
+}
+
 in_addr resolve_printer(const char *host) {
   in_addr address{};
-  if (!is_hostname(host)) {
-    if (inet_pton(AF_INET, host, &address) == 1) return address;
-  } else {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &found) == 0 && found) {
-      address = reinterpret_cast<sockaddr_in *>(found->ai_addr)->sin_addr;
-      freeaddrinfo(found);
-      return address;
-    }
-  }
+  if (is_hostname(host) ? find_ipv4_address(host, address) : inet_pton(AF_INET, host, &address) == 1)
+    return address;
   MessageLines lines;
   add_condition(lines, message_text(kCouldNotResolve) + host + message_text(kDataFlushed));
   give_up(lines);

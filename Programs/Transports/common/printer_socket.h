@@ -19,6 +19,10 @@ struct ConnectRules {
 };
 ConnectRules &connect_rules();
 
+// A host's IPv4 address: a dotted address as it stands, else the first
+// address of the name. false when it has none.
+bool find_ipv4_address(const char *host, in_addr &address);
+
 // The printer's IPv4 address: a dotted address as it stands, a name (a text
 // with a letter) by its first address. A printer that cannot be resolved is
 // reported as an intervention and ends the program with status 1.

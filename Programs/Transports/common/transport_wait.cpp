@@ -28,8 +28,11 @@ void transport_wait(unsigned seconds) {
 
 void transport_alarm(unsigned seconds) {
   itimerval timer{};
-  timespec when = as_timespec(wait_milliseconds(seconds));
-  timer.it_value.tv_sec = when.tv_sec;
-  timer.it_value.tv_usec = when.tv_nsec / 1000;
+  timer.it_value = transport_timeout(seconds);
   setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+timeval transport_timeout(unsigned seconds) {
+  timespec when = as_timespec(wait_milliseconds(seconds));
+  return {when.tv_sec, static_cast<suseconds_t>(when.tv_nsec / 1000)};
 }

@@ -4,7 +4,11 @@
 // that one second of waiting lasts.
 #pragma once
 
+#include <sys/time.h>
+
 // Sleeps for the given seconds.
 void transport_wait(unsigned seconds);
 // Arms SIGALRM to arrive after the given seconds.
 void transport_alarm(unsigned seconds);
+// The time-out of a select that waits at most the given seconds.
+timeval transport_timeout(unsigned seconds);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -127,6 +128,36 @@ TEST_F(Loop, BytesPendingAtALostConnectionGoFirstOnTheNextOne) {
   ASSERT_TRUE(got_second.ends_with("TAIL"));
   const size_t resent = got_second.size() - 4;
   EXPECT_EQ(got_second.substr(0, resent), block.substr(block.size() - resent));
+  close(first);
+  close(second);
+}
+
+// Packets of 100 bytes: "<", 98 job bytes, ">".
+TEST_F(Loop, APacketCutShortGoesAgainWholeOnTheNextConnection) {
+  hooks.frame_unit = 100;
+  hooks.frame = [](std::string &out, const char *bytes, size_t count) {
+    for (size_t at = 0; at < count; at += 98) out += "<" + std::string(bytes + at, std::min<size_t>(98, count - at)) + ">";
+  };
+  std::string block(98 * 600, '\0');
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
+  std::string framed;
+  hooks.frame(framed, block.data(), block.size());
+  start();
+  feed(block);
+  int first = connections.printer(0);
+  ASSERT_GE(first, 0);
+  ASSERT_EQ(read_bytes(first, 1050, 5s).size(), 1050u);
+  shutdown(first, SHUT_WR);
+  int second = connections.printer(1);
+  ASSERT_GE(second, 0);
+  end_job();
+  const std::string got_second = read_to_end(second);
+  runner.join();
+  ASSERT_FALSE(got_second.empty());
+  ASSERT_LE(got_second.size(), framed.size());
+  const size_t resent_from = framed.size() - got_second.size();
+  EXPECT_EQ(resent_from % 100, 0u) << "the second connection starts inside a packet";
+  EXPECT_EQ(got_second, framed.substr(resent_from));
   close(first);
   close(second);
 }
