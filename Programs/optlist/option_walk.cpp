@@ -29,34 +29,31 @@ void OptionWalk::print_tag_value(const NodePtr &top, const ListingSettings &sett
 
 void OptionWalk::print_block(const char *name, const PddNode &block, const NodePtr &top,
                              const ListingSettings &settings) {
-  if (settings.job) {
-    const char *sequence = text_or_empty(block.init_sequence);
-    if (strcmp(sequence, "none") == 0) {
-      fputs(style_.no_job_options.c_str(), out_);
-    } else {
-      fputs(style_.job_heading.c_str(), out_);
-      print_sequence(sequence, top, settings);
+  if (settings.job &&
+      print_section_heading(block.init_sequence, style_.no_job_options, style_.job_heading))
+    print_sequence(block.init_sequence, top, settings);
+  if (settings.banner && print_section_heading(block.banner_init_sequence,
+                                               style_.no_banner_options, style_.banner_heading)) {
+    for (const char *option : {"banner_page", "banner_file", "execute_banner"}) {
+      std::string tag = std::string(name) + "_" + option;
+      print_this_node(tag.c_str(), top, settings.long_format, settings.width);
     }
+    print_sequence(block.banner_init_sequence, top, settings);
   }
-  if (settings.banner) {
-    const char *sequence = text_or_empty(block.banner_init_sequence);
-    if (strcmp(sequence, "none") == 0) {
-      fputs(style_.no_banner_options.c_str(), out_);
-    } else {
-      fputs(style_.banner_heading.c_str(), out_);
-      for (const char *option : {"banner_page", "banner_file", "execute_banner"}) {
-        std::string tag = std::string(name) + "_" + option;
-        print_this_node(tag.c_str(), top, settings.long_format, settings.width);
-      }
-      print_sequence(sequence, top, settings);
-    }
-  }
+}
+
+// A sequence of "none" names no options.
+bool OptionWalk::print_section_heading(const char *sequence, const std::string &none,
+                                       const std::string &heading) {
+  bool listed = strcmp(text_or_empty(sequence), "none") != 0;
+  fputs((listed ? heading : none).c_str(), out_);
+  return listed;
 }
 
 // The options a sequence names, separated by commas; an empty item names none.
 void OptionWalk::print_sequence(const char *sequence, const NodePtr &top,
                                 const ListingSettings &settings) {
-  std::string names = sequence;
+  std::string names = text_or_empty(sequence);
   size_t at = 0;
   while (at <= names.size()) {
     size_t end = names.find(',', at);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "listing_style.h"
 #include "nodes.h"
@@ -27,6 +28,10 @@ class OptionWalk {
   void print_tag_field(const char *tag);
   void print_block(const char *name, const PddNode &block, const NodePtr &top,
                    const ListingSettings &settings);
+  // The heading of a block's job or banner section, or the text that it has
+  // none; true when it has options.
+  bool print_section_heading(const char *sequence, const std::string &none,
+                             const std::string &heading);
   void print_sequence(const char *sequence, const NodePtr &top, const ListingSettings &settings);
 
   const ListingStyle &style_;
