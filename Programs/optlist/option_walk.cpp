@@ -7,10 +7,10 @@ namespace {
 
 // The values of a list start in this column, one past the name's field.
 constexpr int kTagColumns = 26;
-// What the default value's marker counts towards wrapping, beside the
-// two columns of every value's separator.
-constexpr int kDefaultItemExtra = 12;
+// Towards wrapping a value counts its length and two columns for its
+// separator; the default value ten more for its marker.
 constexpr int kItemExtra = 2;
+constexpr int kDefaultItemExtra = 12;
 
 const char *text_or_empty(const char *text) { return text ? text : ""; }
 
