@@ -13,7 +13,8 @@
 namespace netscout {
 namespace {
 
-constexpr const char *kServerHostFile = "/usr/quorlin/etc/qn_server_hostname";
+// Under the installation directory.
+constexpr const char *kServerHostFile = "/etc/qn_server_hostname";
 constexpr std::size_t kMaxLine = 1024;
 
 int pending = 0;
@@ -29,7 +30,7 @@ void answer(FoundPrinter &entry, int message, const char *text = "") {
 }  // namespace
 
 std::optional<std::string> read_server_host_file() {
-  std::ifstream in(paths::fixed_path(kServerHostFile));
+  std::ifstream in(paths::install_path(kServerHostFile));
   std::string line;
   while (std::getline(in, line)) {
     if (line.size() > kMaxLine) line.resize(kMaxLine);
