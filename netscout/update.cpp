@@ -72,7 +72,8 @@ int add_printers_to_server(const std::optional<std::string> &given) {
     return -1;
   }
   std::string shown = version ? version : "";
-  shown = shown.substr(0, shown.find('\n'));
+  // The server's text reaches the user's terminal: no control bytes.
+  shown = printable(shown.substr(0, shown.find('\n')));
   FoundPrinterTable &table = found_printers();
   NLSprintf(783, server->c_str(), shown.c_str());
   NLSprintf(782, table.num_of_printers());

@@ -87,6 +87,15 @@ TEST_F(Update, TheServerReceivesTheAddressDescriptionAndBothCommunities) {
   EXPECT_EQ(count(server, 1, 3), 1);
 }
 
+TEST_F(Update, TheServersVersionIsShownWithoutItsControlBytes) {
+  SimQuorlind server(root.dir(), kServer,
+                     R"({"answers": {"6/1": {"reply": "6/1", "fields": [["string_nul", "v2\u001b[2J\rx"]]}}})");
+  testsupport::RunResult r = netscout({"-a", "-I", "-S", kServer, database("")}, &server);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, std::string("Connected to server ") + kServer +
+                       ": version: v2 [2J x\nAdding 0 printer(s) to the server.\n");
+}
+
 TEST_F(Update, TheHostFilesFirstServerIsTheDefault) {
   SimQuorlind server(root.dir(), kServer);
   root.write("/usr/quorlin/etc/qn_server_hostname",
