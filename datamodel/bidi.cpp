@@ -1,9 +1,7 @@
 // The bidirectional class of a printer: whether, and how, it can be reached
 // for its status, its operator panel and its graphic view.
+#include "gengui.h"
 #include "qnclientutils.h"
-
-// The printer types list knows the type.
-int GenGuiCheck(short type);
 
 namespace {
 

@@ -8,10 +8,7 @@
 #include "hooks.h"
 #include "qn_requests.h"
 #include "qnclientutils.h"
-
-// The status registration of a printer.
-void registerStatus(PrinterHost *printer, QnCallback callback);
-void unRegisterStatus(PrinterHost *printer, QnCallback callback);
+#include "status.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "definition_tree.h"
 #include "message_spy.h"
 #include "qnclientutils.h"
 
@@ -146,6 +147,10 @@ struct BidiCase {
 };
 
 TEST(Bidi, DecisionTable) {
+  // The printer types of this installation: 3 and 7, not 8.
+  testsupport::DefinitionTree tree(false);
+  tree.write("printers.def", "{\n  \"2\"\n  \"3 laser laser_ok laser_err laser_unk\"\n"
+                             "  \"7 inkjet inkjet_ok inkjet_err inkjet_unk\"\n}\n");
   const BidiCase cases[] = {
       // Print servers.
       {1500, 0x40 | 0x80 | 0x20 | 0x1 | 0x1000, true, false, 3},

@@ -351,6 +351,20 @@ TEST_F(TagTable, StringsAreOwnedAndCopied) {
   freeTagEntryType(list);
 }
 
+TEST_F(TagTable, EntriesBeyondTheTableCopyTheirValueOnly) {
+  // A server's list can name any index; the table has QN_MAX_TAGS rows.
+  for (uint16_t tag : {uint16_t{QN_MAX_TAGS}, uint16_t{300}, uint16_t{0xFFFF}}) {
+    TagEntryType entry = {};
+    entry.tag = tag;
+    entry.value.number = 77;
+    TagEntryType *copy = copyTagEntryType(&entry);
+    ASSERT_NE(copy, nullptr) << tag;
+    EXPECT_EQ(copy->tag, tag);
+    EXPECT_EQ(copy->value.number, 77u);
+    freeTagEntryType(copy);
+  }
+}
+
 TEST(TagChains, AppendingTable) {
   TagEntryType a = {}, b = {}, c = {};
   EXPECT_EQ(addTagEntry(nullptr, &a), &a);

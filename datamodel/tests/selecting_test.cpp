@@ -1,16 +1,23 @@
 // Printer selection: pattern tokens and matching, and the switch of the
-// viewed set with the front end's commands and the status registrations.
+// viewed set with the front end's commands and the status registrations
+// (asked of the simulated management server on a loopback address of this
+// test).
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "hooks.h"
+#include "qn_engine.h"
+#include "qn_timeout.h"
 #include "qnclientutils.h"
 #include "selecting.h"
-#include "status_stand_ins.h"
+#include "sim_quorlind.h"
+#include "temp_root.h"
 
 namespace {
 
@@ -88,9 +95,17 @@ NodeArray *all = nullptr;
 NodeArray *viewed = nullptr;
 std::vector<std::string> commands;
 
+std::string testName() {
+  const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(info->test_suite_name()) + "." + info->name();
+}
+
 class Selection : public ::testing::Test {
  protected:
   void SetUp() override {
+    sim_ = std::make_unique<testsupport::SimQuorlind>(root_.dir(), testsupport::SimQuorlind::loopback_for(testName()));
+    qn_clear_tables();
+    sim_->connectEngine();
     all = createNodeArray(0);
     viewed = createNodeArray(0);
     const char *hosts[] = {"printer1", "print", "host1b", "other"};
@@ -115,15 +130,39 @@ class Selection : public ::testing::Test {
     setProgramHooks(hooks);
     CanRemove = 1;
     commands.clear();
-    testsupport::statusCalls().clear();
   }
   void TearDown() override {
+    qn_clear_tables();
+    close(qn_cli_sd);
+    qn_cli_sd = -1;
     setProgramHooks({});
     CanRemove = 0;
     setActivePrinterNumber(0);
     freeNodeArray(viewed);
     while (NodePtr *node = popNodeArray(all)) freeNodePtr(node, 0);
     freeNodeArray(all);
+  }
+  // The status registrations ("3/5") and unregistrations ("3/6") the server
+  // has received, once `expected` of them are in and the engine has had a
+  // few more turns for any further one (bounded).
+  std::vector<std::string> statusRequests(size_t expected) const {
+    std::vector<std::string> out;
+    for (int step = 0; step < 50; ++step) {
+      out.clear();
+      for (const auto &event : sim_->commands())
+        if (event.fields.at("cmd") == "3") out.push_back("3/" + event.fields.at("sub"));
+      if (out.size() >= expected && step >= 3) break;
+      qn_select(-1, 0, 100000);
+    }
+    return out;
+  }
+  std::vector<int> registeredNumbers() const {
+    std::vector<int> out;
+    for (int i = 0; i <= all->last; ++i) {
+      auto *host = static_cast<PrinterHost *>(all->items[i]->record);
+      if (findStatus(host)->registered) out.push_back(host->number);
+    }
+    return out;
   }
   PrinterHost *printer(int n) { return static_cast<PrinterHost *>(all->items[n - 1]->record); }
   std::vector<int> viewedNumbers() const {
@@ -146,6 +185,9 @@ class Selection : public ::testing::Test {
     status->statusRow = &commands;
     status->window = &commands;
   }
+
+  testsupport::TempRoot root_;
+  std::unique_ptr<testsupport::SimQuorlind> sim_;
 };
 
 TEST_F(Selection, NothingBeforeTheStatusRowsAreDrawn) {
@@ -160,14 +202,15 @@ TEST_F(Selection, SelectedPrintersWithEntriesAreViewedOnceEach) {
   int selection[] = {5, 3, 1, 3, 4, 99};
   viewThesePrinters(selection, nullptr);
   EXPECT_EQ(viewedNumbers(), (std::vector<int>{1, 3}));
-  EXPECT_EQ(testsupport::statusCalls(), (std::vector<std::string>{"register 1", "register 3"}));
+  EXPECT_EQ(registeredNumbers(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(statusRequests(2), (std::vector<std::string>{"3/5", "3/5"}));
   EXPECT_EQ(commands, (std::vector<std::string>{"3"}));
   EXPECT_EQ(findStatus(printer(1))->changed, 1);
   // Viewed again: registered already, so only marked changed.
-  testsupport::statusCalls().clear();
   findStatus(printer(1))->changed = 0;
   viewThesePrinters(selection, nullptr);
-  EXPECT_TRUE(testsupport::statusCalls().empty());
+  EXPECT_EQ(statusRequests(2), (std::vector<std::string>{"3/5", "3/5"}));
+  EXPECT_EQ(findStatus(printer(1))->retrieving, 1);
   EXPECT_EQ(findStatus(printer(1))->changed, 1);
 }
 
@@ -178,7 +221,8 @@ TEST_F(Selection, AnEmptySelectionClosesEverything) {
   viewThesePrinters(selection, nullptr);
   EXPECT_EQ(viewed->last, -1);
   EXPECT_EQ(commands, (std::vector<std::string>{"8 2", "9 2", "10 2", "7 2", "3"}));
-  EXPECT_EQ(testsupport::statusCalls(), (std::vector<std::string>{"unregister 2"}));
+  EXPECT_EQ(registeredNumbers(), std::vector<int>{});
+  EXPECT_EQ(statusRequests(1), (std::vector<std::string>{"3/6"}));
   EXPECT_EQ(findPanel(printer(2))->registered, 0);
   EXPECT_EQ(getActivePrinterNumber(), 0);
 }

@@ -3,7 +3,6 @@
 // management server on a loopback address of this test.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
@@ -45,14 +44,7 @@ class ServerRequests : public ::testing::Test {
         R"( "adapter_type": 3, "features": 32, "general": null}]})";
     sim_ = std::make_unique<SimQuorlind>(root_.dir(), address, scenario);
     qn_clear_tables();
-    qn_cli_sd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    bind(qn_cli_sd, reinterpret_cast<sockaddr *>(&local), sizeof local);
-    qn_serv_addr = sockaddr_in{};
-    qn_serv_addr.sin_family = AF_INET;
-    qn_serv_addr.sin_port = htons(sim_->port());
-    inet_pton(AF_INET, address.c_str(), &qn_serv_addr.sin_addr);
+    sim_->connectEngine();
     replies.clear();
     while (getEntrysLeft() > 0) gotEntry();
   }

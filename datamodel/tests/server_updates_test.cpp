@@ -4,7 +4,6 @@
 // contents stored as the server sent them.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
@@ -46,14 +45,7 @@ class ServerUpdates : public ::testing::Test {
     const std::string address = SimQuorlind::loopback_for(testName());
     sim_ = std::make_unique<SimQuorlind>(tree_.pixmap(""), address, scenario);
     qn_clear_tables();
-    qn_cli_sd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    bind(qn_cli_sd, reinterpret_cast<sockaddr *>(&local), sizeof local);
-    qn_serv_addr = sockaddr_in{};
-    qn_serv_addr.sin_family = AF_INET;
-    qn_serv_addr.sin_port = htons(sim_->port());
-    inet_pton(AF_INET, address.c_str(), &qn_serv_addr.sin_addr);
+    sim_->connectEngine();
   }
   void SetUp() override {
     initStatusArray();

@@ -1,8 +1,6 @@
 // The engine against the simulated management server in another process,
 // with faults injected on the server's side. The engine runs on the fake
 // clock; the waits still look at the socket for a moment of real time.
-#include <arpa/inet.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <functional>
@@ -35,14 +33,7 @@ class SimTest : public ::testing::Test {
     qn_set_next_client_ident(1);
     qn_packet_size = 1474;
     seen.clear();
-    qn_cli_sd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    bind(qn_cli_sd, reinterpret_cast<sockaddr *>(&local), sizeof local);
-    qn_serv_addr = sockaddr_in{};
-    qn_serv_addr.sin_family = AF_INET;
-    qn_serv_addr.sin_port = htons(sim->port());
-    inet_pton(AF_INET, address.c_str(), &qn_serv_addr.sin_addr);
+    sim->connectEngine();
   }
   ~SimTest() override {
     qn_clear_tables();

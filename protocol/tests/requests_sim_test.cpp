@@ -166,7 +166,9 @@ TEST_F(RequestTest, ThePrinterListHoldsTheServersAddresses) {
   for (int i = 0; i < 3; i++) {
     EXPECT_EQ(list[i]->kind, expected[i].kind);
     EXPECT_EQ(list[i]->ip, expected[i].ip);
-    if (list[i]->kind != 3) EXPECT_EQ(list[i]->port, expected[i].port);
+    if (list[i]->kind != 3) {
+      EXPECT_EQ(list[i]->port, expected[i].port);
+    }
     free(list[i]);
   }
   free(list);

@@ -293,7 +293,9 @@ TEST(PrinterEntry, AddressesOfEveryKind) {
     ASSERT_EQ(got.kind, QN_PRINTER_ENTRY);
     EXPECT_EQ(got.address.kind, c.kind);
     EXPECT_EQ(got.address.ip, htonl(0x0A000001));
-    if (c.kind != 3) EXPECT_EQ(got.address.port, c.port);
+    if (c.kind != 3) {
+      EXPECT_EQ(got.address.port, c.port);
+    }
     EXPECT_EQ(got.nickname, "lp7");
   }
 }
