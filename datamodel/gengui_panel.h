@@ -1,32 +1,11 @@
-// The record of a printer's node "PANEL": the latest operator-panel contents
-// the server sent, with the operations the front ends draw the panel from.
+// The record of a printer's node "PANEL" (PrinterOpPanel): making it,
+// storing the latest panel contents the server sent, and the operations the
+// front ends draw the panel from.
 #pragma once
 
-#include <cstdint>
+#include "printer.h"
 
-struct NodePtr;
-struct PanelBody;
 struct PanelSpan;
-struct PrinterHost;
-
-struct PrinterOpPanel {
-  int rows, columns;           // as the server sent them
-  char *screen;                // screenLength characters and a NUL, or null
-  unsigned char *attributes;   // attributeLength bytes and a 0, or null
-  // The front ends': the panel window's record (owned; the character front
-  // end sets it to 1 while it shows the panel), a further window handle,
-  // and the record of the panel inside the graphic view (owned).
-  void *panelWindow;
-  void *panelHandle;
-  void *viewPanel;
-  unsigned char blink;         // toggled by the Motif window
-  unsigned char changed;       // new contents to draw
-  unsigned char registered;    // panel updates have been asked of the server
-  uint16_t printerType;
-  int screenLength;            // both fixed by the type's definition
-  int attributeLength;
-  int lockState;               // 0 locking not supported, 3 unlocked, 4 locked
-};
 
 // A new node "PANEL" (type 11) for the printer type, without contents and
 // marked changed; null when memory runs out.

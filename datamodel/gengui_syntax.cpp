@@ -41,8 +41,8 @@ bool GenGuiParse(const char *text, std::vector<std::string> &strings) {
     if (*p == '"') {
       const char *end = std::strchr(p + 1, '"');
       if (!end) return false;
-      strings.emplace_back(p + 1, end);
-      if (strings.back().empty()) strings.back() = " ";
+      // An empty string stands as one space.
+      strings.push_back(end == p + 1 ? std::string(" ") : std::string(p + 1, end));
       p = end + 1;
       continue;
     }

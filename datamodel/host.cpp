@@ -70,10 +70,11 @@ uint32_t hostAddress(const HostEntry *host) {
 
 HostEntry *createHostEntryFromString(const char *host) {
   if (!host) return nullptr;
-  // inet_aton takes every form inet_addr does, and tells 255.255.255.255
-  // from a text that is not an address.
+  // A dotted address exactly (inet_addr would take trailing junk, and could
+  // not tell 255.255.255.255 from a text that is not an address); the
+  // resolver takes the shorter numeric forms.
   in_addr address;
-  if (inet_aton(host, &address)) {
+  if (inet_pton(AF_INET, host, &address) == 1) {
     std::optional<ResolvedHost> named = resolveHostAddress(address.s_addr);
     return named ? createHostEntry(named->name.c_str(), address.s_addr)
                  : createHostEntry(host, address.s_addr);

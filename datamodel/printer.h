@@ -32,7 +32,7 @@ struct PrinterHost {
 // Record of the node "STATUS".
 struct PrinterStatus {
   NodeArray *mainList;         // status definitions, never owned
-  NodeArray *informationList;  // status definitions, never owned
+  NodeArray *infoList;  // status definitions, never owned
   StatusNode *highest;         // null when there is none
   // The front end's handles: status row, description label, window, icon
   // window, extended list and informational list.
@@ -41,7 +41,7 @@ struct PrinterStatus {
   void *window;
   void *iconWindow;
   void *extendedList;
-  void *informationalList;
+  void *infoListWidget;
   int retrieving;              // status registrations not yet answered
   unsigned char down;
   unsigned char refreshPending;
@@ -57,9 +57,9 @@ struct PrinterOpPanel {
   char *screen;               // owned, or null
   unsigned char *attributes;  // owned, or null
   void *panelWindow;          // the front end's, owned (freed with the panel)
-  void *windowHandle;         // the front end's, not owned
+  void *panelHandle;         // the front end's, not owned
   void *viewPanel;            // the front end's, owned (freed with the panel)
-  unsigned char blinkPhase;
+  unsigned char blink;
   unsigned char changed;
   unsigned char registered;
   uint16_t printerType;

@@ -17,10 +17,10 @@ NodePtr *createPrinterStatus(PrinterHost *printer) {
     return nullptr;
   }
   status->mainList = createNodeArray(10);
-  status->informationList = createNodeArray(10);
+  status->infoList = createNodeArray(10);
   status->down = 1;
   NodePtr *node = nullptr;
-  if (status->mainList && status->informationList)
+  if (status->mainList && status->infoList)
     node = create_node_ptr(NODE_STATUS, status, "STATUS");
   if (!node || pushNodeArray(printer->parts, node) != 0) {
     traceMallocFailure();
@@ -34,7 +34,7 @@ NodePtr *createPrinterStatus(PrinterHost *printer) {
 void freeStatus(PrinterStatus *status) {
   if (!status) return;
   freeNodeArray(status->mainList);
-  freeNodeArray(status->informationList);
+  freeNodeArray(status->infoList);
   Free(status);
 }
 

@@ -5,12 +5,9 @@
 
 #include <cstdint>
 
+#include "printer.h"
 #include "qn_engine.h"
 
-struct NodeArray;
-struct NodePtr;
-struct PrinterFullGUI;
-struct PrinterHost;
 struct StatusBody;
 
 // One status definition: the record of a node of type 26 named by its key.
@@ -22,28 +19,6 @@ struct StatusNode {
   unsigned char graphicError;  // read by the graphic view
   int priority;       // the smaller, the more important
   int statusClass;
-};
-
-// The record of a printer's node "STATUS". The lists share the definitions
-// of the status array and never own them.
-struct PrinterStatus {
-  NodeArray *mainList;
-  NodeArray *infoList;
-  StatusNode *highest;          // null when there is none
-  // The Motif front end's handles: status row, description label, window,
-  // icon window, extended and informational list.
-  void *statusRow;
-  void *descriptionLabel;
-  void *window;
-  void *iconWindow;
-  void *extendedList;
-  void *infoListWidget;
-  int retrieving;               // registrations not yet answered
-  unsigned char down;
-  unsigned char refreshPending;
-  unsigned char changed;        // a new status was applied; the front ends clear it
-  unsigned char registered;     // the server has been asked for this printer's status
-  unsigned char alertSeen;      // an alert with a text has arrived
 };
 
 // Supply levels by printer number, supply slot (1 to 10 at index 0 to 9) and

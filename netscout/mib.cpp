@@ -219,7 +219,11 @@ std::string mib_sprint_objid(const oid *name, std::size_t length) {
 std::string mib_sprint_variable(const netsnmp_variable_list &variable) {
   std::size_t matched;
   const MibNode *node = longest_match(variable.name, variable.name_length, matched);
-  static const MibNode untyped{.printer = print_any};
+  static const MibNode untyped = [] {
+    MibNode n;
+    n.printer = print_any;
+    return n;
+  }();
   const MibNode &by = node && node->printer ? *node : untyped;
   return mib_sprint_objid(variable.name, variable.name_length) + " = " + by.printer(by, variable);
 }

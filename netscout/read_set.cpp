@@ -8,7 +8,6 @@ namespace netscout {
 
 int wait_readable(ReadSet &set, long long timeout) {
   std::vector<pollfd> polled;
-  polled.reserve(set.descriptors().size());
   for (int fd : set.descriptors()) polled.push_back({fd, POLLIN, 0});
   int ms = -1;
   if (timeout >= 0) {
@@ -20,7 +19,7 @@ int wait_readable(ReadSet &set, long long timeout) {
   if (n <= 0) return n;
   for (const pollfd &p : polled)
     if (p.revents & (POLLIN | POLLERR | POLLHUP)) set.add(p.fd);
-  return static_cast<int>(set.descriptors().size());
+  return static_cast<int>(set.size());
 }
 
 }  // namespace netscout

@@ -3,7 +3,7 @@
 // budget can be waited on with poll().
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace netscout {
@@ -11,22 +11,41 @@ namespace netscout {
 class ReadSet {
  public:
   void add(int fd) {
-    auto at = std::lower_bound(fds_.begin(), fds_.end(), fd);
-    if (at == fds_.end() || *at != fd) fds_.insert(at, fd);
+    if (fd < 0) return;
+    if (static_cast<std::size_t>(fd) >= bits_.size()) bits_.resize(fd + 1, 0);
+    if (!bits_[fd]) ++count_;
+    bits_[fd] = 1;
   }
-  bool contains(int fd) const { return std::binary_search(fds_.begin(), fds_.end(), fd); }
+  bool contains(int fd) const { return fd >= 0 && static_cast<std::size_t>(fd) < bits_.size() && bits_[fd]; }
   void remove(int fd) {
-    auto at = std::lower_bound(fds_.begin(), fds_.end(), fd);
-    if (at != fds_.end() && *at == fd) fds_.erase(at);
+    if (!contains(fd)) return;
+    bits_[fd] = 0;
+    --count_;
   }
-  void clear() { fds_.clear(); }
-  bool empty() const { return fds_.empty(); }
+  void clear() {
+    bits_.clear();
+    count_ = 0;
+  }
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
   // The highest descriptor plus one, 0 for an empty set.
-  int highest_plus_one() const { return fds_.empty() ? 0 : fds_.back() + 1; }
-  const std::vector<int> &descriptors() const { return fds_; }
+  int highest_plus_one() const {
+    for (std::size_t i = bits_.size(); i > 0; --i)
+      if (bits_[i - 1]) return static_cast<int>(i);
+    return 0;
+  }
+  // The descriptors, ascending.
+  std::vector<int> descriptors() const {
+    std::vector<int> fds;
+    fds.reserve(count_);
+    for (std::size_t i = 0; i < bits_.size(); ++i)
+      if (bits_[i]) fds.push_back(static_cast<int>(i));
+    return fds;
+  }
 
  private:
-  std::vector<int> fds_;  // ascending
+  std::vector<char> bits_;  // indexed by descriptor
+  std::size_t count_ = 0;
 };
 
 // Waits until a descriptor of the set is readable or the time-out (in

@@ -13,21 +13,24 @@
 namespace netscout {
 namespace {
 
-constexpr const char *kServerHostFile = "/usr/quorlin/etc/qn_server_hostname";
+// Under the installation directory.
+constexpr const char *kServerHostFile = "/etc/qn_server_hostname";
 constexpr std::size_t kMaxLine = 1024;
 
 int pending = 0;
 
-void answer(FoundPrinter &entry, int message, const char *text = nullptr) {
+// The description came from the resolver and the text from the server:
+// neither may steer the terminal.
+void answer(FoundPrinter &entry, int message, const char *text = "") {
   entry.answered = true;
   --pending;
-  NLSprintf(message, entry.description.c_str(), text);
+  NLSprintf(message, printable(entry.description).c_str(), printable(text).c_str());
 }
 
 }  // namespace
 
 std::optional<std::string> read_server_host_file() {
-  std::ifstream in(paths::fixed_path(kServerHostFile));
+  std::ifstream in(paths::install_path(kServerHostFile));
   std::string line;
   while (std::getline(in, line)) {
     if (line.size() > kMaxLine) line.resize(kMaxLine);
@@ -69,7 +72,8 @@ int add_printers_to_server(const std::optional<std::string> &given) {
     return -1;
   }
   std::string shown = version ? version : "";
-  shown = shown.substr(0, shown.find('\n'));
+  // The server's text reaches the user's terminal: no control bytes.
+  shown = printable(shown.substr(0, shown.find('\n')));
   FoundPrinterTable &table = found_printers();
   NLSprintf(783, server->c_str(), shown.c_str());
   NLSprintf(782, table.num_of_printers());

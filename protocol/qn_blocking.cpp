@@ -63,8 +63,8 @@ void tags_answered(ActiveEntry *entry) {
     tags_state = -1;
     return;
   }
-  tags_state = 1;
-  convert_ds_to_tag_table_array(data->data, data->length);
+  // A stream that does not decode leaves an empty table: the download failed.
+  tags_state = convert_ds_to_tag_table_array(data->data, data->length) < 0 ? -1 : 1;
 }
 
 void free_list(NetAddress **addresses, uint16_t count) {

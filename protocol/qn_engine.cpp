@@ -12,6 +12,7 @@
 #include "qn_requests.h"
 #include "qn_response.h"
 #include "qn_timeout.h"
+#include "qn_trace_lines.h"
 
 int qn_cli_sd = -1;
 struct sockaddr_in qn_serv_addr;
@@ -83,6 +84,8 @@ void throttle(uint16_t persistent) {
 }
 
 void reply_control(const unsigned char *datagram, size_t size, uint16_t flags, const sockaddr_in &to) {
+  const char *what = flags == QN_DONE ? "DONE" : flags == QN_FIN ? "FIN" : "ACK";
+  qn_trace(QN_TRACE_PACKETS, "| qn_recv_packet:SEND %s:  %s (%d)\n", what, qn_dotted(to), ntohs(to.sin_port));
   ControlPacket packet = qn_control_from(datagram, size);
   qn_write_flags(packet.bytes, flags);
   send_whole(packet.bytes, sizeof packet.bytes, to);
@@ -92,11 +95,16 @@ void reply_control(const unsigned char *datagram, size_t size, uint16_t flags, c
 // callback runs, so that a repeated DONE or a scan inside the callback finds
 // nothing of it.
 void complete_response(const PacketHeader &header) {
+  qn_trace(QN_TRACE_PACKETS, "| Got a DONE\n");
   ActiveEntry *found = cli_active_session(header.server_ident);
-  if (found == nullptr || found->client_ident != header.client_ident) return;
+  if (found == nullptr || found->client_ident != header.client_ident) {
+    qn_trace(QN_TRACE_PACKETS, "| No active session found.  Must have been alread processed\n");
+    return;
+  }
   // A DONE can only answer the FIN of a complete response; one that comes
   // earlier (a stray repeat of an older exchange) must not cut this one short.
   if (found->last_sequence == 0xFFFF || found->received_count != found->last_sequence + 1) return;
+  qn_trace(QN_TRACE_PACKETS, "| Complete command found.  Combine the data now.\n");
   std::unique_ptr<ActiveEntry> entry = cli_take_active(header.server_ident);
   if (combine_data(&entry->blocks)) {
     process_response(entry.get());
@@ -110,14 +118,22 @@ void complete_response(const PacketHeader &header) {
 }
 
 void receive_data(const unsigned char *datagram, size_t size, const PacketHeader &header, const sockaddr_in &from) {
+  qn_trace(QN_TRACE_PACKETS, "| This is a data packet so ack it and process data.\n");
   reply_control(datagram, size, static_cast<uint16_t>(qn_read_flags(datagram) | QN_ACK), from);
   ActiveEntry *entry = cli_active_session(header.server_ident);
   if (entry != nullptr) {
     if (entry->client_ident != header.client_ident) return;
-    if (header.sequence < entry->received.size() && entry->received[header.sequence]) return;
+    if (header.sequence < entry->received.size() && entry->received[header.sequence]) {
+      qn_trace(QN_TRACE_PACKETS, "| Already received this packet.  Ingoring data.\n");
+      return;
+    }
   } else {
     SessionEntry *session = cli_session(header.client_ident);
-    if (session == nullptr) return;
+    if (session == nullptr) {
+      qn_trace(QN_TRACE_PACKETS, "| No session wants this data\n");
+      return;
+    }
+    qn_trace(QN_TRACE_PACKETS, "| Found session for data\n");
     QnCallback callback = session->callback;
     int user = session->user;
     entry = cli_mk_active(header.server_ident);
@@ -132,6 +148,7 @@ void receive_data(const unsigned char *datagram, size_t size, const PacketHeader
     entry->deadline = qn_now() + QN_COMMAND_TIMEOUT;
     entry->fin_deadline = 0;
   }
+  qn_trace(QN_TRACE_PACKETS, "| adding data to active session\n");
   if (!add_data(&entry->blocks, datagram + QN_HEADER_SIZE, static_cast<uint32_t>(size - QN_HEADER_SIZE),
                 header.sequence))
     return;
@@ -143,6 +160,7 @@ void receive_data(const unsigned char *datagram, size_t size, const PacketHeader
     time_t now = qn_now();
     entry->deadline = now + QN_COMMAND_TIMEOUT;
     entry->fin_deadline = now + qn_done_timeout;
+    qn_trace(QN_TRACE_PACKETS, "| Got all the data.  Send a FIN. \n");
     reply_control(datagram, size, QN_FIN, from);
   }
 }
@@ -179,6 +197,7 @@ int qn_send_command(uint8_t command, uint8_t subcommand, uint16_t persistent, co
 
   for (int sequence = 0; sequence < entry->packet_count; sequence++) {
     size_t size = build_packet(*entry, sequence, 0);
+    qn_trace_sent("QN_SEND", send_buffer, size);
     if (!send_whole(send_buffer, size, qn_serv_addr)) return 0;
   }
   return 1;
@@ -199,6 +218,7 @@ int qn_resend_packet(SentQueueEntry *entry) {
   for (int sequence = 0; sequence < entry->packet_count; sequence++) {
     if (entry->acked[sequence]) continue;
     size_t size = build_packet(*entry, sequence, QN_RETRANSMIT);
+    qn_trace_sent("QN_RESEND", send_buffer, size);
     if (!send_whole(send_buffer, size, qn_serv_addr)) {
       result = 0;
       break;
@@ -219,6 +239,7 @@ int qn_cli_resend_fin(uint8_t command, uint8_t subcommand, uint16_t client_ident
   header.subcommand = subcommand;
   unsigned char packet[QN_CONTROL_SIZE] = {};
   qn_write_header(packet, header);
+  qn_trace_sent("QN_RESEND_FIN", packet, sizeof packet);
   return send_whole(packet, sizeof packet, qn_serv_addr) ? 1 : 0;
 }
 
@@ -227,7 +248,9 @@ int received_ack(SentQueueEntry *entry, uint16_t sequence) {
   if (entry->acked[sequence]) return 1;
   entry->acked[sequence] = 1;
   entry->acked_count++;
-  return entry->acked_count == entry->packet_count ? 0 : 1;
+  if (entry->acked_count != entry->packet_count) return 1;
+  qn_trace(QN_TRACE_PACKETS, "| Got the last ACK\n");
+  return 0;
 }
 
 void qn_cli_recv_packet() {
@@ -237,8 +260,12 @@ void qn_cli_recv_packet() {
   // MSG_TRUNC gives the datagram's real size, so a datagram larger than the
   // buffer is seen as such instead of being taken as a shorter one.
   ssize_t size = recvfrom(qn_cli_sd, buffer, sizeof buffer, MSG_TRUNC, reinterpret_cast<sockaddr *>(&from), &from_size);
-  if (size < 0) return;
+  if (size < 0) {
+    qn_trace(QN_TRACE_PACKETS, "recv:error len = %d errno =%d\n", static_cast<int>(size), errno);
+    return;
+  }
   if (static_cast<size_t>(size) > sizeof buffer) return;
+  qn_trace_received(buffer, static_cast<size_t>(size), from);
   PacketHeader header;
   if (!qn_read_header(buffer, static_cast<size_t>(size), header)) return;
   if (from.sin_family != AF_INET || from.sin_addr.s_addr != qn_serv_addr.sin_addr.s_addr) return;
@@ -246,11 +273,13 @@ void qn_cli_recv_packet() {
   if (header.flags & QN_PING) {
     qn_send_ping_response();
   } else if (header.flags & QN_ACK) {
+    qn_trace(QN_TRACE_PACKETS, "| Got an ACK\n");
     if (SentQueueEntry *entry = cli_sentq(header.client_ident)) {
       entry->ack_deadline = qn_now() + qn_ack_timeout;
       received_ack(entry, header.sequence);
     }
   } else if (header.flags & QN_FIN) {
+    qn_trace(QN_TRACE_PACKETS, "| GOT FIN\n");
     reply_control(buffer, static_cast<size_t>(size), QN_DONE, from);
     if (SentQueueEntry *entry = cli_sentq(header.client_ident)) entry->fin_deadline = qn_now() + QN_COMMAND_TIMEOUT;
   } else if (header.flags & QN_DONE) {

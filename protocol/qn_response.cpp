@@ -7,6 +7,7 @@
 #include "qn_decoders.h"
 #include "qn_engine.h"
 #include "qn_packet.h"
+#include "qn_response_trace.h"
 #include "tag_vars.h"
 
 namespace {
@@ -57,7 +58,8 @@ void decode_oem(WireReader &reader, const DataBlock &data, uint8_t command, Resp
     record.kind = QN_OEM_VARS;
     record.code = static_cast<uint16_t>(data.length);
     record.data = data.data;
-  } else if (reader.get_word(record.code)) {
+  } else if (reader.get_word(record.code) && reader.remaining() >= record.code) {
+    // The code is the length of the bytes after it; a reader trusts it.
     record.kind = QN_OEM_VARS;
     record.data = data.data + 2;
   }
@@ -85,21 +87,31 @@ void decode_by_command(const ActiveEntry &entry, const DataBlock &data, Response
   }
   switch (entry.command << 8 | entry.subcommand) {
     case 1 << 8 | 8:
-      if (decode_printer_entry(reader, record.printer)) record.kind = QN_PRINTER_ENTRY;
+      if (decode_printer_entry(reader, record.printer)) {
+        record.kind = QN_PRINTER_ENTRY;
+        trace_printer_entry(data, record.printer);
+      }
       break;
     case 2 << 8 | 7:
-      if (decode_panel(reader, record.panel)) record.kind = QN_OP_PANEL;
+      if (decode_panel(reader, record.panel)) {
+        record.kind = QN_OP_PANEL;
+        trace_panel(record.panel);
+      }
       break;
     case 3 << 8 | 1:
       if (reader.get_word(record.code) && reader.get_word(record.second_value)) record.kind = QN_OLD_STATUS;
       break;
     case 3 << 8 | 4:
+      trace_status(data);
       if (!decode_status(reader, record)) record.kind = QN_UNDECODED;
       break;
     case 4 << 8 | 3:
     case 5 << 8 | 3: decode_oem(reader, data, entry.command, record); break;
     case 4 << 8 | 242:
-    case 5 << 8 | 242: decode_tag_vars(data, record); break;
+    case 5 << 8 | 242:
+      trace_tag_vars(entry.command, data);
+      decode_tag_vars(data, record);
+      break;
     default: break;
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "qn_engine.h"
+#include "qn_trace_lines.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ class SortedTable {
   // 1 and the entry's index when the key is present; else 0 and the index at
   // which it would go (-1 while the table is empty).
   int find(uint16_t key, int *index) const {
+    dump();
     if (entries_.empty()) {
       *index = -1;
       return 0;
@@ -25,6 +27,7 @@ class SortedTable {
     while (low < high) {
       size_t middle = (low + high) / 2;
       uint16_t probe = (*entries_[middle]).*Key;
+      qn_trace(QN_TRACE_TABLES, "|Position %d\t--> (%02x,%02x)\n", static_cast<int>(middle), probe, key);
       if (probe == key) {
         *index = static_cast<int>(middle);
         return 1;
@@ -72,6 +75,15 @@ class SortedTable {
   void clear() { entries_.clear(); }
 #endif
 
+  // The table before a search, when the trace asks for it.
+  void dump() const {
+    if (!qn_tracing(QN_TRACE_TABLES)) return;
+    fprintf(debug_file, "| Table: \n");
+    for (size_t i = 0; i < entries_.size(); i++)
+      fprintf(debug_file, "|Position %d\t--> %04x\n", static_cast<int>(i), (*entries_[i]).*Key);
+    fprintf(debug_file, "------------\n");
+  }
+
   void print(const char *heading) const {
     printf(heading, size());
     for (size_t i = 0; i < entries_.size(); i++) printf("|Position %d\t--> %04x\n", static_cast<int>(i), (*entries_[i]).*Key);
@@ -97,9 +109,13 @@ SessionEntry *cli_mk_session(uint16_t client_ident, uint16_t persistent, QnCallb
   return session;
 }
 
-SessionEntry *cli_session(uint16_t client_ident) { return sessions.get(client_ident); }
+SessionEntry *cli_session(uint16_t client_ident) {
+  qn_trace(QN_TRACE_LOOKUPS, "| Find session for %d\n", client_ident);
+  return sessions.get(client_ident);
+}
 
 int cli_rm_session(uint16_t client_ident, int force) {
+  qn_trace(QN_TRACE_LOOKUPS, "| Remove client session %d.  Force delete = %d\n", client_ident, force);
   SessionEntry *session = sessions.get(client_ident);
   if (session == nullptr) return 0;
   if ((session->persistent & QN_PERSISTENT) && !force) return 1;
@@ -107,17 +123,29 @@ int cli_rm_session(uint16_t client_ident, int force) {
   return 1;
 }
 
-int cli_find_session(uint16_t client_ident, int *index) { return sessions.find(client_ident, index); }
+int cli_find_session(uint16_t client_ident, int *index) {
+  qn_trace(QN_TRACE_LOOKUPS, "| Looking for client session %d\n", client_ident);
+  return sessions.find(client_ident, index);
+}
 
 SessionEntry *cli_session_at(int index) { return sessions.at(index); }
 
 SentQueueEntry *cli_mk_sentq(uint16_t client_ident) { return sent_queue.make(client_ident, true); }
 
-SentQueueEntry *cli_sentq(uint16_t client_ident) { return sent_queue.get(client_ident); }
+SentQueueEntry *cli_sentq(uint16_t client_ident) {
+  qn_trace(QN_TRACE_LOOKUPS, "| Find sentq for %d\n", client_ident);
+  return sent_queue.get(client_ident);
+}
 
-int cli_rm_sentq(uint16_t client_ident) { return sent_queue.take(client_ident) ? 1 : 0; }
+int cli_rm_sentq(uint16_t client_ident) {
+  qn_trace(QN_TRACE_LOOKUPS, "| Remove client sentq %d.\n", client_ident);
+  return sent_queue.take(client_ident) ? 1 : 0;
+}
 
-int cli_find_sentq(uint16_t client_ident, int *index) { return sent_queue.find(client_ident, index); }
+int cli_find_sentq(uint16_t client_ident, int *index) {
+  qn_trace(QN_TRACE_LOOKUPS, "| Looking for client sentq %d\n", client_ident);
+  return sent_queue.find(client_ident, index);
+}
 
 std::unique_ptr<SentQueueEntry> cli_take_sentq(uint16_t client_ident) { return sent_queue.take(client_ident); }
 
@@ -125,7 +153,10 @@ SentQueueEntry *cli_sentq_at(int index) { return sent_queue.at(index); }
 
 ActiveEntry *cli_mk_active(uint16_t server_ident) { return active.make(server_ident, true); }
 
-ActiveEntry *cli_active_session(uint16_t server_ident) { return active.get(server_ident); }
+ActiveEntry *cli_active_session(uint16_t server_ident) {
+  qn_trace(QN_TRACE_LOOKUPS, "| Looking for client active %d\n", server_ident);
+  return active.get(server_ident);
+}
 
 std::unique_ptr<ActiveEntry> cli_take_active(uint16_t server_ident) {
   ActiveEntry *entry = active.get(server_ident);
@@ -136,7 +167,10 @@ std::unique_ptr<ActiveEntry> cli_take_active(uint16_t server_ident) {
 
 int cli_rm_active(uint16_t server_ident) { return cli_take_active(server_ident) ? 1 : 0; }
 
-int cli_find_active(uint16_t server_ident, int *index) { return active.find(server_ident, index); }
+int cli_find_active(uint16_t server_ident, int *index) {
+  qn_trace(QN_TRACE_LOOKUPS, "| Looking for client active %d\n", server_ident);
+  return active.find(server_ident, index);
+}
 
 ActiveEntry *cli_active_at(int index) { return active.at(index); }
 

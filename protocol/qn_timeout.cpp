@@ -2,7 +2,9 @@
 
 #include "qn_clock.h"
 #include "qn_engine.h"
+#include "qn_debug.h"
 #include "qn_response.h"
+#include "qn_trace_lines.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ bool act_on_sent_queue() {
   time_t now = qn_now();
   for (int i = 0; SentQueueEntry *entry = cli_sentq_at(i); i++) {
     if (reached(entry->fin_deadline, now) || reached(entry->command_deadline, now)) {
+      qn_trace(QN_TRACE_PACKETS, "| Timeout of entire command. \n");
       uint16_t ident = entry->client_ident;
       std::unique_ptr<SentQueueEntry> expired = cli_take_sentq(ident);
       qn_cli_transmit_timeout(ident);
@@ -34,6 +37,7 @@ bool act_on_sent_queue() {
       return true;
     }
     if (reached(entry->ack_deadline, now)) {
+      qn_trace(QN_TRACE_PACKETS, "| Timeout of ACKS resend. \n");
       qn_resend_packet(entry);
       return true;
     }
@@ -112,6 +116,9 @@ void qn_cli_transmit_timeout(uint16_t client_ident) {
   outstanding_qnp_commands--;
   SessionEntry *session = cli_session(client_ident);
   if (session == nullptr) return;
+  qn_trace(QN_TRACE_PACKETS, "| Found session \n");
+  qn_trace(QN_TRACE_TIMEOUTS, "TRANSMIT TIMEOUT OF %s\n", qn_command_to_string(session->command, session->subcommand));
+  if (debug_file) fflush(debug_file);
   QnCallback callback = session->callback;
   int user = session->user;
   if (callback.raw) {

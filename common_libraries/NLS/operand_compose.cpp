@@ -32,13 +32,13 @@ int clampField(long long n) { return n > kMaxField ? kMaxField : n < -kMaxField 
 template <typename T>
 void appendFormatted(std::string &out, const PrintfConversion &c, const char *length, char conversion,
                      int width, int precision, T value) {
-  std::string spec = "%" + c.flags + "*";
-  if (conversion != 'c') spec += ".*";
-  spec += length;
-  spec += conversion;
+  std::string conversion_format = "%" + c.flags + "*";
+  if (conversion != 'c') conversion_format += ".*";
+  conversion_format += length;
+  conversion_format += conversion;
   char piece[kMaxComposed + 1];
-  const int n = conversion == 'c' ? snprintf(piece, sizeof piece, spec.c_str(), width, value)
-                                  : snprintf(piece, sizeof piece, spec.c_str(), width, precision, value);
+  const int n = conversion == 'c' ? snprintf(piece, sizeof piece, conversion_format.c_str(), width, value)
+                                  : snprintf(piece, sizeof piece, conversion_format.c_str(), width, precision, value);
   if (n > 0) out.append(piece, std::min(static_cast<size_t>(n), sizeof piece - 1));
 }
 

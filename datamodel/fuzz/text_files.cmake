@@ -2,5 +2,6 @@
 # which only test builds can set.
 if(QUORLIN_TEST_SEAMS)
   quorlin_fuzzer(text_files_fuzzer SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_files_fuzzer.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/fuzz_support.cpp
                  LIBS quorlin_datamodel CORPUS ${CMAKE_CURRENT_LIST_DIR}/text_files_seeds)
 endif()

@@ -7,21 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_support.h"
 #include "paths.h"
 #include "utilities.h"
-
-void displayError(const char *, int, const char *, const char *) {}
 
 namespace {
 
 std::string descFile;
-
-void writeFile(const std::string &path, const uint8_t *data, size_t size) {
-  FILE *file = std::fopen(path.c_str(), "wb");
-  if (!file) std::abort();
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
-}
 
 std::string listText(const OptionList *list) {
   std::string text;
@@ -45,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  writeFile(descFile, data, size);
+  writeInput(descFile, data, size);
   char value[TAG_VALUE_SIZE];
   for (const char *tag : {"queue_name", "device_name", "", "a"})
     if (Get_tag_value(descFile.c_str(), tag, value) == 0 && std::strlen(value) >= TAG_VALUE_SIZE)

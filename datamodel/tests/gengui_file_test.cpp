@@ -56,7 +56,9 @@ TEST(GenGuiSyntax, Table) {
   for (const SyntaxCase &c : kSyntaxCases) {
     Strings got;
     EXPECT_EQ(GenGuiParse(c.text, got), c.ok) << c.name;
-    if (c.ok) EXPECT_EQ(got, c.strings) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(got, c.strings) << c.name;
+    }
   }
 }
 

@@ -258,14 +258,7 @@ class PanelRecordTest : public PanelDefinitionTest {
   }
 
   void freeNodes() {
-    for (NodePtr *node : nodes) {
-      auto *panel = static_cast<PrinterOpPanel *>(node->record);
-      Free(panel->screen);
-      Free(panel->attributes);
-      Free(panel);
-      Free(node->name);
-      Free(node);
-    }
+    for (NodePtr *node : nodes) freeNodePtr(node, 0);
     nodes.clear();
   }
 

@@ -98,7 +98,7 @@ std::vector<OwnershipRow> ownershipTable() {
        [] {
          auto *status = static_cast<PrinterStatus *>(Malloc(sizeof(PrinterStatus)));
          status->mainList = createNodeArray(10);
-         status->informationList = createNodeArray(10);
+         status->infoList = createNodeArray(10);
          return status;
        },
        true, false, nullptr},

@@ -52,6 +52,7 @@ TEST_F(FakeResolver, HostEntryFromTextTable) {
                         Case{"255.255.255.255", "255.255.255.255", "255.255.255.255"},
                         Case{"nohost", nullptr, nullptr}, Case{"999.1.1.1", nullptr, nullptr},
                         Case{"1abc", nullptr, nullptr}, Case{".x", nullptr, nullptr},
+                        Case{"10.0.0.7 junk", nullptr, nullptr},
                         Case{"", nullptr, nullptr}}) {
     SCOPED_TRACE(c.text);
     HostEntry *host = createHostEntryFromString(c.text);
@@ -184,7 +185,7 @@ TEST(Printers, FreedWithEveryPart) {
   EXPECT_EQ(status->type, NODE_STATUS);
   EXPECT_EQ(record->down, 1);
   EXPECT_EQ(record->mainList->last, -1);
-  EXPECT_EQ(record->informationList->capacity, 10);
+  EXPECT_EQ(record->infoList->capacity, 10);
   auto *panel = static_cast<PrinterOpPanel *>(Malloc(sizeof(PrinterOpPanel)));
   panel->screen = dupstr("READY");
   panel->attributes = reinterpret_cast<unsigned char *>(dupstr("\1\1"));
@@ -348,6 +349,20 @@ TEST_F(TagTable, StringsAreOwnedAndCopied) {
   freeTagEntryType(copy);
   freeTagEntryType(number);
   freeTagEntryType(list);
+}
+
+TEST_F(TagTable, EntriesBeyondTheTableCopyTheirValueOnly) {
+  // A server's list can name any index; the table has QN_MAX_TAGS rows.
+  for (uint16_t tag : {uint16_t{QN_MAX_TAGS}, uint16_t{300}, uint16_t{0xFFFF}}) {
+    TagEntryType entry = {};
+    entry.tag = tag;
+    entry.value.number = 77;
+    TagEntryType *copy = copyTagEntryType(&entry);
+    ASSERT_NE(copy, nullptr) << tag;
+    EXPECT_EQ(copy->tag, tag);
+    EXPECT_EQ(copy->value.number, 77u);
+    freeTagEntryType(copy);
+  }
 }
 
 TEST(TagChains, AppendingTable) {

@@ -90,11 +90,12 @@ TEST(HighestStatus, Table) {
     status.mainList = d.list(c.main);
     status.infoList = d.list(c.info);
     StatusNode *highest = getHighestStatus(&status);
-    if (!c.highest)
+    if (!c.highest) {
       EXPECT_EQ(highest, nullptr);
-    else
+    } else {
       ASSERT_NE(highest, nullptr) << c.highest;
-    if (highest) EXPECT_STREQ(highest->key, c.highest);
+      EXPECT_STREQ(highest->key, c.highest);
+    }
   }
   EXPECT_EQ(getHighestStatus(nullptr), nullptr);
 }
@@ -208,10 +209,11 @@ TEST(SupplyNames, ByPrefixAndColour) {
     GeneralInfo info{};
     info.supplies = &supplies;
     char *shown = supplyColorName(4, &info);
-    if (c.shown)
+    if (c.shown) {
       EXPECT_STREQ(shown, c.shown) << c.name;
-    else
+    } else {
       EXPECT_EQ(shown, nullptr) << c.name;
+    }
     Free(shown);
   }
 }

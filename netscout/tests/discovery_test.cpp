@@ -1,6 +1,7 @@
 // DISCOVER mode end to end: the netscout program sweeping a zoo of real
 // SNMP agents and simulated NPA print servers in one namespace.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -199,6 +200,20 @@ TEST_F(Discovery, AddressesThatCannotBeReachedEndTheRunAtOnce) {
     EXPECT_LT(seconds, 5) << host;
     EXPECT_EQ(TempRoot::read(db()), "");
   }
+}
+
+TEST_F(Discovery, AHostWhoseSendsAFirewallRefusesEndsTheRunAtOnce) {
+  const char *nft = "/usr/sbin/nft";
+  if (access(nft, X_OK) != 0) GTEST_SKIP() << "no nft";
+  for (const char *command : {"add table ip netscout_test",
+                              "add chain ip netscout_test out { type filter hook output priority 0 ; }",
+                              "add rule ip netscout_test out ip daddr 127.0.0.77 udp dport 161 drop"})
+    ASSERT_EQ(testsupport::run({"/bin/sh", "-c", std::string(nft) + " '" + command + "'"}).status, 0) << command;
+  auto start = std::chrono::steady_clock::now();
+  testsupport::RunResult r = netscout({"-I", "-h", "127.0.0.77", db()});
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_LT(seconds, 5);
 }
 
 TEST_F(Discovery, BudgetsAboveTheSelectLimitWork) {

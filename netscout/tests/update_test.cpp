@@ -45,7 +45,7 @@ TEST_F(Update, EveryKindOfAnswerGetsItsLine) {
       {"reply": "1/3", "add": true},
       {"reply": "1/3", "error": {"code": 7, "text": "exists"}},
       {"reply": "1/3", "error": {"code": 14, "text": "unknown"}},
-      {"reply": "1/3", "error": {"code": 3, "text": "Disk full"}},
+      {"reply": "1/3", "error": {"code": 3, "text": "Disk\nfull"}},
       {"reply": "1/3", "error": {"code": 0, "text": "Transmit timeout"}}]}})");
   std::string db = database(
       "# found by netscout\n"
@@ -85,6 +85,15 @@ TEST_F(Update, TheServerReceivesTheAddressDescriptionAndBothCommunities) {
                                   "06777269746572" "00");
   }
   EXPECT_EQ(count(server, 1, 3), 1);
+}
+
+TEST_F(Update, TheServersVersionIsShownWithoutItsControlBytes) {
+  SimQuorlind server(root.dir(), kServer,
+                     R"({"answers": {"6/1": {"reply": "6/1", "fields": [["string_nul", "v2\u001b[2J\rx"]]}}})");
+  testsupport::RunResult r = netscout({"-a", "-I", "-S", kServer, database("")}, &server);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, std::string("Connected to server ") + kServer +
+                       ": version: v2 [2J x\nAdding 0 printer(s) to the server.\n");
 }
 
 TEST_F(Update, TheHostFilesFirstServerIsTheDefault) {

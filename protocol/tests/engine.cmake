@@ -2,6 +2,7 @@
 # and a fake clock.
 quorlin_gtest(protocol_engine_test
   SOURCES engine_fixture.cpp engine_send_test.cpp engine_receive_test.cpp engine_timeout_test.cpp
+    engine_trace_test.cpp
   LIBS quorlin_protocol quorlin_stderr_hook)
 quorlin_gtest(protocol_engine_sim_test
   SOURCES engine_fixture.cpp engine_sim_test.cpp

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "qn_clock.h"
@@ -49,15 +50,26 @@ FakeClock::~FakeClock() {
 
 time_t FakeClock::seam_now() { return installed->now(); }
 
+
+bool FakeClock::answer_due() {
+  if (installed->received_) return true;
+  for (int i = 0; SentQueueEntry *entry = cli_sentq_at(i); i++)
+    if (entry->acked_count < entry->packet_count) return true;
+  for (int i = 0; ActiveEntry *entry = cli_active_at(i); i++)
+    if (entry->fin_deadline != 0) return true;
+  return false;
+}
+
 int FakeClock::seam_wait(int nfds, fd_set *readable, struct timeval *timeout) {
   FakeClock &clock = *installed;
   long long asked = timeout ? static_cast<long long>(timeout->tv_sec) * 1000000 + timeout->tv_usec : -1;
   clock.waits_.push_back(asked);
   if (clock.before_wait) clock.before_wait();
-  long long real_us = static_cast<long long>(clock.real_wait_ms_) * 1000;
+  long long real_us = static_cast<long long>(answer_due() ? clock.real_wait_ms_ : std::min(clock.real_wait_ms_, 5)) * 1000;
   if (asked >= 0 && asked < real_us) real_us = asked;
   timeval real{static_cast<time_t>(real_us / 1000000), static_cast<suseconds_t>(real_us % 1000000)};
   int ready = select(nfds, readable, nullptr, nullptr, &real);
+  clock.received_ = ready != 0;
   if (ready != 0) return ready;
   // Nothing to read: the time the engine asked for passes at once. A wait
   // without a limit moves the clock by a second, so a test that waits for
@@ -69,7 +81,7 @@ int FakeClock::seam_wait(int nfds, fd_set *readable, struct timeval *timeout) {
 void record_decoded(ResponseRecord *record, int user) {
   Seen one;
   one.kind = record->kind;
-  one.code = record->code;
+  one.code = record->kind == QN_STATUS_CODE ? record->status.code : record->code;
   if (record->text) one.text = record->text;
   one.user = user;
   one.at = installed ? installed->now() : 0;

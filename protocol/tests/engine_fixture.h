@@ -23,8 +23,10 @@ using Bytes = std::vector<uint8_t>;
 
 // A clock of whole seconds that only moves when the engine waits with
 // nothing to read (by the time it asked to wait) or when the test moves it.
-// The wait still looks at the sockets, for real_wait_ms of real time at most,
-// so a peer in another process has time to answer.
+// The wait still looks at the sockets for a moment of real time, so that a
+// peer in another process has time to answer: up to real_wait_ms while an
+// answer is due (a packet not yet acknowledged, a FIN not yet answered, or
+// data just arrived), a few milliseconds while the engine only waits.
 class FakeClock {
  public:
   explicit FakeClock(time_t start = 100000, int real_wait_ms = 0);
@@ -42,9 +44,11 @@ class FakeClock {
  private:
   static time_t seam_now();
   static int seam_wait(int nfds, fd_set *readable, struct timeval *timeout);
+  static bool answer_due();
 
   long long now_us_;
   int real_wait_ms_;
+  bool received_ = false;
   std::vector<long long> waits_;
 };
 
@@ -92,7 +96,7 @@ struct Seen {
   bool raw = false;     // from a raw callback
   bool null = false;    // a raw callback's null
   uint16_t kind = 0;    // a decoded callback's record
-  uint16_t code = 0;
+  uint16_t code = 0;     // a status's own code for QN_STATUS_CODE
   std::string text;
   int user = 0;
   uint8_t command = 0;  // a raw callback's entry

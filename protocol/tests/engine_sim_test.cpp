@@ -1,8 +1,6 @@
 // The engine against the simulated management server in another process,
 // with faults injected on the server's side. The engine runs on the fake
 // clock; the waits still look at the socket for a moment of real time.
-#include <arpa/inet.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <functional>
@@ -35,14 +33,7 @@ class SimTest : public ::testing::Test {
     qn_set_next_client_ident(1);
     qn_packet_size = 1474;
     seen.clear();
-    qn_cli_sd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    bind(qn_cli_sd, reinterpret_cast<sockaddr *>(&local), sizeof local);
-    qn_serv_addr = sockaddr_in{};
-    qn_serv_addr.sin_family = AF_INET;
-    qn_serv_addr.sin_port = htons(sim->port());
-    inet_pton(AF_INET, address.c_str(), &qn_serv_addr.sin_addr);
+    sim->connectEngine();
   }
   ~SimTest() override {
     qn_clear_tables();
@@ -110,13 +101,13 @@ TEST_F(SimTest, ALostCommandPacketIsSentAgainWithRetransmit) {
 }
 
 TEST_F(SimTest, ALostAckBringsOnlyThatPacketAgain) {
-  // The answer waits, so that the client still holds the command when its
-  // resend is due.
-  start(R"({"answer_delay": 1.0, "faults": [{"dir": "out", "what": "ack", "nth": 1, "action": "drop"}]})");
+  // No answer, so that the client still holds the command when its resend
+  // is due.
+  start(R"({"answers": {"1/5": {"none": true}}, "faults": [{"dir": "out", "what": "ack", "nth": 1, "action": "drop"}]})");
   qn_packet_size = 10;
   Bytes data = counting(25);
   qn_send_packet(1, 5, 0, data.data(), 25, record_decoded, 0);
-  ASSERT_TRUE(run_until([] { return !seen.empty(); }));
+  run_until([] { return false; }, 10);
   std::vector<SimQuorlind::Event> packets = received("data");
   ASSERT_EQ(packets.size(), 4u);
   EXPECT_EQ(packets[3].number("seq"), 0);

@@ -2,4 +2,4 @@
 # to the server: the script and its C++ launcher.
 add_library(quorlin_sim_quorlind STATIC ${PROJECT_SOURCE_DIR}/tests/support/sim_quorlind.cpp)
 target_include_directories(quorlin_sim_quorlind PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
-target_link_libraries(quorlin_sim_quorlind PUBLIC quorlin_test_support)
+target_link_libraries(quorlin_sim_quorlind PUBLIC quorlin_test_support quorlin_protocol)

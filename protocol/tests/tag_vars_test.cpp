@@ -94,6 +94,8 @@ TEST_F(TagVars, EveryTypeHasItsWireForm) {
       {kUnknown, 0, {}},
       {kCount, 0, {}},   // beyond the loaded table: the index alone
       {kCount + 5, 0, {}},
+      {QN_MAX_TAGS + 50, 0, {}},  // beyond the table itself
+      {0xFFFF, 0, {}},
   };
   for (const Case &c : cases) {
     List list;

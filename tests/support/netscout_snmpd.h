@@ -22,7 +22,7 @@ struct SnmpdConfig {
   std::vector<std::string> addresses;
   std::string community = "public";
   std::string sysdescr = "netscout test agent";
-  std::vector<SnmpdObject> objects;
+  std::vector<SnmpdObject> objects = {};
 };
 
 class Snmpd {

@@ -1,8 +1,10 @@
 #include "sim_quorlind.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "qn_engine.h"
 
 namespace testsupport {
 
@@ -38,6 +42,17 @@ std::string read_ready_line(int fd) {
 }
 
 }  // namespace
+
+void SimQuorlind::connectEngine() const {
+  qn_cli_sd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  bind(qn_cli_sd, reinterpret_cast<sockaddr *>(&local), sizeof local);
+  qn_serv_addr = sockaddr_in{};
+  qn_serv_addr.sin_family = AF_INET;
+  qn_serv_addr.sin_port = htons(port_);
+  inet_pton(AF_INET, address_.c_str(), &qn_serv_addr.sin_addr);
+}
 
 long SimQuorlind::Event::number(const std::string &key, int base) const {
   auto it = fields.find(key);

@@ -25,6 +25,10 @@ class SimQuorlind {
   const std::string &address() const { return address_; }
   unsigned short port() const { return port_; }
 
+  // Points the client's protocol engine at this server: a fresh socket on a
+  // free local port, and the server's address. The caller closes qn_cli_sd.
+  void connectEngine() const;
+
   // Sends one input line ("ping").
   void command(const std::string &line);
 

@@ -217,7 +217,9 @@ def encode_status(s):
     if t in (2, 3):
         blocks = s.get('blocks', [])
         out += word(s.get('block_count', len(blocks)))
-        for area, location, ident, alert, value_type, value in blocks:
+        for block in blocks:
+            area, location, ident, alert, value_type = block[:5]
+            value = block[5] if len(block) > 5 else None
             out += bytes([area, location, ident, alert, value_type])
             out += {0: lambda v: b'', 1: lambda v: bytes([v]), 2: word, 3: long_,
                     4: wire_string}.get(value_type, lambda v: b'')(value)
@@ -668,7 +670,7 @@ class Server:
         due = [t for t in self.timers if t[0] <= now]
         self.timers = [t for t in self.timers if t[0] > now]
         for _, function in sorted(due, key=lambda t: t[0]):
-            function()
+            self.guarded(function)
         after = self.s.get('retransmit_after', 3.0)
         for srv, r in list(self.responses.items()):
             if r.finished or now - r.sent_at > COMMAND_LIFE:
@@ -690,6 +692,15 @@ class Server:
                 self.fins[cli] = (fin, addr, now)
                 self.send(fin, addr)
 
+    def guarded(self, function):
+        """Runs one step; a scenario the server cannot carry out is logged and
+        reported, and the server goes on."""
+        try:
+            function()
+        except Exception as error:  # noqa: BLE001 - any scripting error
+            self.log('error %s' % repr(error).replace(' ', '_'))
+            print('sim_quorlind: %r' % error, file=sys.stderr)
+
     def next_wait(self):
         now = time.monotonic()
         wait = min([t for t, _ in self.timers] + [now + 0.05]) - now
@@ -709,7 +720,7 @@ class Server:
                     self.ping()
             if self.sock in readable:
                 datagram, addr = self.sock.recvfrom(65536)
-                self.receive(datagram, addr)
+                self.guarded(lambda: self.receive(datagram, addr))
             self.tick()
 
 

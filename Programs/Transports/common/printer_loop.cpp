@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "interventions.h"
 #include "notify.h"
@@ -43,12 +42,17 @@ void write_all(int fd, const char *bytes, size_t count) {
 }  // namespace
 
 PrinterLoop::PrinterLoop(Hooks hooks, int job_input, const std::string &host, int ir_port, int pty_master)
-    : hooks_(std::move(hooks)), job_(job_input), host_(host), ir_port_(ir_port), pty_master_(pty_master) {}
+    : hooks_(std::move(hooks)),
+      job_(job_input),
+      host_(host),
+      ir_port_(ir_port),
+      pty_master_(pty_master),
+      input_(new char[hooks_.input_block]) {}
 
 void PrinterLoop::run() {
   for (;;) {
     // Bytes a lost connection left behind go first, before more input.
-    if (printer_ < 0 && !pending_.empty()) reopen_printer();
+    if (printer_ < 0 && has_pending()) reopen_printer();
     if (!started_ && printer_ >= 0) {
       started_ = true;
       if (hooks_.first_pass) hooks_.first_pass(*this);
@@ -61,10 +65,10 @@ void PrinterLoop::run() {
       FD_SET(fd, &set);
       top = std::max(top, fd);
     };
-    if (pending_.empty()) watch(job_, readable);
+    if (!has_pending()) watch(job_, readable);
     if (printer_ >= 0) watch(printer_, readable);
     if (intervention_ >= 0) watch(intervention_, readable);
-    if (printer_ >= 0 && !pending_.empty()) watch(printer_, writable);
+    if (printer_ >= 0 && has_pending()) watch(printer_, writable);
     if (select(top + 1, &readable, &writable, nullptr, nullptr) < 0) {
       if (errno == EINTR) continue;
       exit_prog(255);
@@ -73,10 +77,13 @@ void PrinterLoop::run() {
     const bool printer_out = printer_ >= 0 && FD_ISSET(printer_, &writable);
     if (intervention_ >= 0 && FD_ISSET(intervention_, &readable)) intervention_readable();
     if (printer_in) printer_readable();
-    if (pending_.empty() && FD_ISSET(job_, &readable))
+    if (!has_pending() && FD_ISSET(job_, &readable)) {
       job_readable();
-    else if (printer_out && printer_ >= 0)
+      // The printer usually takes a block at once: no wait for it first.
+      if (printer_ >= 0 && started_) send_pending();
+    } else if (printer_out && printer_ >= 0) {
       send_pending();
+    }
   }
 }
 
@@ -107,8 +114,7 @@ void PrinterLoop::printer_readable() {
 }
 
 void PrinterLoop::job_readable() {
-  std::vector<char> block(hooks_.input_block);
-  ssize_t n = read(job_, block.data(), block.size());
+  ssize_t n = read(job_, input_.get(), hooks_.input_block);
   if (n < 0) {
     if (errno == EINTR || errno == EAGAIN) return;
     input_failed(errno);
@@ -119,25 +125,28 @@ void PrinterLoop::job_readable() {
     exit_prog(0);
   }
   if (printer_ < 0) reopen_printer();
-  if (hooks_.frame)
-    hooks_.frame(pending_, block.data(), static_cast<size_t>(n));
-  else
-    pending_.append(block.data(), static_cast<size_t>(n));
+  if (hooks_.frame) {
+    framed_.clear();
+    hooks_.frame(framed_, input_.get(), static_cast<size_t>(n));
+    block_ = framed_.data();
+    pending_size_ = framed_.size();
+  } else {
+    block_ = input_.get();
+    pending_size_ = static_cast<size_t>(n);
+  }
+  pending_ = block_;
 }
 
 void PrinterLoop::send_pending() {
-  ssize_t n = send(printer_, pending_.data() + sent_, pending_.size() - sent_, MSG_NOSIGNAL);
+  ssize_t n = send(printer_, pending_, pending_size_, MSG_NOSIGNAL);
   if (n < 0) {
     if (errno == EINTR || errno == EAGAIN) return;
     printer_timeout(static_cast<int>(n), errno);
     lose_connection();
     return;
   }
-  sent_ += static_cast<size_t>(n);
-  if (sent_ == pending_.size()) {
-    pending_.clear();
-    sent_ = 0;
-  }
+  pending_ += n;
+  pending_size_ -= static_cast<size_t>(n);
 }
 
 void PrinterLoop::reopen_printer() { printer_ = hooks_.open_printer(); }
@@ -145,7 +154,12 @@ void PrinterLoop::reopen_printer() { printer_ = hooks_.open_printer(); }
 void PrinterLoop::printer_gone() {
   close(printer_);
   printer_ = -1;
-  if (hooks_.frame_unit) sent_ -= sent_ % hooks_.frame_unit;
+  if (hooks_.frame_unit && has_pending()) {
+    // Back to the start of the packet the printer took only part of.
+    const size_t cut = static_cast<size_t>(pending_ - block_) % hooks_.frame_unit;
+    pending_ -= cut;
+    pending_size_ += cut;
+  }
 }
 
 void PrinterLoop::lose_connection() {

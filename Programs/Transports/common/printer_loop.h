@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 class PrinterLoop {
@@ -61,7 +62,12 @@ class PrinterLoop {
   int pty_master_;
   int printer_ = -1;
   int intervention_ = -1;
-  std::string pending_;  // the framed block on its way to the printer
-  size_t sent_ = 0;      // how much of it the printer has taken
+  bool has_pending() const { return pending_size_ > 0; }
+
+  std::unique_ptr<char[]> input_;  // the last block of the job read
+  std::string framed_;             // that block as sent, when the hooks frame it
+  const char *block_ = nullptr;    // the start of the block on its way, in one of the two
+  const char *pending_ = nullptr;  // what the printer has not taken of it yet
+  size_t pending_size_ = 0;
   bool started_ = false;  // first_pass has run
 };

@@ -1,0 +1,14 @@
+// The virtual queue and virtual device files: one "key=value" line per
+// setting, read into the program's option list (datamodel utilities.h).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Empties the option list and adds every line of stream, in order, so that
+// a key that occurs twice answers with its later value; closes stream.
+// The key is the text before the first "=", the value the rest of the line.
+// A line without "=" is a key of the whole line, newline included, with an
+// empty value; a line that begins with "=" gives an empty key and value.
+// Lines of any length are read whole. Returns 0.
+int get_printer_info(FILE *stream);

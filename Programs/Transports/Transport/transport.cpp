@@ -1,0 +1,149 @@
+// Transport: prints the command line of the transport program that
+// delivers the jobs of a virtual queue (or of a virtual device).
+//
+//   Transport -q queue | -v device [-u user] [-h host] [-j job_information]
+//             [-d mask -t trace_file]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "nls.h"
+#include "paths.h"
+#include "qn_hexdump.h"
+#include "qnstrcpy.h"
+#include "queue_files.h"
+#include "transport_line.h"
+#include "utilities.h"
+
+namespace {
+
+enum : int {
+  MSG_ERROR = 219,
+  MSG_CANNOT_OPEN = 231,
+  MSG_MISSING_FIELD = 327,
+  MSG_CANNOT_OPEN_DEVICE = 2345,
+  MSG_COULD_NOT_FIND = 2346,
+  MSG_ILLEGAL_COMBINATION = 2351,
+  MSG_SOLUTION = 2352,
+  MSG_USAGE = 2353,
+};
+
+// This program's own trace lines.
+constexpr int kTraceSteps = 0x2;
+
+const char *program = "Transport";
+
+[[noreturn]] void usage_error() {
+  NLSfprintf(stderr, MSG_USAGE, program);
+  exit(255);
+}
+
+// The command-line values, cut to the lengths the program keeps.
+struct Arguments {
+  char queue[255] = "";
+  char device[255] = "";
+  char user[255] = "";
+  char host[255] = "";
+  char info[1024] = "";
+  bool has_queue = false, has_device = false, has_user = false, has_host = false;
+};
+
+Arguments read_arguments(int argc, char **argv) {
+  Arguments a;
+  bool mask_given = false;
+  if (argc == 1) usage_error();
+  for (int c; (c = getopt(argc, argv, "q:h:u:v:d:t:j:")) != -1;) {
+    switch (c) {
+      case 'q': qnstrcpy(a.queue, optarg, sizeof a.queue), a.has_queue = true; break;
+      case 'v': qnstrcpy(a.device, optarg, sizeof a.device), a.has_device = true; break;
+      case 'u': qnstrcpy(a.user, optarg, sizeof a.user), a.has_user = true; break;
+      case 'h': qnstrcpy(a.host, optarg, sizeof a.host), a.has_host = true; break;
+      case 'j': qnstrcpy(a.info, optarg, sizeof a.info); break;
+      case 'd':
+        debug = atoi(optarg);
+        mask_given = true;
+        break;
+      case 't':
+        debug_file = fopen(optarg, "w");
+        if (!debug_file) {
+          fprintf(stderr, "\n%s: Can't Open debug file '%s' for writing.\n\n", program, optarg);
+          exit(255);
+        }
+        break;
+      default: usage_error();
+    }
+  }
+  if (mask_given && !debug_file) {
+    fputs("\n\nSpecify a writable tracefile name\n", stderr);
+    usage_error();
+  }
+  if (debug_file && !mask_given) debug = kTraceSteps;
+  if (a.has_queue && a.has_device) {
+    NLSfprintf(stderr, MSG_ERROR, program);
+    NLSfprintf(stderr, MSG_ILLEGAL_COMBINATION);
+    NLSfprintf(stderr, MSG_SOLUTION);
+    usage_error();
+  }
+  return a;
+}
+
+void trace(const char *format, const std::string &text) {
+  if ((debug & kTraceSteps) && debug_file) {
+    fprintf(debug_file, format, text.c_str());
+    fflush(debug_file);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  openNLSMessageCatalogue(1);
+  Arguments a = read_arguments(argc, argv);
+  std::string devices = paths::spool_dir() + "/vir_devices/";
+  std::string vdd = devices + a.device;
+  if (!a.has_device) {
+    std::string vqd = paths::spool_dir() + "/vir_queues/" + a.queue + "/." + a.queue;
+    FILE *queue_file = fopen(vqd.c_str(), "r");
+    if (!queue_file) {
+      fputs("\n", stderr);
+      NLSfprintf(stderr, MSG_CANNOT_OPEN, program, vqd.c_str());
+      usage_error();
+    }
+    get_printer_info(queue_file);
+    vdd = devices + option_value("device_name");
+  }
+  trace("device file %s\n", vdd);
+  FILE *device_file = fopen(vdd.c_str(), "r");
+  if (!device_file) {
+    NLSfprintf(stderr, MSG_CANNOT_OPEN_DEVICE, program, vdd.c_str());
+    usage_error();
+  }
+  get_printer_info(device_file);
+
+  std::string type = option_value("transport_type");
+  if (type.empty()) {
+    NLSfprintf(stderr, MSG_ERROR, program);
+    NLSfprintf(stderr, MSG_COULD_NOT_FIND, "transport_type", vdd.c_str());
+    NLSfprintf(stderr, MSG_MISSING_FIELD, "transport_type", vdd.c_str());
+    exit(255);
+  }
+  trace("transport type %s\n", type);
+  std::string ddd = paths::install_path("/etc/ddd/bin/solaris_2.b");
+  TransportLine line;
+  if (type == "network" || type == "network_ejn")
+    line = setup_network_device(a.has_user ? a.user : nullptr, a.has_host ? a.host : nullptr,
+                                a.has_queue ? a.queue : nullptr, program, ddd, type, a.info);
+  else if (type == "serial")
+    line = setup_serial_device(program, ddd, vdd);
+  else if (type == "parallel")
+    line = setup_parallel_device(program, ddd, vdd);
+  if (!line) {
+    fprintf(stderr, "\n%s: transport failed. Program aborted.\n\n", program);
+    exit(255);
+  }
+  trace("line %s\n", *line);
+  printf("%s\n", line->c_str());
+  return 0;
+}

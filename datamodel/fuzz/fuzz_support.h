@@ -1,0 +1,13 @@
+// What every fuzzer of a file reader shares: quiet program hooks, and the
+// file each input is handed over in, in the working directory (the build
+// tree), removed at the end of the run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// "./<name>.<pid>", made known for removal at exit.
+std::string privateInputFile(const char *name);
+// Replaces the file's contents by the input.
+void writeInput(const std::string &path, const uint8_t *data, size_t size);

@@ -1,0 +1,27 @@
+// Asking the management server to send, or to stop sending, a printer's
+// status.
+#include "printer.h"
+#include "qn_requests.h"
+#include "qnclientutils.h"
+#include "status.h"
+
+void registerStatus(PrinterHost *printer, QnCallback callback) {
+  PrinterStatus *status = findStatus(printer);
+  if (!status || status->registered || !printer->entry) return;
+  qn_reg_status(&printer->entry->address, callback, printer->number);
+  // Registered once asked, whatever the server answers.
+  status->registered = 1;
+  status->down = 1;
+  status->highest = nullptr;
+  status->mainList->last = -1;
+  status->infoList->last = -1;
+  ++status->retrieving;
+}
+
+void unRegisterStatus(PrinterHost *printer, QnCallback callback) {
+  PrinterStatus *status = findStatus(printer);
+  if (!status || !status->registered || !printer->entry) return;
+  qn_unreg_status(&printer->entry->address, callback, printer->number);
+  status->registered = 0;
+  status->retrieving = 0;
+}
