@@ -157,7 +157,9 @@ TEST(PrinterAnswer, WhatTheServerSaysOfThePrinter) {
     record.printer.general_info = c.info;
     PrinterCheck check = check_printer_answer(record);
     EXPECT_EQ(check.result, c.result);
-    if (c.kind == QN_ERROR) EXPECT_EQ(check.text, c.text ? c.text : "");
+    if (c.kind == QN_ERROR) {
+      EXPECT_EQ(check.text, c.text ? c.text : "");
+    }
   }
 }
 

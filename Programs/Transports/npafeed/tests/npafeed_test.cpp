@@ -20,6 +20,9 @@
 #include "sim_printer.h"
 #include "sim_quorlind.h"
 
+// The protocol engine's hook, which the server's launcher brings along.
+void startTimeOut() {}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -390,6 +393,20 @@ TEST_F(Npafeed, EndOfInputWhileThePrinterIsClosedSendsNothingMore) {
   EXPECT_EQ(printer_events("accept npa"), 1);
   EXPECT_EQ(printer_events("end of data"), 0);
   EXPECT_EQ(server_commands().back(), "6/2");
+}
+
+// A directory opens but cannot be read: the job is not ended as if printed.
+TEST_F(Npafeed, AJobInputThatCannotBeReadEndsTheJobUnfinished) {
+  start_server(kKnownPrinter);
+  start_printer({"--listen", "npa:9400"});
+  fs::create_directories(world.root.path("/tmp/a-directory"));
+  auto child = start({"-r", "-S", kServer, "-u", "bob", "-f", world.root.path("/tmp/a-directory"), kPrinter}, "");
+  EXPECT_EQ(child->wait(20s), 255);
+  EXPECT_TRUE(std::regex_match(child->err(), std::regex("Message from printer \\[ .+ \\] \\.\\.\\.\n"
+                                                        "Printer intervention required: 127\\.0\\.0\\.5\n"
+                                                        "Printer condition:             Is a directory\n")))
+      << child->err();
+  EXPECT_EQ(printer_events("end job"), 0);
 }
 
 TEST_F(Npafeed, ARefusingPrintServerGetsTheJobOnceItListens) {
