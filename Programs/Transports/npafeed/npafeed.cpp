@@ -158,6 +158,7 @@ void settle_user() {
   NotifySettings &s = notify_settings();
   if (((s.write_opts | s.mail_opts) & (IR_TO_USER | RESP_TO_USER)) && s.user.empty()) {
     NLSfprintf(stderr, kNoUser);
+    close_info();
     exit_prog(255);
   }
   if (job.options.mail_daemon[0]) s.user = s.user.substr(0, s.user.find('@')) + "@" + job.options.mail_daemon;
