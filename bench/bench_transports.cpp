@@ -1,9 +1,11 @@
 // Throughput of a 256 MiB job to one sink on loopback: netfeed raw on 9100
-// and with the port header on 9400, against nc -N and the cups socket
-// backend sending the same job to the same sink in the same run. Each tool
-// runs five times, the tools taking turns so that a busy moment of the
+// and with the port header on 9400, and npafeed in NPA packets on 9400 with
+// the simulated management server answering, against nc -N and the cups
+// socket backend sending the same job to the same sink in the same run. Each
+// tool runs five times, the tools taking turns so that a busy moment of the
 // machine does not fall on one of them; the summary gives the medians and
-// netfeed's ratios.
+// the transports' ratios. npafeed's time leaves out its two fixed pauses (2 s
+// before the job, 5 s after it), which are no part of the transfer.
 //
 // As root the run takes a network namespace of its own, so that nothing else
 // on the machine shares its loopback ports.
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +46,8 @@ struct Tool {
   std::vector<std::string> env;
   bool job_on_stdin;
   std::vector<std::string> sink_ports;
+  bool needs_server = false;
+  double pauses = 0;  // seconds the tool waits on purpose
 };
 
 pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env, int in, int out) {
@@ -68,21 +73,20 @@ int wait_status(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// The sink for one tool's runs.
-class Sink {
+// A program the runs need (the sink, the management server), from the line
+// that tells it is ready until the object ends.
+class Peer {
  public:
-  explicit Sink(const std::vector<std::string> &ports) {
+  Peer(const std::vector<std::string> &argv, const char *ready_word) {
     int ready[2];
     if (pipe(ready) != 0) return;
-    std::vector<std::string> argv = {SINK_PATH, kAddress};
-    argv.insert(argv.end(), ports.begin(), ports.end());
     pid_ = spawn(argv, {}, -1, ready[1]);
     close(ready[1]);
-    char line[16] = {};
-    ok_ = read(ready[0], line, sizeof line - 1) > 0 && strncmp(line, "ready", 5) == 0;
+    char line[64] = {};
+    ok_ = read(ready[0], line, sizeof line - 1) > 0 && strncmp(line, ready_word, strlen(ready_word)) == 0;
     close(ready[0]);
   }
-  ~Sink() {
+  ~Peer() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
@@ -93,21 +97,49 @@ class Sink {
   bool ok_ = false;
 };
 
+std::string scenario_path;
+
+// The sink for one tool's runs.
+std::unique_ptr<Peer> start_sink(const std::vector<std::string> &ports) {
+  std::vector<std::string> argv = {SINK_PATH, kAddress};
+  argv.insert(argv.end(), ports.begin(), ports.end());
+  return std::make_unique<Peer>(argv, "ready");
+}
+
+// The simulated management server for one run of npafeed: the server tells
+// its clients apart by their commands' idents alone, and every run of
+// npafeed starts them afresh.
+std::unique_ptr<Peer> start_server() {
+  return std::make_unique<Peer>(std::vector<std::string>{QUORLIN_PYTHON, SIM_QUORLIND, "--address", kAddress, "--port",
+                                                         "9199", "--scenario", scenario_path, "--lifetime", "600",
+                                                         "--detached"},
+                                "READY");
+}
+
 void transfer(benchmark::State &state, const Tool &tool) {
   if (access(tool.argv[0].c_str(), X_OK) != 0) {
     state.SkipWithError((tool.argv[0] + " is not there").c_str());
     return;
   }
-  Sink sink(tool.sink_ports);
-  if (!sink.ok()) {
+  std::unique_ptr<Peer> sink = start_sink(tool.sink_ports);
+  if (!sink->ok()) {
     state.SkipWithError("the sink did not start");
     return;
   }
   for (auto _ : state) {
+    std::unique_ptr<Peer> server;
+    if (tool.needs_server) {
+      server = start_server();
+      if (!server->ok()) {
+        state.SkipWithError("the simulated management server did not start");
+        return;
+      }
+    }
     int in = tool.job_on_stdin ? open(job_path.c_str(), O_RDONLY) : -1;
     auto start = std::chrono::steady_clock::now();
     int status = wait_status(spawn(tool.argv, tool.env, in, -1));
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - tool.pauses;
     if (in >= 0) close(in);
     if (status != 0) {
       state.SkipWithError((tool.name + " ended with " + std::to_string(status)).c_str());
@@ -127,6 +159,10 @@ void make_job() {
   std::vector<unsigned char> block(1 << 20);
   for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
   for (size_t written = 0; written < kJobSize; written += block.size()) fwrite(block.data(), 1, block.size(), f);
+  fclose(f);
+  scenario_path = std::string(dir) + "/server.json";
+  f = fopen(scenario_path.c_str(), "w");
+  fprintf(f, R"({"printers": [{"address": [1, "%s", "1"], "general": {"npa_revision": "1.0"}}]})", kAddress);
   fclose(f);
 }
 
@@ -155,6 +191,8 @@ void summary() {
   for (const auto &[name, runs] : seconds_by_tool) printf("%-22s %8.0f MiB/s (median of %zu)\n", name.c_str(), rate(name), runs.size());
   const double netfeed = rate("netfeed raw");
   if (rate("nc -N") > 0) printf("netfeed raw / nc -N: %.2f (aim: 0.9 or more)\n", netfeed / rate("nc -N"));
+  if (rate("nc -N") > 0 && rate("npafeed") > 0)
+    printf("npafeed / nc -N: %.2f (aim: 0.9 or more)\n", rate("npafeed") / rate("nc -N"));
   if (rate("cups socket backend") > 0)
     printf("netfeed raw / cups socket backend: %.2f (aim: 1 or more)\n", netfeed / rate("cups socket backend"));
 }
@@ -171,6 +209,7 @@ int main(int argc, char **argv) {
       {"cups socket backend", {CUPS_SOCKET_BACKEND, "1", "bench", "job", "1", "", job_path},
        {"DEVICE_URI=socket://" + address + ":9100"}, false, {"9100"}},
       {"netfeed header 9400", {NETFEED_PATH, address}, {}, true, {"9400"}},
+      {"npafeed", {NPAFEED_PATH, "-S", address, "-u", "bench", address}, {}, true, {"npa:9400"}, true, 7},
   };
   for (int run = 1; run <= kRuns; ++run)
     for (const Tool &tool : tools)
@@ -184,6 +223,7 @@ int main(int argc, char **argv) {
   benchmark::Shutdown();
   summary();
   unlink(job_path.c_str());
+  unlink(scenario_path.c_str());
   rmdir(job_path.substr(0, job_path.rfind('/')).c_str());
   return 0;
 }

@@ -85,6 +85,8 @@ std::string SimPrinter::header(int n) const {
   return read_file(dir_ + "/conn-" + std::to_string(n) + ".head");
 }
 
+std::string SimPrinter::npa(int n) const { return read_file(dir_ + "/conn-" + std::to_string(n) + ".npa"); }
+
 std::string SimPrinter::all_job_bytes() const {
   std::string bytes;
   for (int n = 1; n < 100; ++n) bytes += job(n);

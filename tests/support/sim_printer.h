@@ -28,6 +28,8 @@ class SimPrinter {
   // The job bytes and the header of data connection number n (from 1).
   std::string job(int n) const;
   std::string header(int n) const;
+  // The NPA packets of data connection n, as they came.
+  std::string npa(int n) const;
   // The job bytes of every data connection in order.
   std::string all_job_bytes() const;
 

@@ -17,16 +17,22 @@ Knobs (data connections are numbered from 1 in the order they are accepted):
                        have arrived (no byte more is read)
   --stall-after K      the first data connection stops reading after K job
                        bytes and is never closed
+  --hangup-after K     the first data connection stops reading after K job
+                       bytes, shuts its sending side half a second later and
+                       from then on throws away whatever still arrives
   --no-close           after the end of the stream the connection is never
                        closed (the transport has to give up by itself)
   --respond HEX        sent on every data connection once its header is read
+                       (npa: once Start Job is answered)
   --ir-send HEX        an intervention packet sent on every intervention
                        connection (repeatable); the echo is checked
   --job-id N           the job id of the Start Job reply (npa)
   --split-reply        the Start Job reply goes in two writes, 4 and 5 bytes
+  --no-reply           Start Job is never answered
 
 Everything received is logged in DIR: events.log, one line an event, and
-per data connection conn-N.job (the job bytes) and conn-N.head (the header).
+per data connection conn-N.job (the job bytes), conn-N.head (the header)
+and, for npa, conn-N.npa (every NPA packet as it came).
 """
 import argparse
 import os
@@ -149,13 +155,15 @@ class Printer:
         if kind in ("harrok", "npa") and not read_header(conn, number, self.log):
             conn.close()
             return
-        if self.options.respond:
+        if self.options.respond and kind != "npa":
             conn.sendall(bytes.fromhex(self.options.respond))
         limit = None
         if first and self.options.close_after is not None:
             limit = self.options.close_after
         if first and self.options.stall_after is not None:
             limit = self.options.stall_after
+        if first and self.options.hangup_after is not None:
+            limit = self.options.hangup_after
         if kind == "npa":
             received = self.npa_job(conn, number, limit)
         else:
@@ -163,6 +171,14 @@ class Printer:
         if first and self.options.stall_after is not None and received >= self.options.stall_after:
             self.log.event("stalled conn=%d bytes=%d" % (number, received))
             time.sleep(3600)
+        if first and self.options.hangup_after is not None and received >= self.options.hangup_after:
+            time.sleep(0.5)
+            conn.shutdown(socket.SHUT_WR)
+            self.log.event("hung up conn=%d bytes=%d" % (number, received))
+            while conn.recv(65536):
+                pass
+            conn.close()
+            return
         if first and self.options.close_after is not None and received >= self.options.close_after:
             conn.close()
             self.log.event("closed conn=%d bytes=%d" % (number, received))
@@ -197,6 +213,7 @@ class Printer:
             if body is None:
                 self.log.event("npa conn=%d packet cut short" % number)
                 break
+            self.log.append(number, "npa", start + body)
             received += self.npa_packet(conn, number, start + body)
         return received
 
@@ -206,12 +223,16 @@ class Printer:
         if packet == bytes.fromhex("a50006500500008000"):
             reply = bytes.fromhex("a5000650050000") + job_id
             self.log.event("npa conn=%d start" % number)
-            if self.options.split_reply:
+            if self.options.no_reply:
+                pass
+            elif self.options.split_reply:
                 conn.sendall(reply[:4])
                 time.sleep(0.2)
                 conn.sendall(reply[4:])
             else:
                 conn.sendall(reply)
+            if self.options.respond and not self.options.no_reply:
+                conn.sendall(bytes.fromhex(self.options.respond))
         elif body[:3] == b"\x50\xe0\x02":
             self.log.event("npa conn=%d name id=%d len=%d text=%s" % (
                 number, body[3] << 8 | body[4], body[5], body[6:].decode("latin-1")))
@@ -235,11 +256,13 @@ def main():
     parser.add_argument("--listen", action="append", default=[])
     parser.add_argument("--close-after", type=int)
     parser.add_argument("--stall-after", type=int)
+    parser.add_argument("--hangup-after", type=int)
     parser.add_argument("--no-close", action="store_true")
     parser.add_argument("--respond")
     parser.add_argument("--ir-send", action="append", default=[])
     parser.add_argument("--job-id", type=int, default=1)
     parser.add_argument("--split-reply", action="store_true")
+    parser.add_argument("--no-reply", action="store_true")
     options = parser.parse_args()
     if not options.address.startswith("127."):
         sys.exit("loopback addresses only")

@@ -1,0 +1,23 @@
+#include "job_failure.h"
+
+#include "nls.h"
+#include "transport_signals.h"
+
+namespace {
+
+constexpr int kQueueHeading = 39;
+
+}  // namespace
+
+void job_failed(const MessageLines &lines) {
+  write_info(INFO_INTERVENTION, lines.get());
+  close_info();
+  exit_prog(255);
+}
+
+std::string queue_heading() {
+  char *text = NLSText(kQueueHeading, curtime().c_str());
+  std::string heading = text ? text : "";
+  FRee(text);
+  return heading;
+}

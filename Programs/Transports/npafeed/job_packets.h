@@ -1,0 +1,51 @@
+// The NPA packets of a job on the print server's port 9400: Start Job and
+// its reply, Name Job, the job's data, the end of the data and End Job.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "npa_packet.h"
+
+using netscout::Bytes;
+
+// The most job bytes one data packet carries.
+constexpr size_t kDataPacketBytes = 1019;
+// A full data packet on the wire: 0xA5, length, flags, command, the bytes.
+constexpr size_t kDataPacketSize = 5 + kDataPacketBytes;
+constexpr size_t kStartJobReplySize = 9;
+// The longest Name Job text its one length byte can tell.
+constexpr size_t kMaxNameJobText = 255;
+
+Bytes start_job_packet();
+Bytes end_of_data_packet();
+Bytes end_job_packet(uint16_t job_id);
+
+// "HT:" server ";UR:" user ";JN:" job name ";QU:" printer name ";", the job
+// name cut first, then the printer name, then the user, until the text fits
+// in its length byte.
+std::string name_job_text(const std::string &server, std::string user, std::string job_name,
+                          std::string printer_name);
+// The Name Job packet of a text name_job_text made.
+Bytes name_job_packet(uint16_t job_id, const std::string &text);
+
+// Appends the bytes as data packets of kDataPacketBytes, the last shorter.
+void append_data_packets(std::string &out, const char *bytes, size_t count);
+
+// The reply to Start Job, as it arrives in pieces.
+class StartJobReply {
+ public:
+  // How many more bytes complete it.
+  size_t missing() const { return kStartJobReplySize - received_; }
+  bool complete() const { return missing() == 0; }
+  // Takes the bytes that belong to the reply and returns how many it took.
+  size_t add(const uint8_t *bytes, size_t count);
+  // The job id the print server gave the job (bytes 7 and 8).
+  uint16_t job_id() const;
+  const uint8_t *bytes() const { return bytes_; }
+
+ private:
+  uint8_t bytes_[kStartJobReplySize] = {};
+  size_t received_ = 0;
+};

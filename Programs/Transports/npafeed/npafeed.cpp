@@ -1,0 +1,238 @@
+// npafeed: delivers a print job to a network printer that speaks NPA,
+// through the print server's port 9400: the printer is checked with the
+// management server, the job goes out in NPA job packets, and the server is
+// asked to tell the user when the job is done.
+#include <arpa/inet.h>
+
+#include <string>
+
+#include "identity.h"
+#include "job_failure.h"
+#include "job_packets.h"
+#include "nls.h"
+#include "notify.h"
+#include "npa_connection.h"
+#include "npafeed_options.h"
+#include "printer_loop.h"
+#include "printer_socket.h"
+#include "qn_hexdump.h"
+#include "qn_requests.h"
+#include "qn_timeout.h"
+#include "server_host_file.h"
+#include "server_requests.h"
+#include "transport_signals.h"
+#include "transport_wait.h"
+
+namespace {
+
+constexpr int kAttemptingToAdd = 5;
+constexpr int kCannotConnect = 8;
+constexpr int kHostNotFound = 9;
+constexpr int kServerError = 18;
+constexpr int kAddFailed = 23;
+constexpr int kBadFileFormat = 25;
+constexpr int kIncorrectFormat = 27;
+constexpr int kNoPrintServer = 42;
+constexpr int kCouldNotFindPrintServer = 48;
+constexpr int kPrintAnyway = 55;
+constexpr int kNotNpa = 58;
+constexpr int kPrintError = 60;
+constexpr int kServerAdding = 63;
+constexpr int kServerNotAdding = 64;
+constexpr int kUnknownHostname = 68;
+constexpr int kNoUser = 73;
+
+constexpr const char *kDefaultServer = "127.0.0.1";
+constexpr unsigned kStartWait = 2;
+constexpr unsigned kEndWait = 5;
+
+// What the job's steps share.
+struct Job {
+  NpafeedOptions options;
+  std::string server;  // the server's dotted address
+  bool registered = false;
+  NetAddress printer{};
+  uint16_t job_id = 0;
+};
+Job job;
+
+// The protocol's trace goes where the transport's trace goes.
+void follow_trace_stream() {
+  debug = notify_settings().debug ? -1 : 0;
+  debug_file = debug ? debug_log() : nullptr;
+}
+
+void report(const MessageLines &lines) { write_info(INFO_INTERVENTION, lines.get()); }
+
+// The server -S names, else the server host file's (a file in another form
+// ends the job), else this host.
+std::string choose_server(const ServerHostFile &file) {
+  if (job.options.server[0]) return job.options.server;
+  switch (file.state) {
+    case ServerHostFile::State::missing:
+      return kDefaultServer;
+    case ServerHostFile::State::bad_format: {
+      MessageLines lines;
+      lines.add_message(kIncorrectFormat).add_message(kBadFileFormat);
+      job_failed(lines);
+    }
+    case ServerHostFile::State::read:
+      break;
+  }
+  return file.server;
+}
+
+std::string dotted_address(const std::string &server) {
+  in_addr address{};
+  if (!find_ipv4_address(server.c_str(), address)) {
+    MessageLines lines;
+    lines.add_message(kUnknownHostname).add_message(kHostNotFound);
+    job_failed(lines);
+  }
+  char text[INET_ADDRSTRLEN] = "";
+  inet_ntop(AF_INET, &address, text, sizeof text);
+  return text;
+}
+
+void register_with(const std::string &server) {
+  char *version = nullptr;
+  job.registered = qn_reg_client(job.server.c_str(), 0, &version) == 1;
+  if (job.registered) return;
+  MessageLines lines;
+  lines.add_message(kCannotConnect).add_message(kCannotConnect).add(server).add("\n\n").add_message(kPrintAnyway);
+  report(lines);
+}
+
+NetAddress printer_address() {
+  const NpafeedOptions &o = job.options;
+  in_addr address{};
+  if (!find_ipv4_address(o.host, address)) {
+    MessageLines lines;
+    lines.add_message(kNoPrintServer).add_message(kCouldNotFindPrintServer).add(o.host).add("\n");
+    job_failed(lines);
+  }
+  return {QN_ADDRESS_PORT_CHARACTER, address.s_addr, static_cast<uint16_t>('0' + o.adapter_port)};
+}
+
+void wait_for_answer(const PrinterCheck &check) {
+  while (check.result == PrinterCheck::Result::pending) qn_select(-1, 0, 0);
+}
+
+// The server must know the printer as one that speaks NPA; one it does not
+// know is added to its list.
+void check_printer(const ServerHostFile &file) {
+  qn_get_printer(&job.printer, printtest, 0);
+  wait_for_answer(printer_check());
+  const PrinterCheck &check = printer_check();
+  MessageLines lines;
+  switch (check.result) {
+    case PrinterCheck::Result::uses_npa:
+    case PrinterCheck::Result::pending:
+      return;
+    case PrinterCheck::Result::not_npa:
+      lines.add_message(kPrintError).add_message(kNotNpa);
+      job_failed(lines);
+    case PrinterCheck::Result::error:
+      lines.add_message(kPrintError).add_message(kServerError).add(check.text);
+      job_failed(lines);
+    case PrinterCheck::Result::unknown:
+      lines.add_message(kAttemptingToAdd).add_message(kServerError).add(check.text).add("\n");
+      lines.add_message(kServerAdding);
+      report(lines);
+      break;
+  }
+  qn_add_printer(&job.printer, job.options.host, file.read_community.c_str(), file.write_community.c_str(),
+                 add_printer_call, 0);
+  wait_for_answer(added_printer());
+  if (added_printer().result == PrinterCheck::Result::error) {
+    MessageLines failed;
+    failed.add_message(kAddFailed).add_message(kServerError).add(added_printer().text).add("\n");
+    failed.add_message(kServerNotAdding);
+    job_failed(failed);
+  }
+}
+
+// A user who is to hear of the job must be named; -c makes the user's
+// address one on the mail host.
+void settle_user() {
+  NotifySettings &s = notify_settings();
+  if (((s.write_opts | s.mail_opts) & (IR_TO_USER | RESP_TO_USER)) && s.user.empty()) {
+    NLSfprintf(stderr, kNoUser);
+    exit_prog(255);
+  }
+  if (job.options.mail_daemon[0]) s.user = s.user.substr(0, s.user.find('@')) + "@" + job.options.mail_daemon;
+}
+
+PortHeader job_header() {
+  const NpafeedOptions &o = job.options;
+  PortHeader h;
+  h.adapter_port = o.adapter_port;
+  h.kind = 0x11;
+  h.hostname = o.hostname;
+  h.job_name = o.job_name;
+  h.user = notify_settings().user;
+  h.printer_name = o.printer_name;
+  in_addr server{};
+  inet_pton(AF_INET, job.server.c_str(), &server);
+  h.trailer.assign(reinterpret_cast<const char *>(&server), sizeof server);
+  h.trailer += std::string("#\x8a\x00", 3);
+  return h;
+}
+
+// The first pass with the printer open: the job is started and named, and
+// the server asked to tell the user of its end.
+void start_job(PrinterLoop &loop) {
+  const NpafeedOptions &o = job.options;
+  const std::string &user = notify_settings().user;
+  send_startjob(loop.printer());
+  job.job_id = read_startjob(loop.printer());
+  send_namejob(loop.printer(), job.job_id, name_job_text(job.server, user, o.job_name, o.printer_name));
+  if (job.registered)
+    qn_reg_job_notification(&job.printer, job.job_id, user.c_str(), o.job_name, o.printer_name, printtest2, 0);
+}
+
+void finish_job(PrinterLoop &loop) {
+  if (loop.printer() >= 0) send_endjob(loop.printer(), job.job_id);
+  if (job.registered) qn_unreg_client();
+  close_info();
+  follow_trace_stream();
+  transport_wait(kEndWait);
+  loop.close_connections();
+  exit_prog(0);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  init_uids();
+  openNLSMessageCatalogue(1);
+  job.options = read_npafeed_options(argc, argv);
+  follow_trace_stream();
+  const NpafeedOptions &o = job.options;
+
+  const ServerHostFile file = read_server_host_file();
+  const std::string server = choose_server(file);
+  job.server = dotted_address(server);
+  register_with(server);
+
+  setup_signals();
+  open_info();
+  follow_trace_stream();
+  job.printer = printer_address();
+  if (job.registered) check_printer(file);
+  settle_user();
+
+  const PortHeader header = job_header();
+  PrinterLoop::Hooks hooks;
+  hooks.open_printer = [&header] { return open_printer(o.host, header); };
+  hooks.frame = append_data_packets;
+  hooks.frame_unit = kDataPacketSize;
+  hooks.first_pass = start_job;
+  hooks.end_of_input = finish_job;
+  const int ir_port = intervention_port(o.adapter_port);
+  PrinterLoop loop(hooks, o.job, o.host, ir_port);
+  loop.set_printer(open_printer(o.host, header));
+  loop.set_intervention(open_socket(o.host, ir_port, ONE_TRY));
+  transport_wait(kStartWait);
+  loop.run();
+}
