@@ -6,10 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
+#include "compile_description.h"
 #include "description_grammar.h"
-#include "description_lexer.h"
 #include "nls.h"
 #include "utilities.h"
 
@@ -20,9 +19,6 @@ constexpr size_t kMaxOutputName = 254;
 
 enum : int {
   MSG_USAGE = 138,
-  MSG_CANNOT_OPEN = 139,
-  MSG_CHECKING_SYNTAX = 143,
-  MSG_ABORTED = 144,
   MSG_COMPLETE = 145,
   MSG_NO_INPUT = 147,
   MSG_UPDATING_LIST = 157,
@@ -57,29 +53,9 @@ int main(int argc, char **argv) {
   }
   file_name = output ? output : input;
   if (file_name.size() > kMaxOutputName) usage_error();
-  std::unique_ptr<FILE, decltype(&fclose)> in(fopen(input, "r"), &fclose);
-  if (!in) {
-    NLSfprintf(stderr, MSG_CANNOT_OPEN, argv[0], input);
-    usage_error();
-  }
-  set_description_input(in.get());
-
-  // After a syntax error the next parse starts behind the token at fault,
-  // until the input ends or the lexer's report limits end the run.
-  bool syntax_errors = false;
-  while (!description_input_at_end()) {
-    NLSfprintf(stderr, MSG_CHECKING_SYNTAX);
-    int result = yyparse();
-    if (result == -1) {
-      NLSfprintf(stderr, MSG_ABORTED);
-      exit(255);
-    }
-    if (result == 1) syntax_errors = true;
-  }
-  if (syntax_errors) {
-    NLSfprintf(stderr, MSG_ABORTED);
-    exit(1);
-  }
+  const int status = compileDescription(argv[0], input);
+  if (status == kCannotOpen) usage_error();
+  if (status != 0) exit(status);
   NLSfprintf(stderr, MSG_UPDATING_LIST);
   addPrinterDescriptionToFile(input, file_name.c_str());
   NLSfprintf(stderr, MSG_COMPLETE);

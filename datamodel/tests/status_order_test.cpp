@@ -24,14 +24,15 @@ class Definitions {
     for (NodeArray *list : lists_) freeNodeArray(list);
   }
   // "key:priority" for a definition, "key:priority!" for an error.
-  NodeArray *list(const Strings &specs) {
+  NodeArray *list(const Strings &definitions) {
     NodeArray *list = createNodeArray(10);
     lists_.push_back(list);
-    for (const std::string &spec : specs) {
-      const size_t colon = spec.find(':');
-      const bool error = spec.back() == '!';
-      NodePtr *node = makeStatusDefinition(spec.substr(0, colon).c_str(), 0, std::stoi(spec.substr(colon + 1)),
-                                           0, error, spec.c_str(), "long");
+    for (const std::string &definition : definitions) {
+      const size_t colon = definition.find(':');
+      const bool error = definition.back() == '!';
+      const int priority = std::stoi(definition.substr(colon + 1));
+      NodePtr *node = makeStatusDefinition(definition.substr(0, colon).c_str(), 0, priority, 0, error,
+                                           definition.c_str(), "long");
       made_.push_back(node);
       pushNodeArray(list, node);
     }

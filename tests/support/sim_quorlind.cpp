@@ -16,7 +16,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "qn_engine.h"
 
 namespace testsupport {
 
@@ -42,17 +41,6 @@ std::string read_ready_line(int fd) {
 }
 
 }  // namespace
-
-void SimQuorlind::connectEngine() const {
-  qn_cli_sd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  bind(qn_cli_sd, reinterpret_cast<sockaddr *>(&local), sizeof local);
-  qn_serv_addr = sockaddr_in{};
-  qn_serv_addr.sin_family = AF_INET;
-  qn_serv_addr.sin_port = htons(port_);
-  inet_pton(AF_INET, address_.c_str(), &qn_serv_addr.sin_addr);
-}
 
 long SimQuorlind::Event::number(const std::string &key, int base) const {
   auto it = fields.find(key);
