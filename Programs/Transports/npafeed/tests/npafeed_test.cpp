@@ -20,9 +20,6 @@
 #include "sim_printer.h"
 #include "sim_quorlind.h"
 
-// The protocol engine's hook, which the server's launcher brings along.
-void startTimeOut() {}
-
 namespace {
 
 namespace fs = std::filesystem;
