@@ -1,6 +1,7 @@
 #include "qn_clock.h"
 
 #ifdef QUORLIN_TEST_SEAMS
+#include <chrono>
 #include <cstdlib>
 #endif
 
@@ -11,6 +12,33 @@ constexpr unsigned short QN_SERVER_PORT = 9199;
 #ifdef QUORLIN_TEST_SEAMS
 const QnClockSeam *clock_seam = nullptr;
 unsigned short test_port = 0;
+
+// A test may run a whole program's protocol seconds faster: the variable
+// QUORLIN_TEST_SECOND_MS gives the milliseconds of one second, as it does
+// for the transports' own waits.
+long test_second_ms() {
+  static const long ms = [] {
+    const char *text = getenv("QUORLIN_TEST_SECOND_MS");
+    const long value = text ? atol(text) : 0;
+    return value > 0 ? value : 0;
+  }();
+  return ms;
+}
+
+time_t fast_now() {
+  using namespace std::chrono;
+  static const steady_clock::time_point start = steady_clock::now();
+  static const time_t base = time(nullptr);
+  const long long elapsed_ms = duration_cast<milliseconds>(steady_clock::now() - start).count();
+  return base + static_cast<time_t>(elapsed_ms / test_second_ms());
+}
+
+int fast_wait(int nfds, fd_set *readable, struct timeval *timeout) {
+  if (!timeout) return select(nfds, readable, nullptr, nullptr, nullptr);
+  const long long us = (static_cast<long long>(timeout->tv_sec) * 1000000 + timeout->tv_usec) * test_second_ms() / 1000;
+  struct timeval scaled = {static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+  return select(nfds, readable, nullptr, nullptr, &scaled);
+}
 #endif
 
 }  // namespace
@@ -18,6 +46,7 @@ unsigned short test_port = 0;
 time_t qn_now() {
 #ifdef QUORLIN_TEST_SEAMS
   if (clock_seam) return clock_seam->now();
+  if (test_second_ms()) return fast_now();
 #endif
   return time(nullptr);
 }
@@ -25,6 +54,7 @@ time_t qn_now() {
 int qn_wait(int nfds, fd_set *readable, struct timeval *timeout) {
 #ifdef QUORLIN_TEST_SEAMS
   if (clock_seam) return clock_seam->wait(nfds, readable, timeout);
+  if (test_second_ms()) return fast_wait(nfds, readable, timeout);
 #endif
   return select(nfds, readable, nullptr, nullptr, timeout);
 }

@@ -22,7 +22,8 @@ struct QnClockSeam {
   time_t (*now)();
   int (*wait)(int nfds, fd_set *readable, struct timeval *timeout);
 };
-// Routes qn_now and qn_wait through the seam; null restores the system's.
+// Routes qn_now and qn_wait through the seam; null restores the system's
+// (which runs QUORLIN_TEST_SECOND_MS milliseconds a second when that is set).
 void qn_set_clock_seam(const QnClockSeam *seam);
 // The server port of a test: the given one, or, when 0, the value of the
 // environment variable QUORLIN_TEST_QN_PORT, else 9199.

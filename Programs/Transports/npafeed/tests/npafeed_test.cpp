@@ -278,12 +278,13 @@ TEST_F(Npafeed, ARefusedRegistrationLeavesTheJobWithoutNotification) {
   EXPECT_EQ(server_commands(), std::vector<std::string>{"6/1"});
 }
 
-// Nothing answers the registration: the protocol gives up after its 180 s.
-TEST_F(Npafeed, SlowSilentServerStillGetsTheJobPrinted) {
+// Nothing answers the registration: the protocol gives up after its 180
+// seconds (of 20 ms each here).
+TEST_F(Npafeed, SilentServerStillGetsTheJobPrinted) {
   env.push_back("QUORLIN_TEST_QN_PORT=9199");
   start_printer({"--listen", "npa:9400"});
   auto child = start({"-r", "-S", kServer, "-u", "bob", kPrinter}, "late job");
-  EXPECT_EQ(child->wait(250s), 0) << child->err();
+  EXPECT_EQ(child->wait(60s), 0) << child->err();
   EXPECT_EQ(child->err(), kNoServerReport);
   ASSERT_NE(printer->wait_for("eof conn=1", 2), "");
   EXPECT_EQ(printer->job(1), "late job");
