@@ -5,6 +5,6 @@
 
 namespace netscout {
 
-std::string format(const char *spec, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char *pattern, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace netscout

@@ -67,22 +67,22 @@ def encode_oid(text):
     return tlv(0x06, body)
 
 
-def encode_value(spec):
-    kind = spec[0]
+def encode_value(value):
+    kind = value[0]
     if kind == "int":
-        return encode_integer(0x02, spec[1])
+        return encode_integer(0x02, value[1])
     if kind == "str":
-        return tlv(0x04, spec[1].encode("latin-1"))
+        return tlv(0x04, value[1].encode("latin-1"))
     if kind == "oid":
-        return encode_oid(spec[1])
+        return encode_oid(value[1])
     if kind == "ipaddr":
-        return tlv(0x40, socket.inet_aton(spec[1]))
+        return tlv(0x40, socket.inet_aton(value[1]))
     if kind == "counter":
-        return encode_unsigned(0x41, spec[1])
+        return encode_unsigned(0x41, value[1])
     if kind == "gauge":
-        return encode_unsigned(0x42, spec[1])
+        return encode_unsigned(0x42, value[1])
     if kind == "timeticks":
-        return encode_unsigned(0x43, spec[1])
+        return encode_unsigned(0x43, value[1])
     return tlv(0x05, b"")
 
 

@@ -269,8 +269,8 @@ def main():
     log = Log(options.log)
     printer = Printer(options, log)
     late = []
-    for spec in options.listen:
-        kind, _, rest = spec.partition(":")
+    for listener in options.listen:
+        kind, _, rest = listener.partition(":")
         port, _, delay = rest.partition("@")
         if delay:
             late.append((kind, int(port), float(delay)))
