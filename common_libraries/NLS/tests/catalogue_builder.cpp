@@ -17,7 +17,8 @@ std::string buildCatalogue(const testsupport::TempRoot &root, const std::string 
   const std::string source = root.write("/tmp/" + language + ".msg", gencatSource(texts));
   const std::string catalogue = paths::install_path("/etc/catalogs/" + language + "/Quorlin.cat");
   std::filesystem::create_directories(std::filesystem::path(catalogue).parent_path());
-  const testsupport::RunResult made = testsupport::run({GENCAT, catalogue, source});
+  // The texts are UTF-8, which gencat reads by the locale: not the caller's.
+  const testsupport::RunResult made = testsupport::run({GENCAT, catalogue, source}, {}, {"LC_ALL=C.UTF-8"});
   if (made.status != 0) throw std::runtime_error("gencat failed: " + made.err);
   return catalogue;
 }
