@@ -1,4 +1,5 @@
 #include "netscout_netns.h"
+#include "temp_root.h"
 
 #include <fcntl.h>
 #include <net/if.h>
@@ -71,12 +72,7 @@ Daemon::Daemon(const std::vector<std::string> &argv, const std::string &log,
     dup2(null, 0);
     dup2(out, 1);
     dup2(out, 2);
-    for (const std::string &e : env) putenv(strdup(e.c_str()));
-    std::vector<char *> args;
-    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    testsupport::exec_child(argv, env);
   }
   close(out);
 }

@@ -1,4 +1,5 @@
 #include "sim_quorlind.h"
+#include "temp_root.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -66,11 +67,7 @@ SimQuorlind::SimQuorlind(const std::string &work_dir, const std::string &address
   if (pid_ == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
-    std::vector<char *> args;
-    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    exec_child(argv);
   }
   close(in[0]);
   close(out[1]);

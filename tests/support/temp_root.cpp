@@ -71,12 +71,7 @@ RunResult run(const std::vector<std::string> &argv, std::string_view input,
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    for (const std::string &e : env) putenv(strdup(e.c_str()));
-    std::vector<char *> args;
-    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    exec_child(argv, env);
   }
   close(in[0]);
   close(out[1]);
@@ -121,6 +116,15 @@ RunResult run(const std::vector<std::string> &argv, std::string_view input,
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+void exec_child(const std::vector<std::string> &argv, const std::vector<std::string> &env) {
+  for (const std::string &e : env) putenv(strdup(e.c_str()));
+  std::vector<char *> args;
+  for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
 }
 
 std::string built_program(std::string_view relative) {

@@ -120,12 +120,7 @@ Child::Child(const std::vector<std::string> &argv, const std::string &input_path
     dup2(out_, 1);
     dup2(err_, 2);
     signal(SIGPIPE, SIG_DFL);
-    for (const std::string &e : env) putenv(strdup(e.c_str()));
-    std::vector<char *> args;
-    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    testsupport::exec_child(argv, env);
   }
   close(in_fd);
 }
