@@ -18,9 +18,9 @@
 #include <filesystem>
 #include <string>
 
-#include "description_grammar.h"
-#include "description_lexer.h"
-#include "nls.h"
+#include "Programs/Digester/description_grammar.h"
+#include "Programs/Digester/description_lexer.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "netscout_mib_fixture.h"
-#include "netscout_netns.h"
-#include "netscout_snmpd.h"
-#include "temp_root.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "tests/support/netscout_netns.h"
+#include "tests/support/netscout_snmpd.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

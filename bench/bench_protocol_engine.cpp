@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
 
 void startTimeOut() {}
 

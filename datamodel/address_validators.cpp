@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "hooks.h"
-#include "host.h"
-#include "nls.h"
-#include "validfunctions.h"
+#include "datamodel/hooks.h"
+#include "datamodel/host.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 

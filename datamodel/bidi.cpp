@@ -1,7 +1,7 @@
 // The bidirectional class of a printer: whether, and how, it can be reached
 // for its status, its operator panel and its graphic view.
-#include "gengui.h"
-#include "qnclientutils.h"
+#include "datamodel/gengui.h"
+#include "datamodel/qnclientutils.h"
 
 namespace {
 

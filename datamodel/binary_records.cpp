@@ -1,4 +1,4 @@
-#include "binary_records.h"
+#include "datamodel/binary_records.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

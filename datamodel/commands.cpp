@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "utilities.h"
+#include "datamodel/commands.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "isvalid.h"
-#include "nodes.h"
+#include "datamodel/isvalid.h"
+#include "datamodel/nodes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The growable string array. It allocates without the data model's retries
 // so that the programs linking it alone need nothing else.
-#include "darray.h"
+#include "datamodel/darray.h"
 
 #include <cstdlib>
 #include <cstring>

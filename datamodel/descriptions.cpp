@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "atomic_file.h"
-#include "paths.h"
-#include "text_lines.h"
-#include "utilities.h"
+#include "datamodel/atomic_file.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/text_lines.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Destructors of the links and of the form and description records.
 #include <initializer_list>
 
-#include "nodes.h"
-#include "printer.h"
+#include "datamodel/nodes.h"
+#include "datamodel/printer.h"
 
 namespace {
 

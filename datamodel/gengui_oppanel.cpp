@@ -6,11 +6,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "gengui.h"
-#include "gengui_oppanel.h"
-#include "hooks.h"
-#include "memory.h"
-#include "nls.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_oppanel.h"
+#include "datamodel/hooks.h"
+#include "datamodel/memory.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gengui_oppanel.h"
-#include "gengui_panel.h"
-#include "hooks.h"
-#include "memory.h"
-#include "nls.h"
-#include "nodes.h"
-#include "qn_response.h"
+#include "datamodel/gengui_oppanel.h"
+#include "datamodel/gengui_panel.h"
+#include "datamodel/hooks.h"
+#include "datamodel/memory.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/nodes.h"
+#include "protocol/qn_response.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The program hooks, starting as the filters' versions.
-#include "hooks.h"
+#include "datamodel/hooks.h"
 
-#include "host.h"
+#include "datamodel/host.h"
 
 int QNprint = 0;
 int CanRemove = 0;

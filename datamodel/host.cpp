@@ -1,14 +1,14 @@
 // Host entries.
-#include "host.h"
+#include "datamodel/host.h"
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
 #include <cstring>
 
-#include "memory.h"
-#include "nls.h"
-#include "resolver.h"
+#include "datamodel/memory.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/resolver.h"
 
 namespace {
 

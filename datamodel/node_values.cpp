@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
-#include "isvalid.h"
-#include "nls.h"
-#include "utilities.h"
+#include "datamodel/isvalid.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

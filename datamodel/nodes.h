@@ -11,7 +11,7 @@
 // freeMenuNode(top, 0).
 #pragma once
 
-#include "memory.h"
+#include "datamodel/memory.h"
 
 struct PrinterHost;
 struct PrinterOpPanel;

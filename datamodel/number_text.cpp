@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <string>
 
-#include "isvalid.h"
-#include "memory.h"
-#include "utilities.h"
+#include "datamodel/isvalid.h"
+#include "datamodel/memory.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

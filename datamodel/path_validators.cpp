@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "nls.h"
-#include "paths.h"
-#include "utilities.h"
-#include "validfunctions.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/utilities.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The debug dump of node trees.
 #include <cstdio>
 
-#include "binary_description.h"
+#include "datamodel/binary_description.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "host.h"
-#include "nodes.h"
-#include "qn_response.h"
+#include "datamodel/host.h"
+#include "datamodel/nodes.h"
+#include "protocol/qn_response.h"
 
 struct StatusNode;
 

@@ -1,8 +1,8 @@
 // Printers: their records, entries and addresses.
 #include <arpa/inet.h>
 
-#include "nls.h"
-#include "printer.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/printer.h"
 
 namespace {
 

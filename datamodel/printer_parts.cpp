@@ -1,5 +1,5 @@
 // A printer's status and panel records.
-#include "printer.h"
+#include "datamodel/printer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "printer_view.h"
+#include "datamodel/printer_view.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "hooks.h"
-#include "nls.h"
-#include "paths.h"
-#include "qnclientutils.h"
+#include "datamodel/hooks.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/qnclientutils.h"
 
 namespace {
 

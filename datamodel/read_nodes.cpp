@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "binary_description.h"
-#include "binary_records.h"
-#include "qn_hexdump.h"
+#include "datamodel/binary_description.h"
+#include "datamodel/binary_records.h"
+#include "common_libraries/trace/trace_switch.h"
 
 namespace {
 

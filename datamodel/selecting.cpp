@@ -1,14 +1,14 @@
-#include "selecting.h"
+#include "datamodel/selecting.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "qn_requests.h"
-#include "qnclientutils.h"
-#include "status.h"
+#include "datamodel/hooks.h"
+#include "protocol/qn_requests.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/status.h"
 
 namespace {
 

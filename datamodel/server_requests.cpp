@@ -1,7 +1,7 @@
 // The printer requests of the client and the count of those the management
 // server has not answered yet.
-#include "qn_requests.h"
-#include "qnclientutils.h"
+#include "protocol/qn_requests.h"
+#include "datamodel/qnclientutils.h"
 
 namespace {
 

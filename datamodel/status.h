@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "printer.h"
-#include "qn_engine.h"
+#include "datamodel/printer.h"
+#include "protocol/qn_engine.h"
 
 struct StatusBody;
 

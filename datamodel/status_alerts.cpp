@@ -2,10 +2,10 @@
 #include <map>
 #include <string>
 
-#include "nodes.h"
-#include "qn_response.h"
-#include "status.h"
-#include "status_internal.h"
+#include "datamodel/nodes.h"
+#include "protocol/qn_response.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
 
 namespace {
 

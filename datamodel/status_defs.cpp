@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <string>
 
-#include "gengui.h"
-#include "gengui_scan.h"
-#include "hooks.h"
-#include "memory.h"
-#include "nls.h"
-#include "nodes.h"
-#include "qn_hexdump.h"
-#include "status.h"
-#include "status_internal.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_scan.h"
+#include "datamodel/hooks.h"
+#include "datamodel/memory.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/nodes.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "qn_response.h"
-#include "status_internal.h"
+#include "protocol/qn_response.h"
+#include "datamodel/status_internal.h"
 
 namespace {
 

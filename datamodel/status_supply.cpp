@@ -3,10 +3,10 @@
 #include <span>
 #include <string>
 
-#include "nls.h"
-#include "qn_response.h"
-#include "status.h"
-#include "status_internal.h"
+#include "common_libraries/NLS/nls.h"
+#include "protocol/qn_response.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
 
 char TonerStatusArray[kSupplyPrinters][kSupplySlots][kSupplyFields][kSupplyFieldSize];
 

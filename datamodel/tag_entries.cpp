@@ -1,12 +1,12 @@
-#include "tag_entries.h"
+#include "datamodel/tag_entries.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "host.h"
-#include "memory.h"
-#include "nls.h"
-#include "tag_table.h"
+#include "datamodel/host.h"
+#include "datamodel/memory.h"
+#include "common_libraries/NLS/nls.h"
+#include "protocol/tag_table.h"
 
 namespace {
 

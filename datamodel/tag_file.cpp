@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hooks.h"
-#include "nls.h"
-#include "text_lines.h"
-#include "utilities.h"
+#include "datamodel/hooks.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/text_lines.h"
+#include "datamodel/utilities.h"
 
 int Get_tag_value(const char *path, const char *tag, char *value) {
   FILE *file = path ? std::fopen(path, "r") : nullptr;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "binary_description.h"
-#include "binary_records.h"
+#include "datamodel/binary_description.h"
+#include "datamodel/binary_records.h"
 
 namespace {
 

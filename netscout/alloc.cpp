@@ -1,10 +1,10 @@
-#include "alloc.h"
+#include "netscout/alloc.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "trace.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 

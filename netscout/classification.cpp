@@ -1,4 +1,4 @@
-#include "classification.h"
+#include "netscout/classification.h"
 
 namespace netscout {
 namespace {

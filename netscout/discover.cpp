@@ -1,18 +1,18 @@
-#include "discover.h"
+#include "netscout/discover.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "adapter_types.h"
-#include "command_line.h"
-#include "found_printers.h"
-#include "mib.h"
-#include "nls.h"
-#include "npa.h"
-#include "probe.h"
-#include "probe_scheduler.h"
-#include "select_loop.h"
-#include "settings.h"
+#include "netscout/adapter_types.h"
+#include "netscout/command_line.h"
+#include "netscout/found_printers.h"
+#include "netscout/mib.h"
+#include "common_libraries/NLS/nls.h"
+#include "netscout/npa.h"
+#include "netscout/probe.h"
+#include "netscout/probe_scheduler.h"
+#include "netscout/select_loop.h"
+#include "netscout/settings.h"
 
 namespace netscout {
 namespace {

@@ -1,4 +1,4 @@
-#include "found_printers.h"
+#include "netscout/found_printers.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "adapter_types.h"
-#include "format.h"
-#include "nls.h"
-#include "search_list.h"
-#include "settings.h"
-#include "trace.h"
+#include "netscout/adapter_types.h"
+#include "netscout/format.h"
+#include "common_libraries/NLS/nls.h"
+#include "netscout/search_list.h"
+#include "netscout/settings.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 namespace {

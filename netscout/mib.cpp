@@ -1,10 +1,10 @@
-#include "mib.h"
+#include "netscout/mib.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
-#include "paths.h"
+#include "common_libraries/paths/paths.h"
 
 namespace netscout {
 namespace {

@@ -1,4 +1,4 @@
-#include "mib_tree.h"
+#include "netscout/mib_tree.h"
 
 #include <cstring>
 #include <fstream>

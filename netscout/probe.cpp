@@ -1,15 +1,15 @@
-#include "probe.h"
+#include "netscout/probe.h"
 
 #include <arpa/inet.h>
 
 #include <cerrno>
 
-#include "classification.h"
-#include "discover.h"
-#include "found_printers.h"
-#include "npa.h"
-#include "settings.h"
-#include "snmp_get.h"
+#include "netscout/classification.h"
+#include "netscout/discover.h"
+#include "netscout/found_printers.h"
+#include "netscout/npa.h"
+#include "netscout/settings.h"
+#include "netscout/snmp_get.h"
 
 namespace netscout {
 

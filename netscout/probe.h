@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "probe_scheduler.h"
-#include "snmp_session.h"
+#include "netscout/probe_scheduler.h"
+#include "netscout/snmp_session.h"
 
 namespace netscout {
 

@@ -1,4 +1,4 @@
-#include "probe_scheduler.h"
+#include "netscout/probe_scheduler.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "search_list.h"
-#include "settings.h"
-#include "trace.h"
+#include "netscout/search_list.h"
+#include "netscout/settings.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 namespace {

@@ -1,4 +1,4 @@
-#include "search_list.h"
+#include "netscout/search_list.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

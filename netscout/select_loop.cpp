@@ -1,10 +1,10 @@
-#include "select_loop.h"
+#include "netscout/select_loop.h"
 
 #include <algorithm>
 
-#include "npa.h"
-#include "snmp_session.h"
-#include "trace.h"
+#include "netscout/npa.h"
+#include "netscout/snmp_session.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "clock.h"
+#include "netscout/clock.h"
 
 namespace netscout {
 

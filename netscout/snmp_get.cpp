@@ -1,11 +1,11 @@
-#include "snmp_get.h"
+#include "netscout/snmp_get.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "mib.h"
-#include "settings.h"
-#include "trace.h"
+#include "netscout/mib.h"
+#include "netscout/settings.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "snmp_session.h"
+#include "netscout/snmp_session.h"
 
 namespace netscout {
 

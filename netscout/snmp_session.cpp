@@ -1,4 +1,4 @@
-#include "snmp_session.h"
+#include "netscout/snmp_session.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "alloc.h"
-#include "trace.h"
+#include "netscout/alloc.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 namespace {

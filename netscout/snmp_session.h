@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "read_set.h"
+#include "netscout/clock.h"
+#include "netscout/read_set.h"
 
 namespace netscout {
 

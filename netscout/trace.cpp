@@ -1,4 +1,4 @@
-#include "trace.h"
+#include "netscout/trace.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "qn_hexdump.h"
+#include "common_libraries/trace/trace_switch.h"
 
 // netscout's trace shares the protocol client's switch and stream.
 namespace netscout {

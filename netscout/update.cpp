@@ -1,14 +1,14 @@
-#include "update.h"
+#include "netscout/update.h"
 
 #include <cstdio>
 #include <fstream>
 
-#include "found_printers.h"
-#include "nls.h"
-#include "paths.h"
-#include "qn_requests.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
+#include "netscout/found_printers.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
 
 namespace netscout {
 namespace {

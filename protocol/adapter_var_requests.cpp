@@ -1,10 +1,10 @@
 // The blocking adapter variable requests over 5/2. The server's 5/2 reply
 // reaches its callback raw, as the completed response.
-#include "adapter_vars.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_requests.h"
-#include "qn_timeout.h"
+#include "protocol/adapter_vars.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_timeout.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The built-in table of adapter variables.
-#include "adapter_vars.h"
+#include "protocol/adapter_vars.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "adapter_vars.h"
+#include "protocol/adapter_vars.h"
 
 namespace {
 

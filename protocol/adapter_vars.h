@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "qn_codec.h"
+#include "protocol/qn_codec.h"
 
 struct ActiveEntry;
 

@@ -1,4 +1,4 @@
-#include "qn_codec.h"
+#include "protocol/qn_codec.h"
 
 #include <cstdio>
 #include <cstdlib>

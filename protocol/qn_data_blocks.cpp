@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "qn_engine.h"
+#include "protocol/qn_engine.h"
 
 int add_data(DataBlock **list, const unsigned char *data, uint32_t length, uint16_t sequence) {
   auto *block = static_cast<DataBlock *>(calloc(1, sizeof(DataBlock)));

@@ -1,5 +1,5 @@
 // The trace switch and the packet header trace.
-#include "qn_debug.h"
+#include "protocol/qn_debug.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "qn_decoders.h"
+#include "protocol/qn_decoders.h"
 
 namespace {
 

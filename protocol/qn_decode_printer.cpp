@@ -4,7 +4,7 @@
 // its stated end, so that a newer server's longer blocks stay readable.
 #include <vector>
 
-#include "qn_decoders.h"
+#include "protocol/qn_decoders.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "qn_debug.h"
-#include "qn_decoders.h"
+#include "protocol/qn_debug.h"
+#include "protocol/qn_decoders.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 // Sending commands, acknowledging and reassembling responses, and the FIN and
 // DONE handshakes that close every transfer.
-#include "qn_engine.h"
+#include "protocol/qn_engine.h"
 
 #include <sys/socket.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "qn_clock.h"
-#include "qn_packet.h"
-#include "qn_requests.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
-#include "qn_trace_lines.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "protocol/qn_trace_lines.h"
 
 int qn_cli_sd = -1;
 struct sockaddr_in qn_serv_addr;

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "qn_codec.h"
+#include "protocol/qn_codec.h"
 
 struct ResponseRecord;
 struct ActiveEntry;

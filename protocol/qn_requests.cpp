@@ -1,13 +1,13 @@
 // The requests that go out and come back through the caller's callback.
-#include "qn_requests.h"
+#include "protocol/qn_requests.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "nls.h"
-#include "qn_debug.h"
-#include "tag_vars.h"
+#include "common_libraries/NLS/nls.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tag_vars.h"
 
 namespace {
 

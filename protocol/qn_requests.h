@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "qn_codec.h"
-#include "qn_engine.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_engine.h"
 
 struct TagEntryType;
 

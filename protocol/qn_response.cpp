@@ -1,14 +1,14 @@
 // One complete response, decoded by its flags, command and subcommand, to
 // the callback of the request it answers.
-#include "qn_response.h"
+#include "protocol/qn_response.h"
 
 #include <vector>
 
-#include "qn_decoders.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response_trace.h"
-#include "tag_vars.h"
+#include "protocol/qn_decoders.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response_trace.h"
+#include "protocol/tag_vars.h"
 
 namespace {
 

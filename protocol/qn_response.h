@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "qn_codec.h"
+#include "protocol/qn_codec.h"
 
 struct ActiveEntry;
 struct TagEntryType;

@@ -1,10 +1,10 @@
-#include "qn_response_trace.h"
+#include "protocol/qn_response_trace.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "qn_debug.h"
+#include "protocol/qn_debug.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "qn_engine.h"
-#include "qn_trace_lines.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_trace_lines.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "qn_codec.h"
-#include "qn_debug.h"
-#include "tag_table.h"
-#include "tag_table_internal.h"
-#include "tag_type_names.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tag_table.h"
+#include "protocol/tag_table_internal.h"
+#include "protocol/tag_type_names.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <type_traits>
 
-#include "qn_codec.h"
-#include "qn_debug.h"
-#include "tag_table.h"
-#include "tag_table_internal.h"
-#include "tag_type_names.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tag_table.h"
+#include "protocol/tag_table_internal.h"
+#include "protocol/tag_type_names.h"
 
 TagDefinition tags_table_array[QN_MAX_TAGS];
 uint16_t no_of_tags = 0;

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "qn_codec.h"
-#include "qn_debug.h"
-#include "tag_type_names.h"
-#include "tag_vars.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tag_type_names.h"
+#include "protocol/tag_vars.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "tag_type_names.h"
+#include "protocol/tag_type_names.h"
 
-#include "tag_table.h"
+#include "protocol/tag_table.h"
 
 namespace {
 

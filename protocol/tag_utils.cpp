@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "qn_debug.h"
-#include "tag_type_names.h"
-#include "tag_vars.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tag_type_names.h"
+#include "protocol/tag_vars.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // flags in the printer-entry trace.
 #include <cstdint>
 
-#include "qn_debug.h"
+#include "protocol/qn_debug.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "qn_codec.h"
-#include "qn_debug.h"
-#include "trace_status_rules.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_debug.h"
+#include "protocol/trace_status_rules.h"
 
 DebugStatus status;
 char debug_status_line[QN_STATUS_LINE_SIZE];

@@ -1,4 +1,4 @@
-#include "trace_status_rules.h"
+#include "protocol/trace_status_rules.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,19 +2,19 @@
 // only when the grammar needs one to go on, so that every action runs, and
 // every report names the token it names, as in a table-driven LALR(1)
 // parser without error recovery.
-#include "description_grammar.h"
+#include "Programs/Digester/description_grammar.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "binary_description.h"
-#include "binary_records.h"
-#include "description_lexer.h"
-#include "nls.h"
-#include "nodes.h"
-#include "reference_checks.h"
+#include "datamodel/binary_description.h"
+#include "datamodel/binary_records.h"
+#include "Programs/Digester/description_lexer.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/nodes.h"
+#include "Programs/Digester/reference_checks.h"
 
 std::string file_name;
 

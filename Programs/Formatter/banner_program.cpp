@@ -1,4 +1,4 @@
-#include "banner_program.h"
+#include "Programs/Formatter/banner_program.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

@@ -12,18 +12,18 @@
 #include <cstring>
 #include <string>
 
-#include "banner_program.h"
-#include "binary_description.h"
-#include "code_lookup.h"
-#include "formatter_codes.h"
-#include "job_stream.h"
-#include "nls.h"
-#include "paths.h"
-#include "printer_codes.h"
-#include "qn_hexdump.h"
-#include "queue_files.h"
-#include "utilities.h"
-#include "value_checks.h"
+#include "Programs/Formatter/banner_program.h"
+#include "datamodel/binary_description.h"
+#include "Programs/filter_common/code_lookup.h"
+#include "Programs/Formatter/formatter_codes.h"
+#include "Programs/Formatter/job_stream.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "Programs/filter_common/printer_codes.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "Programs/filter_common/queue_files.h"
+#include "datamodel/utilities.h"
+#include "Programs/filter_common/value_checks.h"
 
 namespace {
 

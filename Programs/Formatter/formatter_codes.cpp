@@ -1,7 +1,7 @@
-#include "formatter_codes.h"
+#include "Programs/Formatter/formatter_codes.h"
 
-#include "code_lookup.h"
-#include "utilities.h"
+#include "Programs/filter_common/code_lookup.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

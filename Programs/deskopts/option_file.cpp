@@ -1,11 +1,11 @@
-#include "option_file.h"
+#include "Programs/deskopts/option_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "paths.h"
+#include "common_libraries/paths/paths.h"
 
 std::string option_file_name() {
   char host[HOST_NAME_MAX + 1] = {};

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "nls.h"
-#include "nls_internal.h"
-#include "printf_conversions.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/nls_internal.h"
+#include "common_libraries/NLS/printf_conversions.h"
 
 namespace {
 

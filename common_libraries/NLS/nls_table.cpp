@@ -1,9 +1,9 @@
 // The built-in message table and the look-ups in it.
 #include <cstring>
 
-#include "message_units.h"
-#include "nls.h"
-#include "nls_internal.h"
+#include "common_libraries/NLS/message_units.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/nls_internal.h"
 
 MessageSlot MessageTable[NLSSlotCount];
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "nls.h"
-#include "operand_compose.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/operand_compose.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "operand_compose.h"
+#include "common_libraries/NLS/operand_compose.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "printf_conversions.h"
+#include "common_libraries/NLS/printf_conversions.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "gengui.h"
-#include "gengui_oppanel.h"
-#include "gengui_syntax.h"
-#include "paths.h"
-#include "status.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_oppanel.h"
+#include "datamodel/gengui_syntax.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/status.h"
 
 void displayError(const char *, int, const char *, const char *) {}
 void startTimeOut() {}

@@ -1,6 +1,6 @@
 // The binary description files: the writer's bytes, the reader's tree, and
 // the two agreeing byte for byte.
-#include "binary_description.h"
+#include "datamodel/binary_description.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "binary_records.h"
-#include "qn_hexdump.h"
-#include "description_bytes.h"
-#include "read_back.h"
-#include "temp_root.h"
+#include "datamodel/binary_records.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "datamodel/tests/description_bytes.h"
+#include "datamodel/tests/read_back.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

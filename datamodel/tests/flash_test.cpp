@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "message_spy.h"
-#include "temp_root.h"
-#include "validfunctions.h"
+#include "datamodel/tests/message_spy.h"
+#include "tests/support/temp_root.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 

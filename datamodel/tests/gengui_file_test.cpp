@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "definition_tree.h"
-#include "gengui.h"
-#include "gengui_syntax.h"
-#include "message_spy.h"
+#include "datamodel/tests/definition_tree.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_syntax.h"
+#include "datamodel/tests/message_spy.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "definition_tree.h"
-#include "gengui.h"
-#include "gengui_oppanel.h"
-#include "gengui_panel.h"
-#include "hooks.h"
-#include "memory.h"
-#include "message_spy.h"
-#include "nls.h"
-#include "nodes.h"
-#include "qn_response.h"
+#include "datamodel/tests/definition_tree.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_oppanel.h"
+#include "datamodel/gengui_panel.h"
+#include "datamodel/hooks.h"
+#include "datamodel/memory.h"
+#include "datamodel/tests/message_spy.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/nodes.h"
+#include "protocol/qn_response.h"
 
 namespace {
 

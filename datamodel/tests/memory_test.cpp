@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "isvalid.h"
-#include "memory.h"
-#include "message_spy.h"
-#include "nodes.h"
-#include "qn_hexdump.h"
+#include "datamodel/isvalid.h"
+#include "datamodel/memory.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/nodes.h"
+#include "common_libraries/trace/trace_switch.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "darray.h"
-#include "nodes.h"
-#include "printer.h"
+#include "datamodel/darray.h"
+#include "datamodel/nodes.h"
+#include "datamodel/printer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "binary_description.h"
+#include "datamodel/binary_description.h"
 
 namespace {
 

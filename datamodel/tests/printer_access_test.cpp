@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "definition_tree.h"
-#include "message_spy.h"
-#include "qnclientutils.h"
+#include "datamodel/tests/definition_tree.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/qnclientutils.h"
 
 namespace {
 

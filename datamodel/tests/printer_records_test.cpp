@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "message_spy.h"
-#include "printer.h"
-#include "resolver.h"
-#include "tag_entries.h"
-#include "tag_table.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/printer.h"
+#include "datamodel/resolver.h"
+#include "datamodel/tag_entries.h"
+#include "protocol/tag_table.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "message_spy.h"
-#include "printer_view.h"
-#include "qnclientutils.h"
-#include "temp_root.h"
+#include "datamodel/hooks.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/printer_view.h"
+#include "datamodel/qnclientutils.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

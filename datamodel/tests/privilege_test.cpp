@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "message_spy.h"
-#include "temp_root.h"
-#include "utilities.h"
+#include "datamodel/hooks.h"
+#include "datamodel/tests/message_spy.h"
+#include "tests/support/temp_root.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

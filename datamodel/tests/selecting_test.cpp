@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "qn_engine.h"
-#include "qn_timeout.h"
-#include "qnclientutils.h"
-#include "selecting.h"
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "datamodel/hooks.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_timeout.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/selecting.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "definition_tree.h"
-#include "gengui_panel.h"
-#include "qn_engine.h"
-#include "qn_requests.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
-#include "qnclientutils.h"
-#include "sim_quorlind.h"
-#include "status.h"
+#include "datamodel/tests/definition_tree.h"
+#include "datamodel/gengui_panel.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "datamodel/qnclientutils.h"
+#include "tests/support/sim_quorlind.h"
+#include "datamodel/status.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "definition_tree.h"
-#include "hooks.h"
-#include "memory.h"
-#include "nodes.h"
-#include "qn_response.h"
-#include "qnclientutils.h"
-#include "status.h"
-#include "status_internal.h"
+#include "datamodel/tests/definition_tree.h"
+#include "datamodel/hooks.h"
+#include "datamodel/memory.h"
+#include "datamodel/nodes.h"
+#include "protocol/qn_response.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "definition_tree.h"
-#include "gengui.h"
-#include "hooks.h"
-#include "message_spy.h"
-#include "nodes.h"
-#include "qn_hexdump.h"
-#include "status.h"
-#include "status_internal.h"
+#include "datamodel/tests/definition_tree.h"
+#include "datamodel/gengui.h"
+#include "datamodel/hooks.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/nodes.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "memory.h"
-#include "nodes.h"
-#include "qn_response.h"
-#include "status.h"
-#include "status_internal.h"
+#include "datamodel/memory.h"
+#include "datamodel/nodes.h"
+#include "protocol/qn_response.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "host.h"
-#include "message_spy.h"
-#include "resolver.h"
-#include "temp_root.h"
-#include "validfunctions.h"
+#include "datamodel/hooks.h"
+#include "datamodel/host.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/resolver.h"
+#include "tests/support/temp_root.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "isvalid.h"
-#include "message_spy.h"
-#include "validfunctions.h"
+#include "datamodel/isvalid.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 

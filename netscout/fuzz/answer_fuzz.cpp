@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "mib.h"
-#include "snmp_get.h"
+#include "netscout/mib.h"
+#include "netscout/snmp_get.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The allocation functions that wait for memory instead of failing.
-#include "alloc.h"
+#include "netscout/alloc.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "temp_root.h"
-#include "trace.h"
+#include "tests/support/temp_root.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 namespace {

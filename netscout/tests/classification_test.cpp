@@ -1,5 +1,5 @@
 // The classification rules, as tables of answers and verdicts.
-#include "classification.h"
+#include "netscout/classification.h"
 
 #include <gtest/gtest.h>
 

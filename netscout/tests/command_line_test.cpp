@@ -1,6 +1,6 @@
 // netscout's command line: the options' effects in the process, and the
 // usage text, the error messages and the exit statuses of the program.
-#include "command_line.h"
+#include "netscout/command_line.h"
 
 #include <sys/stat.h>
 
@@ -8,11 +8,11 @@
 
 #include <cstring>
 
-#include "netscout_mib_fixture.h"
-#include "nls.h"
-#include "search_list.h"
-#include "settings.h"
-#include "temp_root.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "common_libraries/NLS/nls.h"
+#include "netscout/search_list.h"
+#include "netscout/settings.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {

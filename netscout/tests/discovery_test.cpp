@@ -9,10 +9,10 @@
 #include <chrono>
 #include <sstream>
 
-#include "netscout_mib_fixture.h"
-#include "netscout_npa_device.h"
-#include "netscout_snmpd.h"
-#include "temp_root.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "tests/support/netscout_npa_device.h"
+#include "tests/support/netscout_snmpd.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {

@@ -1,15 +1,15 @@
 // The found-printer table, the database line and the database file reader.
 // In namespaces of their own: reverse look-ups of 127.x addresses then fail
 // at once instead of asking a name server.
-#include "found_printers.h"
+#include "netscout/found_printers.h"
 
 #include <arpa/inet.h>
 
 #include <gtest/gtest.h>
 
-#include "adapter_types.h"
-#include "settings.h"
-#include "temp_root.h"
+#include "netscout/adapter_types.h"
+#include "netscout/settings.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {

@@ -1,6 +1,6 @@
 // The compiled MIB file: reading it (sound and damaged), and the name and
 // identifier conversions over the loaded tree.
-#include "mib.h"
+#include "netscout/mib.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "netscout_mib_fixture.h"
-#include "temp_root.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {

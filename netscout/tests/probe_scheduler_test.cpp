@@ -1,6 +1,6 @@
 // The probe scheduler with a fake probe starter, a fake wait and a fake
 // clock; and np_select's choice of time-out over fake sources.
-#include "probe_scheduler.h"
+#include "netscout/probe_scheduler.h"
 
 #include <unistd.h>
 
@@ -10,11 +10,11 @@
 #include <deque>
 #include <map>
 
-#include "search_list.h"
-#include "select_loop.h"
-#include "settings.h"
-#include "temp_root.h"
-#include "trace.h"
+#include "netscout/search_list.h"
+#include "netscout/select_loop.h"
+#include "netscout/settings.h"
+#include "tests/support/temp_root.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 namespace {

@@ -1,24 +1,24 @@
 // Every path of a probe against real agents (snmpd) and the scripted one:
 // what it reports, and that it ends exactly once.
-#include "probe.h"
+#include "netscout/probe.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "discover.h"
-#include "found_printers.h"
-#include "mib.h"
-#include "netscout_fake_agent.h"
-#include "netscout_mib_fixture.h"
-#include "netscout_npa_device.h"
-#include "npa.h"
-#include "netscout_snmpd.h"
-#include "select_loop.h"
-#include "settings.h"
-#include "snmp_get.h"
-#include "temp_root.h"
+#include "netscout/discover.h"
+#include "netscout/found_printers.h"
+#include "netscout/mib.h"
+#include "tests/support/netscout_fake_agent.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "tests/support/netscout_npa_device.h"
+#include "netscout/npa.h"
+#include "tests/support/netscout_snmpd.h"
+#include "netscout/select_loop.h"
+#include "netscout/settings.h"
+#include "netscout/snmp_get.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {

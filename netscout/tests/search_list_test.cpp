@@ -1,6 +1,6 @@
 // The search list: conversions, order and overlaps, network expansion and
 // the walk over every address.
-#include "search_list.h"
+#include "netscout/search_list.h"
 
 #include <gtest/gtest.h>
 

@@ -12,14 +12,14 @@
 #include <chrono>
 #include <functional>
 
-#include "mib.h"
-#include "netscout_fake_agent.h"
-#include "netscout_mib_fixture.h"
-#include "netscout_snmpd.h"
-#include "settings.h"
-#include "snmp_get.h"
-#include "temp_root.h"
-#include "trace.h"
+#include "netscout/mib.h"
+#include "tests/support/netscout_fake_agent.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "tests/support/netscout_snmpd.h"
+#include "netscout/settings.h"
+#include "netscout/snmp_get.h"
+#include "tests/support/temp_root.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 namespace {

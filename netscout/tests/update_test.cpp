@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {

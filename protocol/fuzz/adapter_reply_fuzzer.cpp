@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "adapter_vars.h"
+#include "protocol/adapter_vars.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   // "Unknown var" lines are expected; keep the run's output quiet.

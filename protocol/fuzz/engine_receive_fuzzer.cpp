@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "qn_clock.h"
-#include "qn_engine.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
 
 void startTimeOut() {}
 

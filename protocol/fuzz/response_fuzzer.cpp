@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "all_types_stream.h"
-#include "qn_engine.h"
-#include "qn_response.h"
-#include "tag_table.h"
-#include "tag_vars.h"
+#include "protocol/tests/all_types_stream.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_response.h"
+#include "protocol/tag_table.h"
+#include "protocol/tag_vars.h"
 
 void startTimeOut() {}
 

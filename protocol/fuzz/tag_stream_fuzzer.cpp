@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tag_table.h"
+#include "protocol/tag_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (convert_ds_to_tag_table_array(data, size) == 0) {

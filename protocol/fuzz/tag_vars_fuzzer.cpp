@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "all_types_stream.h"
-#include "qn_codec.h"
-#include "tag_vars.h"
+#include "protocol/tests/all_types_stream.h"
+#include "protocol/qn_codec.h"
+#include "protocol/tag_vars.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   const wire::Bytes stream = fixture::all_types_stream();

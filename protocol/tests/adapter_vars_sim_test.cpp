@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "adapter_vars.h"
-#include "engine_fixture.h"
-#include "qn_engine.h"
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "protocol/adapter_vars.h"
+#include "protocol/tests/engine_fixture.h"
+#include "protocol/qn_engine.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

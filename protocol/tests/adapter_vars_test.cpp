@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "adapter_vars.h"
-#include "wire_bytes.h"
+#include "protocol/adapter_vars.h"
+#include "protocol/tests/wire_bytes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "all_types_stream.h"
+#include "protocol/tests/all_types_stream.h"
 
 namespace fixture {
 

@@ -3,7 +3,7 @@
 // 18; tag 0 is an information entry and tag 19 has the unknown type 42.
 #pragma once
 
-#include "wire_bytes.h"
+#include "protocol/tests/wire_bytes.h"
 
 namespace fixture {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "qn_codec.h"
-#include "wire_bytes.h"
+#include "protocol/qn_codec.h"
+#include "protocol/tests/wire_bytes.h"
 
 namespace {
 

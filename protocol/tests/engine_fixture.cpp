@@ -1,4 +1,4 @@
-#include "engine_fixture.h"
+#include "protocol/tests/engine_fixture.h"
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qn_clock.h"
-#include "qn_engine.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
 
 std::vector<enginetest::Seen> enginetest::seen;
 int enginetest::start_timeout_calls = 0;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine_fixture.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
+#include "protocol/tests/engine_fixture.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
 
 namespace enginetest {
 namespace {

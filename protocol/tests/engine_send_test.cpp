@@ -1,10 +1,10 @@
 // Commands on their way out: packets, acknowledgements, resends.
 #include <cstring>
 
-#include "engine_fixture.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_timeout.h"
+#include "protocol/tests/engine_fixture.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_timeout.h"
 
 namespace enginetest {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "engine_fixture.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "protocol/tests/engine_fixture.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 namespace enginetest {
 namespace {

@@ -2,13 +2,13 @@
 #include <cstdio>
 #include <string>
 
-#include "engine_fixture.h"
-#include "qn_debug.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
-#include "trace_capture.h"
+#include "protocol/tests/engine_fixture.h"
+#include "protocol/qn_debug.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "protocol/tests/trace_capture.h"
 
 namespace enginetest {
 namespace {

@@ -1,7 +1,7 @@
 // The packet-size setting, in a program of its own because a bad size ends it.
 #include <gtest/gtest.h>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

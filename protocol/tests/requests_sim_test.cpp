@@ -6,16 +6,16 @@
 #include <functional>
 #include <string>
 
-#include "engine_fixture.h"
-#include "qn_clock.h"
-#include "qn_engine.h"
-#include "qn_requests.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
-#include "sim_quorlind.h"
-#include "tag_table.h"
-#include "tag_vars.h"
-#include "temp_root.h"
+#include "protocol/tests/engine_fixture.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "tests/support/sim_quorlind.h"
+#include "protocol/tag_table.h"
+#include "protocol/tag_vars.h"
+#include "tests/support/temp_root.h"
 
 namespace enginetest {
 namespace {

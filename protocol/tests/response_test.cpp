@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "qn_debug.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "tag_table.h"
-#include "tag_vars.h"
-#include "trace_capture.h"
+#include "protocol/qn_debug.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
+#include "protocol/tag_table.h"
+#include "protocol/tag_vars.h"
+#include "protocol/tests/trace_capture.h"
 
 void startTimeOut() {}
 

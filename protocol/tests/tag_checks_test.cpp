@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "qn_hexdump.h"
-#include "tag_fixture.h"
-#include "tag_vars.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "protocol/tests/tag_fixture.h"
+#include "protocol/tag_vars.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "qn_hexdump.h"
-#include "tag_fixture.h"
-#include "tag_table.h"
-#include "temp_root.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "protocol/tests/tag_fixture.h"
+#include "protocol/tag_table.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

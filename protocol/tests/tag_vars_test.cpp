@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "qn_codec.h"
-#include "qn_hexdump.h"
-#include "tag_fixture.h"
-#include "tag_vars.h"
+#include "protocol/qn_codec.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "protocol/tests/tag_fixture.h"
+#include "protocol/tag_vars.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "qn_debug.h"
-#include "tag_fixture.h"
-#include "temp_root.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tests/tag_fixture.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "qn_debug.h"
-#include "tag_fixture.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tests/tag_fixture.h"
 
 namespace {
 

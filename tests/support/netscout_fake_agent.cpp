@@ -1,10 +1,10 @@
-#include "netscout_fake_agent.h"
+#include "tests/support/netscout_fake_agent.h"
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace testsupport {
 

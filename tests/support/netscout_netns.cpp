@@ -1,5 +1,5 @@
-#include "netscout_netns.h"
-#include "temp_root.h"
+#include "tests/support/netscout_netns.h"
+#include "tests/support/temp_root.h"
 
 #include <fcntl.h>
 #include <net/if.h>

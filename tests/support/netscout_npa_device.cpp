@@ -1,11 +1,11 @@
-#include "netscout_npa_device.h"
+#include "tests/support/netscout_npa_device.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace testsupport {
 

@@ -1,11 +1,11 @@
-#include "netscout_snmpd.h"
+#include "tests/support/netscout_snmpd.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace testsupport {
 namespace {

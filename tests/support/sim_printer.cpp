@@ -1,4 +1,4 @@
-#include "sim_printer.h"
+#include "tests/support/sim_printer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace testsupport {
 namespace {

@@ -1,5 +1,5 @@
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

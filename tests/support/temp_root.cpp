@@ -1,4 +1,4 @@
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 #include <fcntl.h>
 #include <poll.h>

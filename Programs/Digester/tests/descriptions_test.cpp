@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "read_back.h"
-#include "temp_root.h"
+#include "datamodel/tests/read_back.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

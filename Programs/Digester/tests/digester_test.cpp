@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "description_texts.h"
-#include "read_back.h"
-#include "temp_root.h"
+#include "Programs/Digester/tests/description_texts.h"
+#include "datamodel/tests/read_back.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "description_lexer.h"
+#include "Programs/Digester/description_lexer.h"
 
 namespace {
 

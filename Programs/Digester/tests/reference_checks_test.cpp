@@ -1,4 +1,4 @@
-#include "reference_checks.h"
+#include "Programs/Digester/reference_checks.h"
 
 #include <gtest/gtest.h>
 

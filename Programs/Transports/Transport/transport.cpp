@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "nls.h"
-#include "paths.h"
-#include "qn_hexdump.h"
-#include "qnstrcpy.h"
-#include "queue_files.h"
-#include "transport_line.h"
-#include "utilities.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "Programs/Transports/common/qnstrcpy.h"
+#include "Programs/filter_common/queue_files.h"
+#include "Programs/Transports/Transport/transport_line.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "transport_line.h"
+#include "Programs/Transports/Transport/transport_line.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "binary_description.h"
-#include "code_lookup.h"
-#include "nls.h"
-#include "utilities.h"
+#include "datamodel/binary_description.h"
+#include "Programs/filter_common/code_lookup.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "device_feed.h"
-#include "nls.h"
+#include "Programs/Transports/common/device_feed.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace feed {
 namespace {

@@ -1,4 +1,4 @@
-#include "delivery.h"
+#include "Programs/Transports/common/delivery.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,10 +11,10 @@
 #include <cerrno>
 #include <string_view>
 
-#include "identity.h"
-#include "login_records.h"
-#include "notify.h"
-#include "paths.h"
+#include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/login_records.h"
+#include "Programs/Transports/common/notify.h"
+#include "common_libraries/paths/paths.h"
 
 namespace {
 

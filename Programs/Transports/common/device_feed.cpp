@@ -1,4 +1,4 @@
-#include "device_feed.h"
+#include "Programs/Transports/common/device_feed.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "nls.h"
-#include "qnstrcpy.h"
+#include "common_libraries/NLS/nls.h"
+#include "Programs/Transports/common/qnstrcpy.h"
 
 namespace feed {
 namespace {

@@ -1,12 +1,12 @@
-#include "interventions.h"
+#include "Programs/Transports/common/interventions.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "notify.h"
-#include "transport_signals.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/transport_signals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "notify.h"
+#include "Programs/Transports/common/notify.h"
 
 #include <unistd.h>
 
@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "delivery.h"
-#include "identity.h"
-#include "nls.h"
+#include "Programs/Transports/common/delivery.h"
+#include "Programs/Transports/common/identity.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

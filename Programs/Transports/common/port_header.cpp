@@ -1,11 +1,11 @@
-#include "port_header.h"
+#include "Programs/Transports/common/port_header.h"
 
 #include <sys/socket.h>
 
 #include <cerrno>
 
-#include "notify.h"
-#include "qn_hexdump.h"
+#include "Programs/Transports/common/notify.h"
+#include "protocol/qn_hexdump.h"
 
 std::string raw_job_trailer() { return std::string(6, '\xff') + std::string(1, '\0'); }
 

@@ -1,4 +1,4 @@
-#include "printer_socket.h"
+#include "Programs/Transports/common/printer_socket.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "interventions.h"
-#include "notify.h"
-#include "transport_signals.h"
-#include "transport_wait.h"
+#include "Programs/Transports/common/interventions.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "Programs/Transports/common/transport_wait.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "transport_wait.h"
+#include "Programs/Transports/common/transport_wait.h"
 
 #include <sys/time.h>
 #include <time.h>

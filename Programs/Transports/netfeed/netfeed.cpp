@@ -9,17 +9,17 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "device_mode.h"
-#include "identity.h"
-#include "netfeed_options.h"
-#include "netfeed_printer.h"
-#include "nls.h"
-#include "notify.h"
-#include "printer_loop.h"
-#include "printer_socket.h"
-#include "qn_hexdump.h"
-#include "transport_signals.h"
-#include "transport_wait.h"
+#include "Programs/Transports/netfeed/device_mode.h"
+#include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/netfeed/netfeed_options.h"
+#include "Programs/Transports/netfeed/netfeed_printer.h"
+#include "common_libraries/NLS/nls.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/printer_loop.h"
+#include "Programs/Transports/common/printer_socket.h"
+#include "protocol/qn_hexdump.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "Programs/Transports/common/transport_wait.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "job_packets.h"
+#include "Programs/Transports/npafeed/job_packets.h"
 
 #include <algorithm>
 #include <cstring>

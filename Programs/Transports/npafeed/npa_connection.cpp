@@ -1,4 +1,4 @@
-#include "npa_connection.h"
+#include "Programs/Transports/npafeed/npa_connection.h"
 
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -6,12 +6,12 @@
 
 #include <cerrno>
 
-#include "job_failure.h"
-#include "notify.h"
-#include "npa_trace.h"
-#include "printer_socket.h"
-#include "transport_signals.h"
-#include "transport_wait.h"
+#include "Programs/Transports/npafeed/job_failure.h"
+#include "Programs/Transports/common/notify.h"
+#include "protocol/npa/npa_trace.h"
+#include "Programs/Transports/common/printer_socket.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "Programs/Transports/common/transport_wait.h"
 
 namespace {
 

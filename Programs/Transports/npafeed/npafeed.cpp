@@ -6,22 +6,22 @@
 
 #include <string>
 
-#include "identity.h"
-#include "job_failure.h"
-#include "job_packets.h"
-#include "nls.h"
-#include "notify.h"
-#include "npa_connection.h"
-#include "npafeed_options.h"
-#include "printer_loop.h"
-#include "printer_socket.h"
-#include "qn_hexdump.h"
-#include "qn_requests.h"
-#include "qn_timeout.h"
-#include "server_host_file.h"
-#include "server_requests.h"
-#include "transport_signals.h"
-#include "transport_wait.h"
+#include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/npafeed/job_failure.h"
+#include "Programs/Transports/npafeed/job_packets.h"
+#include "common_libraries/NLS/nls.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/npafeed/npa_connection.h"
+#include "Programs/Transports/npafeed/npafeed_options.h"
+#include "Programs/Transports/common/printer_loop.h"
+#include "Programs/Transports/common/printer_socket.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_timeout.h"
+#include "Programs/Transports/npafeed/server_host_file.h"
+#include "Programs/Transports/npafeed/server_requests.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "Programs/Transports/common/transport_wait.h"
 
 namespace {
 

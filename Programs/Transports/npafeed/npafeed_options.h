@@ -1,7 +1,7 @@
 // npafeed's command line.
 #pragma once
 
-#include "transport_options.h"
+#include "Programs/Transports/common/transport_options.h"
 
 struct NpafeedOptions : TransportOptions {
   NpafeedOptions() { user[0] = ' '; }  // " ": no user was named

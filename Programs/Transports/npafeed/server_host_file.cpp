@@ -1,4 +1,4 @@
-#include "server_host_file.h"
+#include "Programs/Transports/npafeed/server_host_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "paths.h"
+#include "common_libraries/paths/paths.h"
 
 namespace {
 

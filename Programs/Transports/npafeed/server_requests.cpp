@@ -1,8 +1,8 @@
-#include "server_requests.h"
+#include "Programs/Transports/npafeed/server_requests.h"
 
-#include "notify.h"
-#include "qn_codec.h"
-#include "qn_response.h"
+#include "Programs/Transports/common/notify.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_response.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "qn_engine.h"
+#include "protocol/qn_engine.h"
 
 struct ResponseRecord;
 struct PrinterEntry;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lister_root.h"
+#include "Programs/filter_common/tests/lister_root.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "catalogue_builder.h"
+#include "common_libraries/NLS/tests/catalogue_builder.h"
 
 #include <filesystem>
 #include <stdexcept>
 
-#include "paths.h"
-#include "test_data.h"
+#include "common_libraries/paths/paths.h"
+#include "common_libraries/NLS/tests/test_data.h"
 
 std::string gencatSource(const std::map<int, std::string> &texts) {
   std::string source = "$quote \"\n$set 1\n";

@@ -10,14 +10,14 @@
 #include <optional>
 #include <string>
 
-#include "catalogue_builder.h"
-#include "fresh_process.h"
-#include "nls.h"
-#include "nls_test_seams.h"
-#include "paths.h"
-#include "recording_hook.h"
-#include "temp_root.h"
-#include "test_data.h"
+#include "common_libraries/NLS/tests/catalogue_builder.h"
+#include "common_libraries/NLS/tests/fresh_process.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/nls_test_seams.h"
+#include "common_libraries/paths/paths.h"
+#include "common_libraries/NLS/tests/recording_hook.h"
+#include "tests/support/temp_root.h"
+#include "common_libraries/NLS/tests/test_data.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "fresh_process.h"
-#include "nls.h"
-#include "recording_hook.h"
+#include "common_libraries/NLS/tests/fresh_process.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/tests/recording_hook.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue_builder.h"
-#include "temp_root.h"
+#include "common_libraries/NLS/tests/catalogue_builder.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

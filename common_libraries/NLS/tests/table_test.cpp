@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "nls.h"
-#include "printf_conversions.h"
-#include "test_data.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/printf_conversions.h"
+#include "common_libraries/NLS/tests/test_data.h"
 
 namespace {
 

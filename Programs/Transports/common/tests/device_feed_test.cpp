@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "device_feed.h"
-#include "qnstrcpy.h"
+#include "Programs/Transports/common/device_feed.h"
+#include "Programs/Transports/common/qnstrcpy.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <string>
 
-#include "identity.h"
-#include "interventions.h"
-#include "nls.h"
-#include "notify.h"
-#include "transport_signals.h"
+#include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/interventions.h"
+#include "common_libraries/NLS/nls.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/transport_signals.h"
 
 int main(int argc, char **argv) {
   init_uids();

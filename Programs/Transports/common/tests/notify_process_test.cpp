@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "notify_world.h"
+#include "Programs/Transports/common/tests/notify_world.h"
 
 namespace {
 

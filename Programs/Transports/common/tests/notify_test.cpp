@@ -15,13 +15,13 @@
 #include <regex>
 #include <string>
 
-#include "delivery.h"
-#include "identity.h"
-#include "interventions.h"
-#include "login_records.h"
-#include "notify.h"
-#include "notify_world.h"
-#include "transport_signals.h"
+#include "Programs/Transports/common/delivery.h"
+#include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/interventions.h"
+#include "Programs/Transports/common/login_records.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/tests/notify_world.h"
+#include "Programs/Transports/common/transport_signals.h"
 
 namespace {
 

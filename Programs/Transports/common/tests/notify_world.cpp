@@ -1,4 +1,4 @@
-#include "notify_world.h"
+#include "Programs/Transports/common/tests/notify_world.h"
 
 #include <sys/stat.h>
 #include <sys/utsname.h>

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "notify.h"
-#include "notify_world.h"
-#include "port_header.h"
-#include "printer_loop.h"
-#include "transport_testkit.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/tests/notify_world.h"
+#include "Programs/Transports/common/port_header.h"
+#include "Programs/Transports/common/printer_loop.h"
+#include "tests/support/transport_testkit.h"
 
 void print_char(unsigned char) {}
 

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <string>
 
-#include "port_header.h"
-#include "sim_printer.h"
-#include "temp_root.h"
-#include "transport_testkit.h"
+#include "Programs/Transports/common/port_header.h"
+#include "tests/support/sim_printer.h"
+#include "tests/support/temp_root.h"
+#include "tests/support/transport_testkit.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "notify_world.h"
-#include "sim_printer.h"
+#include "Programs/Transports/common/tests/notify_world.h"
+#include "tests/support/sim_printer.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "server_requests.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
+#include "Programs/Transports/npafeed/server_requests.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "job_packets.h"
-#include "npa_trace.h"
+#include "Programs/Transports/npafeed/job_packets.h"
+#include "protocol/npa/npa_trace.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "job_packets.h"
-#include "qn_response.h"
-#include "server_host_file.h"
-#include "server_requests.h"
-#include "temp_root.h"
+#include "Programs/Transports/npafeed/job_packets.h"
+#include "protocol/qn_response.h"
+#include "Programs/Transports/npafeed/server_host_file.h"
+#include "Programs/Transports/npafeed/server_requests.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "notify_world.h"
-#include "sim_printer.h"
-#include "sim_quorlind.h"
+#include "Programs/Transports/common/tests/notify_world.h"
+#include "tests/support/sim_printer.h"
+#include "tests/support/sim_quorlind.h"
 
 namespace {
 

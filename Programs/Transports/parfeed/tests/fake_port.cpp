@@ -1,4 +1,4 @@
-#include "fake_port.h"
+#include "Programs/Transports/parfeed/tests/fake_port.h"
 
 #include <cerrno>
 

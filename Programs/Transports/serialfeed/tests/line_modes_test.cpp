@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "line_modes.h"
+#include "Programs/Transports/serialfeed/line_modes.h"
 
 namespace {
 
