@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "datamodel/atomic_file.h"
 #include "common_libraries/paths/paths.h"
+#include "datamodel/atomic_file.h"
 #include "datamodel/text_lines.h"
 #include "datamodel/utilities.h"
 
@@ -85,7 +85,8 @@ void addPrinterDescriptionToFile(const char *source, const char *output) {
   std::string description;
   bool found = false;
   if (status == 0 && lines)
-    for (int i = 0; i < lines->count && !found; ++i) found = descriptionOf(lines->items[i], description);
+    for (int i = 0; i < lines->count && !found; ++i)
+      found = descriptionOf(lines->items[i], description);
   darray_free(&lines);
   if (!found) return;
   char *base = baseName(output);

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "common_libraries/NLS/nls.h"
 #include "datamodel/gengui.h"
 #include "datamodel/gengui_oppanel.h"
 #include "datamodel/gengui_scan.h"
 #include "datamodel/memory.h"
-#include "common_libraries/NLS/nls.h"
 
 namespace {
 

@@ -16,8 +16,8 @@ void noInterfaceCommand(PrinterHost *, int) {}
 void noPanelLock(int, PrinterHost *) {}
 
 const ProgramHooks kFilterHooks = {
-    noTool, noTool, noProgramNames, noTool, noPrinters, noPrinters,
-    dropHostEntry, noInterfaceCommand, noPanelLock,
+    noTool,     noTool,        noProgramNames,     noTool,      noPrinters,
+    noPrinters, dropHostEntry, noInterfaceCommand, noPanelLock,
 };
 
 ProgramHooks installed = kFilterHooks;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "datamodel/lp_queue.h"
 #include "common_libraries/paths/paths.h"
+#include "datamodel/lp_queue.h"
 #include "datamodel/spool_files.h"
 #include "datamodel/utilities.h"
 

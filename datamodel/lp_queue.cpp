@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "common_libraries/paths/paths.h"
 #include "datamodel/commands.h"
 #include "datamodel/lp_queue.h"
-#include "common_libraries/paths/paths.h"
 #include "datamodel/utilities.h"
 
 LpQueueState lpQueueState(const char *name, std::string *command) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/lp_queue.h"
-#include "common_libraries/NLS/nls.h"
 #include "datamodel/utilities.h"
 #include "datamodel/validfunctions.h"
 

@@ -93,7 +93,8 @@ int valid_banner_file(const char *text) {
   int found = darray_find(banners, name.c_str());
   if (!found) {
     NLSCreateErrorNode(542, 6, "NFP", nullptr, name.c_str());
-    for (int i = 0; i < banners->count; ++i) NLSCreateErrorNode(332, 6, "NF", nullptr, banners->items[i]);
+    for (int i = 0; i < banners->count; ++i)
+      NLSCreateErrorNode(332, 6, "NF", nullptr, banners->items[i]);
   }
   darray_free(&banners);
   return found;

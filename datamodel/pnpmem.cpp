@@ -1,8 +1,8 @@
 // Node arrays, and menus used as stacks.
 #include <cstring>
 
-#include "datamodel/hooks.h"
 #include "common_libraries/NLS/nls.h"
+#include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
 #include "datamodel/printer.h"
 

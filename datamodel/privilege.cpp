@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "datamodel/hooks.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
+#include "datamodel/hooks.h"
 #include "datamodel/utilities.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // management server (UPDATE mode).
 #include <string>
 
+#include "common_libraries/NLS/nls.h"
 #include "netscout/command_line.h"
 #include "netscout/discover.h"
 #include "netscout/found_printers.h"
-#include "common_libraries/NLS/nls.h"
 #include "netscout/settings.h"
 #include "netscout/trace.h"
 #include "netscout/update.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "protocol/qn_debug.h"
 #include "netscout/trace.h"
+#include "protocol/qn_debug.h"
 
 namespace netscout {
 

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "protocol/npa/npa_trace.h"
 #include "netscout/trace.h"
+#include "protocol/npa/npa_trace.h"
 
 namespace netscout {
 

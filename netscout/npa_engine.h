@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "netscout/clock.h"
-#include "protocol/npa/npa_packet.h"
 #include "netscout/npa_socket.h"
+#include "protocol/npa/npa_packet.h"
 
 namespace netscout {
 

@@ -11,7 +11,9 @@
 // netscout's trace shares the protocol client's switch and stream.
 namespace netscout {
 
-bool tracing(unsigned long bits) { return (static_cast<unsigned long>(debug) & bits) != 0 && debug_file; }
+bool tracing(unsigned long bits) {
+  return (static_cast<unsigned long>(debug) & bits) != 0 && debug_file;
+}
 
 void set_trace(unsigned long mask, std::FILE *stream) {
   debug = static_cast<int>(mask);

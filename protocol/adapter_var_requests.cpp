@@ -13,7 +13,9 @@ namespace {
 VarList *get_list = nullptr;
 int reply_state = 0;
 
-bool failed(const ActiveEntry *reply) { return reply == nullptr || (reply->flags & QN_ERROR_FLAG) != 0; }
+bool failed(const ActiveEntry *reply) {
+  return reply == nullptr || (reply->flags & QN_ERROR_FLAG) != 0;
+}
 
 int run_request(const NetAddress *address, VarList *list, QnRawCallback callback,
                 int (*build)(const VarList *, unsigned char *, size_t)) {

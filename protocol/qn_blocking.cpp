@@ -99,7 +99,9 @@ void list_answered(ActiveEntry *entry) {
   list_state = data && !(entry->flags & QN_ERROR_FLAG) && decode_list(*data) ? 1 : -1;
 }
 
-void counts_answered(ResponseRecord *record, int) { counts_state = record->kind == QN_ERROR ? -1 : 1; }
+void counts_answered(ResponseRecord *record, int) {
+  counts_state = record->kind == QN_ERROR ? -1 : 1;
+}
 
 void wait_while(const int &state, int seconds) {
   while (state == 0) qn_select(-1, seconds, 0);

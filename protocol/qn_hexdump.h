@@ -1,5 +1,5 @@
-// The hex dump that every trace of the protocol client shares. A program that links only this library (a transport) may define its
-// own print_char, which then replaces the one given here.
+// The hex dump that every trace of the protocol client shares. A program that links only this
+// library (a transport) may define its own print_char, which then replaces the one given here.
 #pragma once
 
 #include <cstdio>

@@ -44,8 +44,8 @@ Code list_code(const char *tag, const char *value, const ListNode *list, const c
 Code string_code(const char *tag, const char *value, const char *user) {
   Code code;
   if (strcmp(tag, "ps_fax_no") == 0 && fax_page)
-    code = std::string("@PJL LFAX PHONENUMBER = \"") + text_or_empty(value) + "\" STATIONID = " +
-           text_or_empty(user) + "${10}\n";
+    code = std::string("@PJL LFAX PHONENUMBER = \"") + text_or_empty(value) +
+           "\" STATIONID = " + text_or_empty(user) + "${10}\n";
   if (strcmp(tag, "ps_form_name") == 0) code = text_or_empty(value);
   return code;
 }
@@ -71,14 +71,22 @@ Code parse_number_node(const NumberNode *node, int *numberType) {
 
 Code get_pdd_block_string(const PddNode *block, int kind) {
   switch (kind) {
-    case CODE_INIT_MODES: return code_of(block->init_modes);
-    case CODE_INIT_SEQUENCE: return code_of(block->init_sequence);
-    case CODE_BANNER_INIT_SEQUENCE: return code_of(block->banner_init_sequence);
-    case CODE_END_STRING: return code_of(block->end_string);
-    case CODE_SPECIAL_STRING1: return code_of(block->special_string1);
-    case CODE_SPECIAL_STRING2: return code_of(block->special_string2);
-    case CODE_SPECIAL_STRING3: return code_of(block->special_string3);
-    default: return std::nullopt;
+    case CODE_INIT_MODES:
+      return code_of(block->init_modes);
+    case CODE_INIT_SEQUENCE:
+      return code_of(block->init_sequence);
+    case CODE_BANNER_INIT_SEQUENCE:
+      return code_of(block->banner_init_sequence);
+    case CODE_END_STRING:
+      return code_of(block->end_string);
+    case CODE_SPECIAL_STRING1:
+      return code_of(block->special_string1);
+    case CODE_SPECIAL_STRING2:
+      return code_of(block->special_string2);
+    case CODE_SPECIAL_STRING3:
+      return code_of(block->special_string3);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -95,14 +103,21 @@ Code get_code(const char *tag, const char *value, const MenuNode *menu, int kind
     case NODE_LIST:
       code = list_code(tag, value, static_cast<const ListNode *>(child->record), title, user);
       break;
-    case NODE_STRING: code = string_code(tag, value, user); break;
+    case NODE_STRING:
+      code = string_code(tag, value, user);
+      break;
     case NODE_NUMBER:
       *numberFlag = 1;
       code = parse_number_node(static_cast<const NumberNode *>(child->record), numberType);
       break;
-    case NODE_PDD: code = get_pdd_block_string(static_cast<const PddNode *>(child->record), kind); break;
-    case NODE_DDD: code = get_ddd_block_string(static_cast<const DddNode *>(child->record), kind); break;
-    default: break;
+    case NODE_PDD:
+      code = get_pdd_block_string(static_cast<const PddNode *>(child->record), kind);
+      break;
+    case NODE_DDD:
+      code = get_ddd_block_string(static_cast<const DddNode *>(child->record), kind);
+      break;
+    default:
+      break;
   }
   if (code == "none") return std::nullopt;
   return code;
@@ -124,7 +139,8 @@ std::string insert_string(const std::string &text, const std::string &marker,
   if (marker.empty()) return text;
   std::string out;
   size_t at = 0;
-  for (size_t found; (found = text.find(marker, at)) != std::string::npos; at = found + marker.size())
+  for (size_t found; (found = text.find(marker, at)) != std::string::npos;
+       at = found + marker.size())
     out += text.substr(at, found - at) + replacement;
   return out + text.substr(at);
 }

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "datamodel/commands.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
+#include "datamodel/commands.h"
 
 namespace {
 

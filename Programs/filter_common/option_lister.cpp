@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "datamodel/binary_description.h"
 #include "Programs/filter_common/description_line.h"
-#include "common_libraries/NLS/nls.h"
 #include "Programs/filter_common/option_walk.h"
-#include "common_libraries/paths/paths.h"
 #include "Programs/filter_common/queue_files.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/binary_description.h"
 #include "datamodel/utilities.h"
 
 namespace {
@@ -42,13 +42,26 @@ struct Request {
 bool read_options(int argc, char **argv, Request &request) {
   for (int c; (c = getopt(argc, argv, "f:P:w:jbl")) != -1;) {
     switch (c) {
-      case 'f': request.description = optarg; break;
-      case 'P': request.queue = optarg; break;
-      case 'w': request.settings.width = atoi(optarg); break;
-      case 'j': request.settings.job = true; break;
-      case 'b': request.settings.banner = true; break;
-      case 'l': request.settings.long_format = true; break;
-      default: return false;
+      case 'f':
+        request.description = optarg;
+        break;
+      case 'P':
+        request.queue = optarg;
+        break;
+      case 'w':
+        request.settings.width = atoi(optarg);
+        break;
+      case 'j':
+        request.settings.job = true;
+        break;
+      case 'b':
+        request.settings.banner = true;
+        break;
+      case 'l':
+        request.settings.long_format = true;
+        break;
+      default:
+        return false;
     }
   }
   if (!request.settings.job && !request.settings.banner) request.settings.job = true;
@@ -71,7 +84,8 @@ DescriptionFiles named_description(const std::string &name) {
 DescriptionFiles queue_description(const std::string &pdd) {
   size_t suffix = pdd.find(".b");
   std::string text;
-  if (suffix != std::string::npos) text = paths::install_path("/etc/pdd/text") + "/" + pdd.substr(0, suffix);
+  if (suffix != std::string::npos)
+    text = paths::install_path("/etc/pdd/text") + "/" + pdd.substr(0, suffix);
   return {paths::install_path("/etc/pdd/bin") + "/" + pdd, text};
 }
 

@@ -32,8 +32,8 @@ void OptionWalk::print_block(const char *name, const PddNode &block, const NodeP
   if (settings.job &&
       print_section_heading(block.init_sequence, style_.no_job_options, style_.job_heading))
     print_sequence(block.init_sequence, top, settings);
-  if (settings.banner && print_section_heading(block.banner_init_sequence,
-                                               style_.no_banner_options, style_.banner_heading)) {
+  if (settings.banner && print_section_heading(block.banner_init_sequence, style_.no_banner_options,
+                                               style_.banner_heading)) {
     for (const char *option : {"banner_page", "banner_file", "execute_banner"}) {
       std::string tag = std::string(name) + "_" + option;
       print_this_node(tag.c_str(), top, settings.long_format, settings.width);
@@ -74,9 +74,14 @@ void OptionWalk::print_this_node(const char *name, const NodePtr &top, bool long
       case NODE_LIST:
         print_list_tag_value(*static_cast<const ListNode *>(child.record), long_format, width);
         break;
-      case NODE_STRING: print_string_tag_value(*static_cast<const StringNode *>(child.record)); break;
-      case NODE_NUMBER: print_number_tag_value(*static_cast<const NumberNode *>(child.record)); break;
-      default: break;
+      case NODE_STRING:
+        print_string_tag_value(*static_cast<const StringNode *>(child.record));
+        break;
+      case NODE_NUMBER:
+        print_number_tag_value(*static_cast<const NumberNode *>(child.record));
+        break;
+      default:
+        break;
     }
   }
   fputs(style_.entry_end.c_str(), out_);

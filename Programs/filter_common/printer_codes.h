@@ -17,4 +17,6 @@ int write_codes(const std::string &code);
 
 // Writes bytes to standard output unbuffered; false on a failed write.
 bool write_output(const char *data, size_t size);
-inline bool write_output(const std::string &bytes) { return write_output(bytes.data(), bytes.size()); }
+inline bool write_output(const std::string &bytes) {
+  return write_output(bytes.data(), bytes.size());
+}

@@ -31,10 +31,14 @@ int verify_value(const char *tag, const char *value, MenuNode *menu) {
     if (!child.name || strcmp(child.name, tag) != 0) continue;
     if (!child.record) return -1;
     switch (child.type) {
-      case NODE_LIST: return verify_list_node(static_cast<ListNode *>(child.record), value);
-      case NODE_STRING: return verify_string_node(static_cast<StringNode *>(child.record), value);
-      case NODE_NUMBER: return verify_number_node(static_cast<NumberNode *>(child.record), value);
-      default: return -1;
+      case NODE_LIST:
+        return verify_list_node(static_cast<ListNode *>(child.record), value);
+      case NODE_STRING:
+        return verify_string_node(static_cast<StringNode *>(child.record), value);
+      case NODE_NUMBER:
+        return verify_number_node(static_cast<NumberNode *>(child.record), value);
+      default:
+        return -1;
     }
   }
   return -1;

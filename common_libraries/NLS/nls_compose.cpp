@@ -28,9 +28,7 @@ std::string conversionSignature(const char *format) {
   return sig;
 }
 
-char *copyBounded(const std::string &text) {
-  return strndup(text.c_str(), kMaxComposed);
-}
+char *copyBounded(const std::string &text) { return strndup(text.c_str(), kMaxComposed); }
 
 }  // namespace
 

@@ -55,9 +55,11 @@ void initNLSArray() {
   initTRANmsg();
   initUPDLmsg();
   MessageTable[1] = {"NLSFirstValue", ""};
-  MessageTable[2] = {"NLSErrorMsgNotOpened",
-                     "WARNING: Cannot open message catalog:\n\t%s\nContinuing with fallback messages.\n"};
-  MessageTable[3] = {"NLSCannotFindMessage", "ERROR: cannot find message #%d.  Using fallback message.\n"};
+  MessageTable[2] = {
+      "NLSErrorMsgNotOpened",
+      "WARNING: Cannot open message catalog:\n\t%s\nContinuing with fallback messages.\n"};
+  MessageTable[3] = {"NLSCannotFindMessage",
+                     "ERROR: cannot find message #%d.  Using fallback message.\n"};
   MessageTable[NLSLastMessage] = {"NLSLastValue", ""};
   table_filled = true;
 }

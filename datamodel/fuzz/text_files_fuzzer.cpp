@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "datamodel/fuzz/fuzz_support.h"
 #include "common_libraries/paths/paths.h"
+#include "datamodel/fuzz/fuzz_support.h"
 #include "datamodel/utilities.h"
 
 namespace {

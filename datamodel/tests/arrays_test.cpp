@@ -5,9 +5,9 @@
 
 #include "datamodel/darray.h"
 #include "datamodel/hooks.h"
-#include "datamodel/tests/message_spy.h"
 #include "datamodel/nodes.h"
 #include "datamodel/printer.h"
+#include "datamodel/tests/message_spy.h"
 
 namespace {
 

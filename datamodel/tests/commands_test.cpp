@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "datamodel/commands.h"
-#include "tests/support/temp_root.h"
 #include "datamodel/utilities.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

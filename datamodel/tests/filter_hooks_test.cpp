@@ -2,8 +2,8 @@
 // standard error, no tool, no printer lists.
 #include <gtest/gtest.h>
 
-#include "datamodel/hooks.h"
 #include "common_libraries/NLS/nls.h"
+#include "datamodel/hooks.h"
 
 void startTimeOut();
 

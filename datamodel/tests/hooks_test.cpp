@@ -1,8 +1,8 @@
 // The program hooks: the filters' versions until a program installs its own.
 #include <gtest/gtest.h>
 
-#include "datamodel/host.h"
 #include "datamodel/hooks.h"
+#include "datamodel/host.h"
 #include "datamodel/nodes.h"
 
 namespace {

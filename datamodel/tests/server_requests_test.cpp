@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "datamodel/hooks.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/selecting.h"
 #include "protocol/qn_engine.h"
 #include "protocol/qn_response.h"
 #include "protocol/qn_timeout.h"
-#include "datamodel/qnclientutils.h"
-#include "datamodel/selecting.h"
 #include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
 
@@ -61,7 +61,8 @@ class ServerRequests : public ::testing::Test {
   }
   std::vector<std::string> commandsReceived() const {
     std::vector<std::string> out;
-    for (const auto &event : sim_->commands()) out.push_back(event.fields.at("cmd") + "/" + event.fields.at("sub"));
+    for (const auto &event : sim_->commands())
+      out.push_back(event.fields.at("cmd") + "/" + event.fields.at("sub"));
     return out;
   }
   void makePrinter(const char *ip, int number) {

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "netscout/npa.h"
-#include "protocol/npa/tests/npa_replies.h"
 #include "netscout/tests/npa_select_step.h"
-#include "tests/support/temp_root.h"
 #include "netscout/trace.h"
+#include "protocol/npa/tests/npa_replies.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 // netscout's hooks are empty; these count.

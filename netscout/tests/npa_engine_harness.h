@@ -10,8 +10,8 @@
 
 #include "netscout/npa_engine.h"
 #include "netscout/tests/npa_fakes.h"
-#include "protocol/npa/tests/npa_replies.h"
 #include "netscout/tests/npa_select_step.h"
+#include "protocol/npa/tests/npa_replies.h"
 
 namespace npatest {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/netscout_netns.h"
 #include "netscout/npa.h"
 #include "netscout/tests/npa_select_step.h"
+#include "tests/support/netscout_netns.h"
 #include "tests/support/temp_root.h"
 
 namespace {

@@ -8,8 +8,26 @@
 namespace fixture {
 
 enum Tag : uint16_t {
-  kInfo = 1, kInfoParam, kString, kByte, kInteger, kPInteger, kLong, kPLong, kIp, kFloat,
-  kEnumByte, kEnumLong, kEnumWord, kMaskByte, kMaskLong, kMaskWord, kIndex, kEnd, kUnknown, kCount
+  kInfo = 1,
+  kInfoParam,
+  kString,
+  kByte,
+  kInteger,
+  kPInteger,
+  kLong,
+  kPLong,
+  kIp,
+  kFloat,
+  kEnumByte,
+  kEnumLong,
+  kEnumWord,
+  kMaskByte,
+  kMaskLong,
+  kMaskWord,
+  kIndex,
+  kEnd,
+  kUnknown,
+  kCount
 };
 
 // The stream of that table.

@@ -12,8 +12,8 @@ namespace testsupport {
 
 // One object the agent answers with a fixed value ("override" lines).
 struct SnmpdObject {
-  std::string oid;     // numeric, with a leading "."
-  bool integer;        // INTEGER, else OCTET STRING
+  std::string oid;  // numeric, with a leading "."
+  bool integer;     // INTEGER, else OCTET STRING
   std::string value;
 };
 

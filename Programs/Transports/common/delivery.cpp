@@ -83,8 +83,8 @@ void write_ignoring_pipe(int fd, std::string_view text) {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void send_mail(const std::string &program, const std::string &address,
-               const std::string &subject, const darray *lines) {
+void send_mail(const std::string &program, const std::string &address, const std::string &subject,
+               const darray *lines) {
   if (!mailable(address)) {
     transport_trace("Mail to %s not sent: not a mail address\n", address.c_str());
     return;

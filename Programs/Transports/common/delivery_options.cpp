@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common_libraries/NLS/nls.h"
 #include "Programs/Transports/common/notify.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

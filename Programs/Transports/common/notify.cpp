@@ -132,8 +132,7 @@ void close_info() {
     log_file = nullptr;
     trace_stream = stderr;
   }
-  if (pr_info && pr_info->count > 2)
-    deliver(RESP_TO_USER, RESP_TO_ADMIN, pr_info);
+  if (pr_info && pr_info->count > 2) deliver(RESP_TO_USER, RESP_TO_ADMIN, pr_info);
   darray_free(&pr_info);
 }
 

@@ -57,7 +57,8 @@ bool find_ipv4_address(const char *host, in_addr &address) {
 
 in_addr resolve_printer(const char *host) {
   in_addr address{};
-  if (is_hostname(host) ? find_ipv4_address(host, address) : inet_pton(AF_INET, host, &address) == 1)
+  if (is_hostname(host) ? find_ipv4_address(host, address)
+                        : inet_pton(AF_INET, host, &address) == 1)
     return address;
   MessageLines lines;
   add_condition(lines, message_text(kCouldNotResolve) + host + message_text(kDataFlushed));

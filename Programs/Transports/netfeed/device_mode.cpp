@@ -10,11 +10,11 @@
 #include <cstring>
 
 #include "Programs/Transports/common/identity.h"
-#include "common_libraries/NLS/nls.h"
 #include "Programs/Transports/common/notify.h"
-#include "common_libraries/paths/paths.h"
 #include "Programs/Transports/common/transport_signals.h"
 #include "Programs/Transports/common/transport_wait.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
 
 namespace {
 

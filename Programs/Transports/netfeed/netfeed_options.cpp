@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common_libraries/NLS/nls.h"
 #include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/qnstrcpy.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

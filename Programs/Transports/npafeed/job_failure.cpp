@@ -1,7 +1,7 @@
 #include "Programs/Transports/npafeed/job_failure.h"
 
-#include "common_libraries/NLS/nls.h"
 #include "Programs/Transports/common/transport_signals.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common_libraries/NLS/nls.h"
 #include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/qnstrcpy.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Programs/Transports/parfeed/bpp_write.h"
 #include "Programs/Transports/common/device_feed.h"
-#include "common_libraries/NLS/nls.h"
 #include "Programs/Transports/common/qnstrcpy.h"
+#include "Programs/Transports/parfeed/bpp_write.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "Programs/Transports/common/device_feed.h"
+#include "Programs/Transports/common/qnstrcpy.h"
 #include "Programs/Transports/serialfeed/line_modes.h"
 #include "common_libraries/NLS/nls.h"
-#include "Programs/Transports/common/qnstrcpy.h"
 
 namespace {
 

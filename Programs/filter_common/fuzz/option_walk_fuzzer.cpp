@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "datamodel/binary_description.h"
 #include "Programs/filter_common/option_walk.h"
+#include "datamodel/binary_description.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ void number_entry(FILE *out, int minimum, int maximum, int default_value) {
   fprintf(out, "%d %d %d", minimum, maximum, default_value);
 }
 
-const ListingStyle kStyle = {true, every_block, "job", "no job", "banner", "no banner", "\n", " ",
-                             "*", ", ", "\n  ", string_entry, number_entry, "%%"};
+const ListingStyle kStyle = {true, every_block, "job", "no job", "banner",     "no banner",  "\n",
+                             " ",  "*",         ", ",  "\n  ",   string_entry, number_entry, "%%"};
 
 }  // namespace
 

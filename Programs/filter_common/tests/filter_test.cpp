@@ -10,8 +10,8 @@
 #include "Programs/filter_common/code_lookup.h"
 #include "Programs/filter_common/printer_codes.h"
 #include "Programs/filter_common/queue_files.h"
-#include "datamodel/utilities.h"
 #include "Programs/filter_common/value_checks.h"
+#include "datamodel/utilities.h"
 
 namespace {
 
@@ -47,7 +47,9 @@ TEST(PrinterCodes, ConvertEscapesToBytes) {
     const char *code;
     std::string bytes;
   } cases[] = {
-      {"${27}E", "\x1b" "E"},
+      {"${27}E",
+       "\x1b"
+       "E"},
       {"${27}&l${0}${0}X", std::string("\x1b&l\0\0X", 6)},
       {"A${256}B", "A${256}B"},
       {"${07}${255}${100}", "\x07\xff\x64"},
@@ -76,10 +78,10 @@ TEST(CodeExpressions, BindAndGroupAsArithmetic) {
   const struct {
     const char *expression, *result;
   } cases[] = {
-      {"1-2-3", "-4"},   {"8/2/2", "2"},     {"-2-3", "-5"},      {"2*-3", "-6"},
-      {"10-4/2", "8"},   {".5*2", "1"},      {"1000000", "1e+06"}, {"5/2", "2.5"},
-      {"--2", "2"},      {"(1+2)*3", "9"},   {" 7 \t", "7"},      {"x", "12"},
-      {"unset", "0"},    {"ps_x*2", "12"},   {"1.25+1", "2.25"},  {"2}3", "2"},
+      {"1-2-3", "-4"}, {"8/2/2", "2"},   {"-2-3", "-5"},       {"2*-3", "-6"},
+      {"10-4/2", "8"}, {".5*2", "1"},    {"1000000", "1e+06"}, {"5/2", "2.5"},
+      {"--2", "2"},    {"(1+2)*3", "9"}, {" 7 \t", "7"},       {"x", "12"},
+      {"unset", "0"},  {"ps_x*2", "12"}, {"1.25+1", "2.25"},   {"2}3", "2"},
   };
   for (const auto &c : cases) {
     std::string err;
@@ -100,8 +102,8 @@ TEST(CodeExpressions, KeepACompleteExpressionBeforeASyntaxError) {
   const struct {
     const char *expression, *result;
   } cases[] = {
-      {"2 3", "2"}, {"2)", "2"}, {"2 (", "2"}, {"5.", "(none)"}, {"a % 2", "(none)"},
-      {"(2", "(none)"}, {"2+", "(none)"}, {"+2", "(none)"}, {"", "(none)"}, {"*", "(none)"},
+      {"2 3", "2"},     {"2)", "2"},      {"2 (", "2"},     {"5.", "(none)"}, {"a % 2", "(none)"},
+      {"(2", "(none)"}, {"2+", "(none)"}, {"+2", "(none)"}, {"", "(none)"},   {"*", "(none)"},
   };
   for (const auto &c : cases) {
     std::string err;
@@ -142,12 +144,12 @@ class Description {
     addMenuNode(top, i++, "ps_pitch", NODE_NUMBER,
                 createNumberNode("T", "P", "ps_pitch", "H", "none", 6, 0, 1, 99, "none",
                                  "${27}(s$${ps_pitch*2}H$${ps_pitch*2}$${ps_pitch}", 0));
-    addMenuNode(top, i++, "ps_bad", NODE_NUMBER,
-                createNumberNode("T", "P", "ps_bad", "H", "none", 6, 0, 1, 99, "none",
-                                 "[$${ps_bad+}]", 0));
-    PddNode *pdd = create_pdd_node(dupstr("ps"), dupstr("ps_jobname,ps_orient"), dupstr("b"),
-                                   dupstr("m"), dupstr("e"), dupstr("s1"), dupstr("none"),
-                                   dupstr("s3"), 0, 0, 0);
+    addMenuNode(
+        top, i++, "ps_bad", NODE_NUMBER,
+        createNumberNode("T", "P", "ps_bad", "H", "none", 6, 0, 1, 99, "none", "[$${ps_bad+}]", 0));
+    PddNode *pdd =
+        create_pdd_node(dupstr("ps"), dupstr("ps_jobname,ps_orient"), dupstr("b"), dupstr("m"),
+                        dupstr("e"), dupstr("s1"), dupstr("none"), dupstr("s3"), 0, 0, 0);
     addMenuNode(top, i++, "ps", NODE_PDD, pdd);
     top->count = i;
     top_ = create_node_ptr(NODE_MENU, top, "The Top Menu");
@@ -194,7 +196,7 @@ TEST(CodeLookup, GivesTheFieldsOfDescriptionBlocks) {
   const struct {
     int kind;
     const char *code;
-  } cases[] = {{CODE_INIT_MODES, "m"},          {CODE_INIT_SEQUENCE, "ps_jobname,ps_orient"},
+  } cases[] = {{CODE_INIT_MODES, "m"},           {CODE_INIT_SEQUENCE, "ps_jobname,ps_orient"},
                {CODE_BANNER_INIT_SEQUENCE, "b"}, {CODE_END_STRING, "e"},
                {CODE_SPECIAL_STRING1, "s1"},     {CODE_SPECIAL_STRING2, "(none)"},
                {CODE_SPECIAL_STRING3, "s3"},     {CODE_TRANSPORT, "(none)"},
@@ -213,8 +215,7 @@ TEST(CodeLookup, MakesTheFaxLineOnlyAfterTheFaxPage) {
   EXPECT_EQ(d.code("ps_fax_no", "555"), "(none)");
   EXPECT_EQ(d.code("ps_fax_page", "on"), "(none)");
   EXPECT_TRUE(fax_page_requested());
-  EXPECT_EQ(d.code("ps_fax_no", "555"),
-            "@PJL LFAX PHONENUMBER = \"555\" STATIONID = \"U\"${10}\n");
+  EXPECT_EQ(d.code("ps_fax_no", "555"), "@PJL LFAX PHONENUMBER = \"555\" STATIONID = \"U\"${10}\n");
 }
 
 TEST(CodeLookup, EvaluatesTheFirstExpressionOfACode) {

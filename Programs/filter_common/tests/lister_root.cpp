@@ -12,7 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSamples = std::string(QUORLIN_SOURCE_DIR) + "/Programs/Digester/descriptions/pdd/";
+const std::string kSamples =
+    std::string(QUORLIN_SOURCE_DIR) + "/Programs/Digester/descriptions/pdd/";
 const std::string kBuiltSamples =
     std::string(QUORLIN_BINARY_DIR) + "/Programs/Digester/descriptions/pdd/bin/";
 

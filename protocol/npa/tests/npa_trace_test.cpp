@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "protocol/npa/tests/npa_capture.h"
 #include "protocol/npa/npa_packet.h"
+#include "protocol/npa/tests/npa_capture.h"
 
 namespace {
 

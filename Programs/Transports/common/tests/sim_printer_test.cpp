@@ -48,7 +48,9 @@ TEST(SimPrinter, NpaJobWithASplitStartReply) {
   send_all(s, std::string("\xa5\x00\x06\x50\x05\x00\x00\x80\x00", 9));
   EXPECT_EQ(transport_test::read_bytes(s, 4, 5s).size(), 4u) << "the first part of the reply";
   EXPECT_EQ(transport_test::read_bytes(s, 5, 5s), std::string("\x05\x00\x00\x12\x34", 5));
-  send_all(s, std::string("\xa5\x00\x07\x20\x00" "abcde", 10));
+  send_all(s, std::string("\xa5\x00\x07\x20\x00"
+                          "abcde",
+                          10));
   send_all(s, std::string("\xa5\x00\x02\x00\x00", 5));
   send_all(s, std::string("\xa5\x00\x06\x40\x05\x01\x00\x12\x34", 9));
   shutdown(s, SHUT_WR);

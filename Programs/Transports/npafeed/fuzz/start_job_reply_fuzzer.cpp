@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     at += piece;
   }
   if (!reply.complete()) return 0;
-  if (arrived.size() != kStartJobReplySize || reply.job_id() != (arrived[7] << 8 | arrived[8])) abort();
-  netscout::print_npa(trace, netscout::ByteView(reply.bytes(), kStartJobReplySize), netscout::NpaDirection::received);
+  if (arrived.size() != kStartJobReplySize || reply.job_id() != (arrived[7] << 8 | arrived[8]))
+    abort();
+  netscout::print_npa(trace, netscout::ByteView(reply.bytes(), kStartJobReplySize),
+                      netscout::NpaDirection::received);
   return 0;
 }
