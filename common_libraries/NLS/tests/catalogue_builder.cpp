@@ -1,11 +1,11 @@
-#include "catalogue_builder.h"
+#include "common_libraries/NLS/tests/catalogue_builder.h"
 
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "common_libraries/NLS/catalogue/catalogue_source.h"
-#include "paths.h"
+#include "common_libraries/paths/paths.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 // Builds the catalogue of the language where the programs look for it (text n
 // as message n of set 1), and returns its path.

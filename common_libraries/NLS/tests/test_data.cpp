@@ -1,4 +1,4 @@
-#include "test_data.h"
+#include "common_libraries/NLS/tests/test_data.h"
 
 #include <fstream>
 #include <sstream>

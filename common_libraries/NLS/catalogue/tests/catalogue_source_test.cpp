@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common_libraries/NLS/catalogue/catalogue_source.h"
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common_libraries/NLS/nls.h"
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
