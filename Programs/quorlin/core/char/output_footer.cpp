@@ -78,7 +78,9 @@ void writePrompt(int prompt) {
   }
 }
 
-std::string dashes(int count) { return std::string(static_cast<std::size_t>(count > 0 ? count : 0), '-'); }
+std::string dashes(int count) {
+  return std::string(static_cast<std::size_t>(count > 0 ? count : 0), '-');
+}
 
 }  // namespace
 

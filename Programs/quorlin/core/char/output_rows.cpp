@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kValueMargin = 10;     // kept free right of every value
+constexpr int kValueMargin = 10;      // kept free right of every value
 constexpr int kWideLabelMargin = 20;  // a label column wider than the screen
 constexpr int kLabelCut = 22;         // a label longer than its row
 constexpr int kNumberColumn = 5;      // "%3d) "
@@ -58,8 +58,8 @@ void printLineItem(int n, const char *left, const char *right) {
     std::snprintf(number, sizeof number, "%3d) ", n);
   else
     std::snprintf(number, sizeof number, "%*s", kNumberColumn, "");
-  std::string row = ti::neutralised(std::string(number) + (left ? left : "") + "  " +
-                                    (right ? right : ""));
+  std::string row =
+      ti::neutralised(std::string(number) + (left ? left : "") + "  " + (right ? right : ""));
   // Texts wider than the form's widths are cut here as a last resort.
   row.resize(std::min(row.size(), static_cast<std::size_t>(std::max(getNumOfCols(), 0))));
   stringPutp(row.c_str(), 1);

@@ -22,10 +22,10 @@ void echo(char c) {
 }
 
 struct LineRules {
-  const char *extra;    // accepted besides letters and digits
-  std::size_t limit;    // characters held at most
-  char shown;           // echoed in place of each character; 0 echoes it
-  bool empty_ends;      // Enter ends an empty input too
+  const char *extra;  // accepted besides letters and digits
+  std::size_t limit;  // characters held at most
+  char shown;         // echoed in place of each character; 0 echoes it
+  bool empty_ends;    // Enter ends an empty input too
 };
 
 // Reads until Enter (or the end of the input) into buffer, which holds

@@ -78,7 +78,8 @@ void setWinChSig() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = SIG_DFL;
-  if (sigaction(SIGWINCH, &action, nullptr) != 0) std::printf("unable to restore default to winch\n");
+  if (sigaction(SIGWINCH, &action, nullptr) != 0)
+    std::printf("unable to restore default to winch\n");
   action.sa_handler = handleWinSig;
   action.sa_flags = 0;  // no SA_RESTART: a read in progress ends with EINTR
   if (sigaction(SIGWINCH, &action, nullptr) != 0) std::printf("signal failed\n");

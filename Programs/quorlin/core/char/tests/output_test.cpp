@@ -40,8 +40,8 @@ TEST_F(Rows, ValuesAndLabelsKeepToTheirRooms) {
   const std::string label70 = filled("Label", 70);
   StringNode *field = createStringNode("Description", "Enter it", "desc", "", "", value60.c_str(),
                                        VALID_LETTERS, "", "", 80, "", "");
-  NumberNode *copies = createNumberNode("Copies", "How many", "copies", "", "", 12345, 0, 0,
-                                        99999, "", "", 0);
+  NumberNode *copies =
+      createNumberNode("Copies", "How many", "copies", "", "", 12345, 0, 0, 99999, "", "", 0);
 
   printStringLine(1, field, 25);
   EXPECT_EQ(take(), "  1) " + filled("Description", 11) + std::string(14, ' ') + "  < " +
@@ -65,8 +65,8 @@ TEST_F(Rows, ValuesAndLabelsKeepToTheirRooms) {
 
 TEST_F(Rows, WideTitlesAreClampedAndCut) {
   // Title widths near the screen's leave no room for the value.
-  StringNode *field = createStringNode(filled("Title", 72).c_str(), "", "t", "", "",
-                                       "some value", VALID_LETTERS, "", "", 20, "", "");
+  StringNode *field = createStringNode(filled("Title", 72).c_str(), "", "t", "", "", "some value",
+                                       VALID_LETTERS, "", "", 20, "", "");
   for (int width = 70; width <= 79; ++width) {
     SCOPED_TRACE(width);
     printStringLine(1, field, width);
@@ -103,7 +103,8 @@ TEST_F(Footer, SinglePageGetsAFullLineOfDashes) {
   setTotalItemsViewed(3);
   charShowRange();
   displayStatusLine();
-  EXPECT_EQ(take(), kDashes + "\r\n Numbered item, [r] Redraw Screen, [?] Help, [e] Exit \r\nChoice: ");
+  EXPECT_EQ(take(),
+            kDashes + "\r\n Numbered item, [r] Redraw Screen, [?] Help, [e] Exit \r\nChoice: ");
 }
 
 TEST_F(Footer, PagingLine) {
@@ -152,13 +153,13 @@ TEST_F(Footer, PromptsInTableOrderAndWrapped) {
 }
 
 TEST_F(Footer, EntryAndErrorScreens) {
-  StringNode *name = createStringNode("Name", "Queue name", "q", "", "", "lp", VALID_LETTERS, "",
-                                      "", 14, "", "");
-  NumberNode *copies = createNumberNode("Copies", "Number of copies", "c", "", "", 1, 0, 1, 99,
-                                        "", "", 0);
+  StringNode *name =
+      createStringNode("Name", "Queue name", "q", "", "", "lp", VALID_LETTERS, "", "", 14, "", "");
+  NumberNode *copies =
+      createNumberNode("Copies", "Number of copies", "c", "", "", 1, 0, 1, 99, "", "", 0);
   ErrorNode error{1, const_cast<char *>("It failed"), nullptr};
-  NodePtr nodes[] = {{nullptr, NODE_STRING, name}, {nullptr, NODE_NUMBER, copies},
-                     {nullptr, NODE_ERROR, &error}};
+  NodePtr nodes[] = {
+      {nullptr, NODE_STRING, name}, {nullptr, NODE_NUMBER, copies}, {nullptr, NODE_ERROR, &error}};
   const std::string prompts = "[r] Redraw Screen, [?] Help, [e] Exit \r\n";
   const std::string expect[] = {
       prompts + "\r\nQueue name: ",
@@ -189,10 +190,9 @@ TEST_F(Redraw, MenuScreen) {
       create_node_ptr(NODE_MENU, create_menu_node("Queues", "q", "", "", "", 1, nullptr), "q"),
       create_node_ptr(NODE_FUNCTION, createFunctionNode("Remove all", "rm()", 0, 0, 0), "f"),
       create_node_ptr(NODE_STATIC, create_static_node("Server", "s", "host1"), "s"),
-      create_node_ptr(NODE_STRING,
-                      createStringNode("Name", "", "n", "", "", "lp0", VALID_LETTERS, "", "", 14,
-                                       "", ""),
-                      "n"),
+      create_node_ptr(
+          NODE_STRING,
+          createStringNode("Name", "", "n", "", "", "lp0", VALID_LETTERS, "", "", 14, "", ""), "n"),
   };
   MenuNode *menu = create_menu_node("Main menu", "m", "", "", "", 4, children);
   NodePtr node{nullptr, NODE_MENU, menu};

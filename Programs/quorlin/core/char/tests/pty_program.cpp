@@ -26,8 +26,7 @@ int millisecondsLeft(Clock::time_point deadline) {
 
 }  // namespace
 
-PtyProgram::PtyProgram(const std::vector<std::string> &argv, int cols, int rows,
-                       const char *term) {
+PtyProgram::PtyProgram(const std::vector<std::string> &argv, int cols, int rows, const char *term) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(cols);
   size.ws_row = static_cast<unsigned short>(rows);

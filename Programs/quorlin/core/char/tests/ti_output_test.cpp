@@ -52,7 +52,9 @@ TEST_F(TerminalOutput, TitlesNearTheWidthStayWithinIt) {
     ASSERT_EQ(line.size(), 81u);
     EXPECT_EQ(line.substr(79), "\r\n");
     EXPECT_EQ(line.find(" [ "), length <= 73 ? std::string::size_type((73 - length) / 2) : 0u);
-    if (length > 73) EXPECT_EQ(line.substr(0, 79), " [ " + filled("T", 71) + " > ] ");
+    if (length > 73) {
+      EXPECT_EQ(line.substr(0, 79), " [ " + filled("T", 71) + " > ] ");
+    }
   }
 }
 
@@ -170,10 +172,16 @@ TEST_F(TerminalOutput, OutsideTextCannotControlTheTerminal) {
   } cases[] = {
       {"escape sequence", "C", "\x1b[2J\x1b]0;owned\x07name", "?[2J?]0;owned?name"},
       {"padding delay kept as text", "C", "wait$<500>here", "wait$<500>here"},
-      {"C1 control byte", "C", "a\x9b" "31mb", "a?31mb"},
+      {"C1 control byte", "C",
+       "a\x9b"
+       "31mb",
+       "a?31mb"},
       {"DEL, line ends, tab", "C", "a\x7f\r\nb\tc", "a???b\tc"},
       {"UTF-8 text", "C.UTF-8", "caf\xc3\xa9", "caf\xc3\xa9"},
-      {"UTF-8 C1 control", "C.UTF-8", "a\xc2\x9b" "31mb", "a?31mb"},
+      {"UTF-8 C1 control", "C.UTF-8",
+       "a\xc2\x9b"
+       "31mb",
+       "a?31mb"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.label);

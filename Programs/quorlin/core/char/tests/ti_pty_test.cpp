@@ -13,7 +13,8 @@ namespace chartest {
 namespace {
 
 std::vector<std::string> driver(std::vector<std::string> args) {
-  args.insert(args.begin(), testsupport::built_program("Programs/quorlin/core/char/tests/ti_pty_driver"));
+  args.insert(args.begin(),
+              testsupport::built_program("Programs/quorlin/core/char/tests/ti_pty_driver"));
   return args;
 }
 
@@ -80,13 +81,25 @@ TEST(PtyTerminal, LineInput) {
     std::vector<std::string> echoes;
     const char *result;
   } cases[] = {
-      {"a prefix below the minimum rings", {"number", "99", "10"}, {"1", "\r"}, {"\a", ""},
+      {"a prefix below the minimum rings",
+       {"number", "99", "10"},
+       {"1", "\r"},
+       {"\a", ""},
        "VALUE=-1"},
-      {"digits and erase", {"number", "99", "0"}, {"4", "\x7f", "3", "2", "\r"},
-       {"4", "\b \b", "3", "2", ""}, "VALUE=32"},
-      {"a third digit over the maximum rings", {"number", "99", "0"}, {"1", "2", "3", "\r"},
-       {"1", "2", "\a", ""}, "VALUE=12"},
-      {"password", {"passwd"}, {"\r", "abcdefgh", "i", "\r"}, {"", "********", "\a", ""},
+      {"digits and erase",
+       {"number", "99", "0"},
+       {"4", "\x7f", "3", "2", "\r"},
+       {"4", "\b \b", "3", "2", ""},
+       "VALUE=32"},
+      {"a third digit over the maximum rings",
+       {"number", "99", "0"},
+       {"1", "2", "3", "\r"},
+       {"1", "2", "\a", ""},
+       "VALUE=12"},
+      {"password",
+       {"passwd"},
+       {"\r", "abcdefgh", "i", "\r"},
+       {"", "********", "\a", ""},
        "PASS=abcdefgh"},
       {"password refuses other characters", {"passwd"}, {"a b", "\r"}, {"*\a*", ""}, "PASS=ab"},
       {"file name", {"filename"}, {"/tmp/x.y", "\r"}, {"/tmp/x.y", ""}, "FILE=/tmp/x.y"},
@@ -98,13 +111,16 @@ TEST(PtyTerminal, LineInput) {
     ASSERT_TRUE(program.waitFor("READY")) << program.output();
     for (std::size_t i = 0; i < c.keys.size(); ++i) {
       program.type(c.keys[i]);
-      if (!c.echoes[i].empty()) ASSERT_TRUE(program.waitFor(c.echoes[i])) << program.output();
+      if (!c.echoes[i].empty()) {
+        ASSERT_TRUE(program.waitFor(c.echoes[i])) << program.output();
+      }
     }
     EXPECT_TRUE(program.waitFor(c.result)) << program.output();
     EXPECT_EQ(program.finish(), 0);
     // An Enter that did not end the input rang no bell.
-    if (c.keys.front() == "\r" && c.result[0] == 'P')
+    if (std::string(c.label) == "password") {
       EXPECT_EQ(program.output().find("\a"), program.output().find("********") + 8);
+    }
   }
 }
 
