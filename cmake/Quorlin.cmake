@@ -58,3 +58,14 @@ function(quorlin_fuzzer name)
     set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 900 LABELS fuzz)
   endif()
 endfunction()
+
+# quorlin_netns_gtest(name SOURCES ... LIBS ...): a GoogleTest executable
+# whose every case runs in network namespaces of its own (label "netns";
+# skipped with status 77 where namespaces are refused).
+function(quorlin_netns_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:quorlin_netns_main>)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} quorlin_netns_harness GTest::gmock GTest::gtest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS netns)
+endfunction()

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 // Writes the gencat source of the texts (message n of set 1 for each entry).
 std::string gencatSource(const std::map<int, std::string> &texts);
