@@ -5,9 +5,9 @@
 
 #include "Programs/quorlin/core/char/output.h"
 #include "Programs/quorlin/core/char/screen_state.h"
+#include "Programs/quorlin/core/char/tests/screen_fixture.h"
 #include "Programs/quorlin/core/char/ti.h"
 #include "datamodel/nodes.h"
-#include "screen_fixture.h"
 
 namespace chartest {
 namespace {

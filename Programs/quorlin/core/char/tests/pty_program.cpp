@@ -1,4 +1,4 @@
-#include "pty_program.h"
+#include "Programs/quorlin/core/char/tests/pty_program.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace chartest {
 

@@ -1,4 +1,4 @@
-#include "screen_fixture.h"
+#include "Programs/quorlin/core/char/tests/screen_fixture.h"
 
 #include <cstdlib>
 

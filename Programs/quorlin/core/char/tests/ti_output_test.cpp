@@ -5,8 +5,8 @@
 #include <string>
 
 #include "Programs/quorlin/core/char/screen_state.h"
+#include "Programs/quorlin/core/char/tests/screen_fixture.h"
 #include "Programs/quorlin/core/char/ti.h"
-#include "screen_fixture.h"
 
 namespace chartest {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pty_program.h"
-#include "temp_root.h"
+#include "Programs/quorlin/core/char/tests/pty_program.h"
+#include "tests/support/temp_root.h"
 
 namespace chartest {
 namespace {
