@@ -18,6 +18,9 @@ NodePtr *topNode() { return side->top; }
 int titleWidth() { return side->titleWidth; }
 int labelWidth() { return side->labelWidth; }
 int allStatic() { return side->allStatic; }
+void drawHelp(darray *) { side->drawn += "help "; }
+void drawNode(NodePtr *) { side->drawn += "top "; }
+void drawPrinters() { side->drawn += "printers "; }
 
 }  // namespace
 
@@ -29,6 +32,9 @@ void Screen::SetUp() {
   hooks.getTitleWidth = titleWidth;
   hooks.getLabelWidth = labelWidth;
   hooks.getAllStatic = allStatic;
+  hooks.displayCharHelp = drawHelp;
+  hooks.display = drawNode;
+  hooks.redrawPrinterScreen = drawPrinters;
   setCharScreenHooks(hooks);
   useTerminal("tmux-256color", 80, 24);
 }

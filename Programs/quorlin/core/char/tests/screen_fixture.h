@@ -28,6 +28,7 @@ struct ClientSide {
   int titleWidth = 0;
   int labelWidth = 0;
   int allStatic = 0;
+  std::string drawn;  // "help", "top" or "printers" for each redraw asked for
 };
 
 class Screen : public ::testing::Test {

@@ -2,11 +2,14 @@
 // strings: line styles, the screen head, attributes, erasing, line mode,
 // outside text and the view window.
 #include <clocale>
+#include <csignal>
 #include <string>
 
 #include "Programs/quorlin/core/char/screen_state.h"
 #include "Programs/quorlin/core/char/tests/screen_fixture.h"
 #include "Programs/quorlin/core/char/ti.h"
+#include "datamodel/darray.h"
+#include "datamodel/nodes.h"
 
 namespace chartest {
 namespace {
@@ -227,6 +230,28 @@ TEST_F(TerminalOutput, ViewWindowPaging) {
     pageBackward();
     EXPECT_EQ(getFirstViewedItem(), 4);
   }
+}
+
+TEST_F(TerminalOutput, SizeChangeRedrawsTheScreenNowShown) {
+  // The handler only notes the change; the redraw waits for the reader.
+  NodePtr top{nullptr, NODE_MENU, nullptr};
+  darray *help = nullptr;
+  ASSERT_EQ(darray_new(&help), 1);
+  std::raise(SIGWINCH);
+  EXPECT_EQ(client.drawn, "");
+  client.top = &top;
+  setInHelp(help);
+  EXPECT_EQ(serviceWinSig(), 1);
+  EXPECT_EQ(serviceWinSig(), 0);  // served once
+  setInHelp(nullptr);
+  std::raise(SIGWINCH);
+  serviceWinSig();
+  client.top = nullptr;
+  std::raise(SIGWINCH);
+  serviceWinSig();
+  EXPECT_EQ(client.drawn, "help top printers ");
+  EXPECT_EQ(out, "");
+  darray_free(&help);
 }
 
 }  // namespace

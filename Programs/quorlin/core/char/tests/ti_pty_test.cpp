@@ -37,6 +37,7 @@ TEST(PtyTerminal, SizeDecidesTheDisplayMode) {
   }
   PtyProgram unknown(driver({"size"}), 80, 24, "no-such-terminal");
   EXPECT_TRUE(unknown.waitFor("mode=3 cols=78 rows=30000")) << unknown.output();
+  EXPECT_EQ(unknown.finish(), 0);
 }
 
 TEST(PtyTerminal, RawAndCookedModes) {
