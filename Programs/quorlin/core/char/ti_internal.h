@@ -1,6 +1,6 @@
-// The terminal layer's own parts, shared by its units: the capabilities of
-// the description in use, the one output sink, and the neutralising of
-// outside text.
+// The terminal layer's own parts, shared by its units and the screen rows:
+// the capabilities of the description in use, the one output sink, the
+// neutralising of outside text and the catalogue's texts.
 #pragma once
 
 #include <string>
@@ -33,15 +33,6 @@ void eraseLeft();
 // the C1 controls (as single bytes outside UTF-8, as their two-byte form in
 // UTF-8) each become "?".
 std::string neutralised(std::string_view text);
-
-// The window-size change is served by the input loops; these are the
-// handler's flag and the redraw of the screen now shown.
-bool winchPending();
-void redrawScreen();
-
-}  // namespace ti
-
-namespace ti {
 
 // The text of catalogue message n ("" for none).
 std::string messageText(int n);

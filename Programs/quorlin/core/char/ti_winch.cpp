@@ -53,12 +53,7 @@ void showScreenSizeError() {
   ti::flush();
 }
 
-}  // namespace
-
-namespace ti {
-
-bool winchPending() { return size_changed != 0; }
-
+// The help being shown, else the top node, else the printer screens.
 void redrawScreen() {
   const CharScreenHooks &hooks = charScreenHooks();
   if (darray *help = getInHelp()) {
@@ -70,7 +65,7 @@ void redrawScreen() {
   }
 }
 
-}  // namespace ti
+}  // namespace
 
 void handleWinSig(int) { size_changed = 1; }
 
@@ -89,7 +84,7 @@ int serviceWinSig() {
   if (!size_changed) return 0;
   size_changed = 0;
   if (tiInit() == 0) {
-    ti::redrawScreen();
+    redrawScreen();
   } else {
     showScreenSizeError();
     waitForLargeEnoughScreen();
@@ -110,7 +105,7 @@ void waitForLargeEnoughScreen() {
     if (tiInit() == 0) break;
     showScreenSizeError();
   }
-  ti::redrawScreen();
+  redrawScreen();
   make_term_raw();
   waiting = false;
 }
