@@ -3,7 +3,6 @@
 #include <term.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "Programs/quorlin/core/char/char_hooks.h"
 #include "Programs/quorlin/core/char/ti.h"
