@@ -1,12 +1,16 @@
 #include "qn_timeout.h"
 
+#include <cerrno>
+
 #include "qn_clock.h"
-#include "qn_engine.h"
 #include "qn_debug.h"
+#include "qn_engine.h"
 #include "qn_response.h"
 #include "qn_trace_lines.h"
 
 namespace {
+
+void (*interrupt_hook)() = nullptr;
 
 // The earlier of two armed deadlines (0 is not armed).
 time_t earlier(time_t nearest, time_t deadline) {
@@ -59,7 +63,8 @@ bool act_on_active_table() {
     // The FIN goes again in the first second after its deadline.
     if (entry->fin_deadline != 0 && entry->fin_deadline < now) {
       entry->fin_deadline = now + qn_done_timeout;
-      qn_cli_resend_fin(entry->command, entry->subcommand, entry->client_ident, entry->server_ident);
+      qn_cli_resend_fin(entry->command, entry->subcommand, entry->client_ident,
+                        entry->server_ident);
       return true;
     }
   }
@@ -117,7 +122,8 @@ void qn_cli_transmit_timeout(uint16_t client_ident) {
   SessionEntry *session = cli_session(client_ident);
   if (session == nullptr) return;
   qn_trace(QN_TRACE_PACKETS, "| Found session \n");
-  qn_trace(QN_TRACE_TIMEOUTS, "TRANSMIT TIMEOUT OF %s\n", qn_command_to_string(session->command, session->subcommand));
+  qn_trace(QN_TRACE_TIMEOUTS, "TRANSMIT TIMEOUT OF %s\n",
+           qn_command_to_string(session->command, session->subcommand));
   if (debug_file) fflush(debug_file);
   QnCallback callback = session->callback;
   int user = session->user;
@@ -143,6 +149,8 @@ void qn_cli_sentq_select_info(int *highest, fd_set *set, struct timeval *wait, i
   *none = nearest == 0 ? 1 : 0;
 }
 
+void qn_set_interrupt_hook(void (*hook)()) { interrupt_hook = hook; }
+
 int qn_select(int fd, int seconds, int microseconds) {
   ScanResult scan = run_scans();
   if (fd >= 0 && fd < FD_SETSIZE) {
@@ -160,7 +168,10 @@ int qn_select(int fd, int seconds, int microseconds) {
   }
 
   int ready = qn_wait(scan.highest, &scan.set, timeout);
-  if (ready < 0) return -1;
+  if (ready < 0) {
+    if (errno == EINTR && interrupt_hook) interrupt_hook();
+    return -1;
+  }
   if (ready == 0) {
     qn_cli_timeout_sentq();
     return 0;

@@ -15,6 +15,11 @@
 // 1 when a datagram was read and handled; 2 when only fd is readable.
 int qn_select(int fd, int seconds, int microseconds);
 
+// Called when a signal ends qn_select's wait, before it returns -1, so that
+// a program whose handlers only record signals acts on them outside the
+// handler; null (the default) for none.
+void qn_set_interrupt_hook(void (*hook)());
+
 // Runs both scans and, when milliseconds is not null, stores the time to the
 // nearest deadline (whole seconds times 1000), 0 when none is armed. 1.
 int qn_poll_timeouts(int *milliseconds);
