@@ -45,7 +45,7 @@ void SetSigHand() {
   for (int signal : kQuietSignals) install(signal);
   for (int signal : kNoisySignals) install(signal);
   ignoreChildren();
-  qn_set_interrupt_hook(handlePendingSignal);
+  qn_set_interrupt_hook(handlePendingSignal, &handledSignals);
 }
 
 void ignoreChildren() {
