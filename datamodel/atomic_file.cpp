@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include "datamodel/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,8 +21,10 @@ bool replaceFileContents(const std::string &path, const std::string &contents, u
   for (size_t done = 0; written && done < contents.size();) {
     ssize_t n = write(fd, contents.data() + done, contents.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) written = false;
-    else done += static_cast<size_t>(n);
+    if (n <= 0)
+      written = false;
+    else
+      done += static_cast<size_t>(n);
   }
   if (written && fsync(fd) != 0) written = false;
   if (close(fd) != 0) written = false;

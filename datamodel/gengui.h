@@ -21,16 +21,20 @@ char *GenGuiGetIconDir();
 // One row of printers.def.
 struct PrinterTypeEntry {
   uint16_t type;
-  char *directory;      // the pixmap directory, "/" and the row's name
-  char *icons[3];       // no error, error, unknown state
+  char *directory;           // the pixmap directory, "/" and the row's name
+  char *icons[3];            // no error, error, unknown state
   OpPanelDefinition *panel;  // cached panel definition, null until read
-  void *fullGui;        // the graphic view's cached definition, its own
+  void *fullGui;             // the graphic view's cached definition, its own
 };
 
 struct PrinterTypeList {
   int count;
   PrinterTypeEntry *entries;
 };
+
+// The graphic view's reader keeps its definition of a type in the entry
+// (fullGui) and names here how one is freed when the list is forgotten.
+void GenGuiSetFullGuiRelease(void (*release)(void *definition));
 
 // Read on first use, and again on every call while it is empty. A corrupt
 // file raises message 780 and leaves the list empty.

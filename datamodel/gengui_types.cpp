@@ -1,15 +1,16 @@
 // The printer types list read from printers.def, and its look-ups.
 #include <string>
 
-#include "gengui.h"
-#include "gengui_oppanel.h"
-#include "gengui_scan.h"
-#include "memory.h"
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_oppanel.h"
+#include "datamodel/gengui_scan.h"
+#include "datamodel/memory.h"
 
 namespace {
 
 PrinterTypeList typeList;
+void (*releaseFullGui)(void *) = nullptr;
 
 void freeEntries(PrinterTypeEntry *entries, int count) {
   for (int i = 0; i < count; ++i) {
@@ -17,6 +18,7 @@ void freeEntries(PrinterTypeEntry *entries, int count) {
     for (char *icon : entries[i].icons) Free(icon);
     OPfreeDefinition(entries[i].panel);
     Free(entries[i].panel);
+    if (entries[i].fullGui && releaseFullGui) releaseFullGui(entries[i].fullGui);
   }
   Free(entries);
 }
@@ -75,6 +77,8 @@ const PrinterTypeEntry *entryOf(short type) {
 }
 
 }  // namespace
+
+void GenGuiSetFullGuiRelease(void (*release)(void *)) { releaseFullGui = release; }
 
 PrinterTypeList *GenGuiGetTypeList() {
   if (typeList.count == 0) readTypeList();

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "lp_queue.h"
-#include "nls.h"
-#include "utilities.h"
-#include "validfunctions.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/hooks.h"
+#include "datamodel/lp_queue.h"
+#include "datamodel/utilities.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 

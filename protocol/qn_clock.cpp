@@ -1,4 +1,4 @@
-#include "qn_clock.h"
+#include "protocol/qn_clock.h"
 
 #ifdef QUORLIN_TEST_SEAMS
 #include <chrono>

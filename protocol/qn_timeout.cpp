@@ -1,12 +1,12 @@
-#include "qn_timeout.h"
+#include "protocol/qn_timeout.h"
 
 #include <cerrno>
 
-#include "qn_clock.h"
-#include "qn_debug.h"
-#include "qn_engine.h"
-#include "qn_response.h"
-#include "qn_trace_lines.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_debug.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_trace_lines.h"
 
 namespace {
 

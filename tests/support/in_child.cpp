@@ -1,4 +1,4 @@
-#include "in_child.h"
+#include "tests/support/in_child.h"
 
 #include <poll.h>
 #include <signal.h>

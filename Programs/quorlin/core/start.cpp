@@ -23,7 +23,7 @@
 #include "datamodel/status.h"
 #include "datamodel/utilities.h"
 #include "datamodel/validfunctions.h"
-#include "protocol/qn_hexdump.h"
+#include "common_libraries/trace/trace_switch.h"
 #include "protocol/qn_requests.h"
 
 namespace {

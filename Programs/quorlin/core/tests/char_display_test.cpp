@@ -18,8 +18,8 @@
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
-#include "in_child.h"
-#include "recording_front_end.h"
+#include "tests/support/in_child.h"
+#include "Programs/quorlin/core/tests/recording_front_end.h"
 
 namespace {
 

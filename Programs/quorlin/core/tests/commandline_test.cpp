@@ -9,10 +9,10 @@
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/shared_options.h"
 #include "datamodel/memory.h"
-#include "in_child.h"
+#include "tests/support/in_child.h"
 #include "protocol/qn_engine.h"
-#include "protocol/qn_hexdump.h"
-#include "temp_root.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

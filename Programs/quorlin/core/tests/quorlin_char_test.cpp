@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "recording_front_end.h"
+#include "Programs/quorlin/core/tests/recording_front_end.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 
 #include "Programs/quorlin/core/motif_services.h"
 #include "protocol/qn_engine.h"
-#include "recording_front_end.h"
+#include "Programs/quorlin/core/tests/recording_front_end.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "in_child.h"
-#include "temp_root.h"
+#include "tests/support/in_child.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

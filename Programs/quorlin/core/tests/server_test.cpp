@@ -16,10 +16,10 @@
 #include "datamodel/host.h"
 #include "datamodel/printer_view.h"
 #include "datamodel/resolver.h"
-#include "in_child.h"
+#include "tests/support/in_child.h"
 #include "protocol/qn_clock.h"
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/sighand.h"
 #include "Programs/quorlin/core/start.h"
-#include "in_child.h"
+#include "tests/support/in_child.h"
 #include "protocol/qn_timeout.h"
 
 namespace {

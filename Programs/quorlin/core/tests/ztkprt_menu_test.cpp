@@ -16,8 +16,8 @@
 #include "Programs/quorlin/core/start.h"
 #include "Programs/quorlin/core/ztkprt_menu.h"
 #include "datamodel/nodes.h"
-#include "in_child.h"
-#include "temp_root.h"
+#include "tests/support/in_child.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
