@@ -2,9 +2,6 @@
 // reader must give pairs that write back to lines which read back to the
 // same pairs; the duplicate test must agree with the plain rule: a line
 // not beginning with "#" whose text before its first ":" is the name.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,32 +11,18 @@
 
 #include "Programs/quorlin/core/lp/bootp.h"
 #include "Programs/quorlin/core/lp/tag_files.h"
+#include "datamodel/fuzz/fuzz_support.h"
 #include "datamodel/utilities.h"
 
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-// A file in memory, named through /proc so that the reader can open it.
-class MemoryFile {
- public:
-  explicit MemoryFile(const std::string &bytes) : fd_(memfd_create("tags", 0)) {
-    if (fd_ < 0 || write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-      std::abort();
-  }
-  ~MemoryFile() { close(fd_); }
-  MemoryFile(const MemoryFile &) = delete;
-  MemoryFile &operator=(const MemoryFile &) = delete;
-  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
- private:
-  int fd_;
-};
-
 Pairs readTags(const std::string &bytes) {
-  MemoryFile file(bytes);
+  static const std::string path = privateInputFile("lp_files_fuzzer");
+  writeInput(path, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
   clear_options();
-  if (Read_tags(file.path().c_str()) != 0) std::abort();
+  if (Read_tags(path.c_str()) != 0) std::abort();
   Pairs pairs;
   for (OptionList *o = option_list; o; o = o->next) pairs.emplace_back(o->name, o->value);
   clear_options();
