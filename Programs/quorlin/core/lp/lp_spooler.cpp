@@ -60,8 +60,6 @@ ErrorLines &removeErrors() {
   return lines;
 }
 
-std::string command(LpCommand which) { return paths::lp_command(which); }
-
 // The end of one LP command: true when it exited 0; otherwise its output
 // goes to the error-lines node. The output is consumed either way.
 bool succeeded(ErrorLines &errors, int result, darray *&output) {
@@ -91,13 +89,13 @@ int Install_printer(const char *queue) {
   NLSCreateErrorNode(568, kInformation, "I_P", nullptr, " ");
   ErrorLines &errors = installErrors();
   darray *output = nullptr;
-  std::string lpadmin = command(LpCommand::lpadmin);
+  std::string lpadmin = paths::lp_command(LpCommand::lpadmin);
   int made = srun_command("%s -p %s -v %s -I PS,simple,ascii,postscript -m %s -o nobanner",
                           lpadmin.c_str(), queue, "/dev/null", kInterfaceModel, &output);
   if (!succeeded(errors, made, output)) return -1;
-  std::string accept = command(LpCommand::accept);
+  std::string accept = paths::lp_command(LpCommand::accept);
   succeeded(errors, srun_command("%s %s", accept.c_str(), queue, &output), output);
-  std::string enable = command(LpCommand::enable);
+  std::string enable = paths::lp_command(LpCommand::enable);
   succeeded(errors, srun_command("%s %s", enable.c_str(), queue, &output), output);
   return 0;
 }
@@ -106,12 +104,12 @@ int Remove_printer(const char *queue) {
   if (!queueName(queue, "QNE")) return -1;
   ErrorLines &errors = removeErrors();
   darray *output = nullptr;
-  std::string reject = command(LpCommand::reject);
+  std::string reject = paths::lp_command(LpCommand::reject);
   succeeded(errors, srun_command(kRemovedFormat, reject.c_str(), queue, queue, &output), output);
-  std::string disable = command(LpCommand::disable);
+  std::string disable = paths::lp_command(LpCommand::disable);
   succeeded(errors, srun_command(kRemovedFormat, disable.c_str(), queue, queue, &output), output);
 
-  std::string lpstat = command(LpCommand::lpstat);
+  std::string lpstat = paths::lp_command(LpCommand::lpstat);
   if (srun_command("%s %s", lpstat.c_str(), queue, &output) != 0) {
     errors.show(output);
     return -1;
@@ -122,7 +120,7 @@ int Remove_printer(const char *queue) {
     NLSCreateErrorNode(553, kError, "QNE", nullptr, queue);
     return -1;
   }
-  std::string lpadmin = command(LpCommand::lpadmin);
+  std::string lpadmin = paths::lp_command(LpCommand::lpadmin);
   return succeeded(errors, srun_command("%s -x%s", lpadmin.c_str(), queue, &output), output) ? 0
                                                                                              : -1;
 }
