@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "binary_description.h"
-#include "binary_records.h"
+#include "datamodel/binary_description.h"
+#include "datamodel/binary_records.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <filesystem>
 #include <string>
 
-#include "description_grammar.h"
-#include "description_lexer.h"
-#include "nls.h"
+#include "Programs/Digester/description_grammar.h"
+#include "Programs/Digester/description_lexer.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 
@@ -29,11 +29,18 @@ constexpr int kChoicesPerList = 50;
 std::string q(const std::string &s) { return "\"" + s + "\""; }
 
 std::string pdd_block(const std::string &name, const std::string &init) {
-  return "pdd_block " + q(name) + " {\n"
-         "init_sequence " + q(init) + "\n"
-         "banner_init_sequence " + q(init) + "\n"
+  return "pdd_block " + q(name) +
+         " {\n"
+         "init_sequence " +
+         q(init) +
+         "\n"
+         "banner_init_sequence " +
+         q(init) +
+         "\n"
          "init_modes \"${27}%-12345X@PJL${10}\"\n"
-         "end_string \"@PJL ENTER LANGUAGE = " + name + "${10}\"\n"
+         "end_string \"@PJL ENTER LANGUAGE = " +
+         name +
+         "${10}\"\n"
          "special_string1 \"${27}%-12345X\"\n"
          "special_string2 \"none\"\n"
          "special_string3 \"none\"\n"
@@ -64,7 +71,8 @@ std::string list_block(const std::string &name) {
 std::string typed_block(const std::string &kind, const std::string &name, const char *fields) {
   return kind + " " + q(name) + " {\n" + texts(name) + "option_type " + kind + " {\n" + fields +
          "validation_function \"none\"\n"
-         "p_code " + q("@PJL SET " + name + " = $${" + name + "}${10}") + "\n}\n}\n";
+         "p_code " +
+         q("@PJL SET " + name + " = $${" + name + "}${10}") + "\n}\n}\n";
 }
 
 std::string string_block(const std::string &name) {
@@ -74,8 +82,7 @@ std::string string_block(const std::string &name) {
 }
 
 std::string number_block(const std::string &name) {
-  return typed_block("number", name,
-                     "default_value 1\ndecimal 0\nmin 1\nmax 999\nnumber_type 0\n");
+  return typed_block("number", name, "default_value 1\ndecimal 0\nmin 1\nmax 999\nnumber_type 0\n");
 }
 
 struct Generated {
@@ -176,8 +183,8 @@ void CompileDescription(benchmark::State &state) {
   }
   std::filesystem::remove_all(dir);
   if (result != 0) {
-    state.SkipWithError(("the generated description does not compile: " +
-                         std::to_string(result)).c_str());
+    state.SkipWithError(
+        ("the generated description does not compile: " + std::to_string(result)).c_str());
     return;
   }
   state.SetItemsProcessed(state.iterations() * g.options);
@@ -191,7 +198,11 @@ void CompileDescription(benchmark::State &state) {
 // Lists of 50 choices: about 1,000 to 9,000 options; 180 lists with their
 // strings, numbers and menus fill the 199 blocks a file holds.
 BENCHMARK(CompileDescription)
-    ->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Arg(180)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
+    ->Arg(160)
+    ->Arg(180)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK_MAIN();

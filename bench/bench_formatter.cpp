@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "job_stream.h"
+#include "Programs/Formatter/job_stream.h"
 
 namespace {
 

@@ -21,25 +21,25 @@
 #include <string>
 #include <vector>
 
-#include "netscout_mib_fixture.h"
-#include "netscout_netns.h"
-#include "netscout_snmpd.h"
-#include "temp_root.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "tests/support/netscout_netns.h"
+#include "tests/support/netscout_snmpd.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
 const std::vector<std::string> kAnswering24 = {"127.5.6.10", "127.5.6.20", "127.5.6.30"};
-const std::vector<std::string> kAnswering16 = {"127.5.6.10", "127.5.6.20", "127.5.6.30", "127.5.100.7",
-                                               "127.5.254.254"};
+const std::vector<std::string> kAnswering16 = {"127.5.6.10", "127.5.6.20", "127.5.6.30",
+                                               "127.5.100.7", "127.5.254.254"};
 std::string work;
 
 struct Sweep {
-  const char *network;   // netscout's -n
+  const char *network;  // netscout's -n
   const char *nmap_targets;
   int addresses;
   const std::vector<std::string> *answering;
-  int timeout, tries;    // -t
-  int max_connections;   // -o, 240 by default
+  int timeout, tries;   // -t
+  int max_connections;  // -o, 240 by default
 };
 
 // The probes netscout keeps in flight: its budget (the descriptors it may
@@ -78,9 +78,15 @@ double timed(const std::vector<std::string> &argv, testsupport::RunResult &resul
 void netscout_sweep(benchmark::State &state, Sweep s) {
   std::string db = work + "/sweep.db";
   for (auto _ : state) {
-    std::vector<std::string> argv = {testsupport::built_program("netscout/netscout"), "-I", "-t",
-                                     std::to_string(s.timeout) + "," + std::to_string(s.tries), "-o",
-                                     std::to_string(s.max_connections), "-n", s.network, db};
+    std::vector<std::string> argv = {testsupport::built_program("netscout/netscout"),
+                                     "-I",
+                                     "-t",
+                                     std::to_string(s.timeout) + "," + std::to_string(s.tries),
+                                     "-o",
+                                     std::to_string(s.max_connections),
+                                     "-n",
+                                     s.network,
+                                     db};
     testsupport::RunResult r;
     state.SetIterationTime(timed(argv, r));
     state.counters["found"] = count_lines(testsupport::TempRoot::read(db), "Kyocera INA");
@@ -98,7 +104,8 @@ void nmap_sweep(benchmark::State &state, Sweep s, bool matched) {
     std::vector<std::string> argv = {"/usr/bin/nmap", "-sU", "-p", "161", "-n", "-Pn", "-oG", "-"};
     if (matched) {
       std::string rtt = std::to_string(s.timeout * 1000) + "ms";
-      for (const char *option : {"--initial-rtt-timeout", "--min-rtt-timeout", "--max-rtt-timeout"}) {
+      for (const char *option :
+           {"--initial-rtt-timeout", "--min-rtt-timeout", "--max-rtt-timeout"}) {
         argv.push_back(option);
         argv.push_back(rtt);
       }
@@ -131,7 +138,8 @@ bool drop_silent_snmp() {
   for (const std::string &a : kAnswering16) answering += (answering.empty() ? "" : ", ") + a;
   const std::vector<std::string> commands = {
       "add table ip bench", "add chain ip bench in { type filter hook input priority 0 ; }",
-      "add rule ip bench in ip daddr 127.5.0.0/16 ip daddr != { " + answering + " } udp dport 161 drop"};
+      "add rule ip bench in ip daddr 127.5.0.0/16 ip daddr != { " + answering +
+          " } udp dport 161 drop"};
   for (const std::string &c : commands)
     if (testsupport::run({"/usr/sbin/nft", c}).status != 0) return false;
   return true;
@@ -141,7 +149,8 @@ bool drop_silent_snmp() {
 
 int main(int argc, char **argv) {
   testsupport::enter_private_network();
-  if (!private_etc() || !testsupport::write_cmib("/etc/quorlind.cmib", testsupport::kNetscoutMibTree)) {
+  if (!private_etc() ||
+      !testsupport::write_cmib("/etc/quorlind.cmib", testsupport::kNetscoutMibTree)) {
     std::fprintf(stderr, "bench_netscout_sweep: cannot set up /etc in the namespace\n");
     return 1;
   }
@@ -166,7 +175,10 @@ int main(int argc, char **argv) {
   const Sweep fast24{"127.5.6.0", "127.5.6.1-254", 254, &kAnswering24, 1, 1, 240};
   const Sweep fast16{"127.5.0.0", "127.5.1-254.1-254", 254 * 254, &kAnswering16, 1, 1, 1004};
   auto add = [](const char *name, auto function, auto... args) {
-    benchmark::RegisterBenchmark(name, function, args...)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark(name, function, args...)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
   };
   add("netscout/24/defaults", netscout_sweep, defaults24);
   add("nmap/24/defaults", nmap_sweep, defaults24, false);

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
 
 void startTimeOut() {}
 
@@ -39,8 +39,9 @@ int bound_udp(sockaddr_in *address) {
   return fd;
 }
 
-Bytes packet(uint16_t length, uint16_t flags, uint16_t sequence, uint16_t client, uint16_t server, uint8_t command,
-             uint8_t subcommand, const unsigned char *data = nullptr, size_t size = 0) {
+Bytes packet(uint16_t length, uint16_t flags, uint16_t sequence, uint16_t client, uint16_t server,
+             uint8_t command, uint8_t subcommand, const unsigned char *data = nullptr,
+             size_t size = 0) {
   Bytes out(QN_HEADER_SIZE + size);
   PacketHeader header{length, flags, sequence, client, server, command, subcommand};
   qn_write_header(out.data(), header);
@@ -89,8 +90,9 @@ class Responder {
       size_t offset = reply.next * PACKET;
       size_t size = std::min(PACKET, reply.data.size() - std::min(offset, reply.data.size()));
       uint16_t flags = reply.next + 1 < reply.packets ? QN_CONTINUE : 0;
-      send(packet(static_cast<uint16_t>(reply.data.size() + QN_LENGTH_BIAS), flags, static_cast<uint16_t>(reply.next),
-                  reply.client, reply.server, reply.command, reply.subcommand, reply.data.data() + offset, size),
+      send(packet(static_cast<uint16_t>(reply.data.size() + QN_LENGTH_BIAS), flags,
+                  static_cast<uint16_t>(reply.next), reply.client, reply.server, reply.command,
+                  reply.subcommand, reply.data.data() + offset, size),
            reply.to);
       reply.next++;
     }
@@ -140,12 +142,16 @@ class Responder {
       sockaddr_in from{};
       socklen_t from_size = sizeof from;
       if (fds[1].revents & POLLIN) {
-        ssize_t n = recvfrom(echo_fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &from_size);
-        if (n > 0) sendto(echo_fd_, buffer, static_cast<size_t>(n), 0, reinterpret_cast<sockaddr *>(&from), from_size);
+        ssize_t n = recvfrom(echo_fd_, buffer, sizeof buffer, 0,
+                             reinterpret_cast<sockaddr *>(&from), &from_size);
+        if (n > 0)
+          sendto(echo_fd_, buffer, static_cast<size_t>(n), 0, reinterpret_cast<sockaddr *>(&from),
+                 from_size);
       }
       if (fds[0].revents & POLLIN) {
         from_size = sizeof from;
-        ssize_t n = recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &from_size);
+        ssize_t n = recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from),
+                             &from_size);
         if (n > 0) handle(buffer, static_cast<size_t>(n), from);
       }
     }
@@ -227,7 +233,12 @@ void BM_ReceiveLargeReply(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReceiveLargeReply)->Arg(1 << 18)->Arg(1 << 19)->Arg(1 << 20)->Complexity()->UseRealTime();
+BENCHMARK(BM_ReceiveLargeReply)
+    ->Arg(1 << 18)
+    ->Arg(1 << 19)
+    ->Arg(1 << 20)
+    ->Complexity()
+    ->UseRealTime();
 
 }  // namespace
 

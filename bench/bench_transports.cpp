@@ -50,7 +50,8 @@ struct Tool {
   double pauses = 0;  // seconds the tool waits on purpose
 };
 
-pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env, int in, int out) {
+pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env, int in,
+            int out) {
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_RDWR);
@@ -83,7 +84,8 @@ class Peer {
     pid_ = spawn(argv, {}, -1, ready[1]);
     close(ready[1]);
     char line[64] = {};
-    ok_ = read(ready[0], line, sizeof line - 1) > 0 && strncmp(line, ready_word, strlen(ready_word)) == 0;
+    ok_ = read(ready[0], line, sizeof line - 1) > 0 &&
+          strncmp(line, ready_word, strlen(ready_word)) == 0;
     close(ready[0]);
   }
   ~Peer() {
@@ -110,10 +112,11 @@ std::unique_ptr<Peer> start_sink(const std::vector<std::string> &ports) {
 // its clients apart by their commands' idents alone, and every run of
 // npafeed starts them afresh.
 std::unique_ptr<Peer> start_server() {
-  return std::make_unique<Peer>(std::vector<std::string>{QUORLIN_PYTHON, SIM_QUORLIND, "--address", kAddress, "--port",
-                                                         "9199", "--scenario", scenario_path, "--lifetime", "600",
-                                                         "--detached"},
-                                "READY");
+  return std::make_unique<Peer>(
+      std::vector<std::string>{QUORLIN_PYTHON, SIM_QUORLIND, "--address", kAddress, "--port",
+                               "9199", "--scenario", scenario_path, "--lifetime", "600",
+                               "--detached"},
+      "READY");
 }
 
 void transfer(benchmark::State &state, const Tool &tool) {
@@ -139,7 +142,8 @@ void transfer(benchmark::State &state, const Tool &tool) {
     auto start = std::chrono::steady_clock::now();
     int status = wait_status(spawn(tool.argv, tool.env, in, -1));
     double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - tool.pauses;
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
+        tool.pauses;
     if (in >= 0) close(in);
     if (status != 0) {
       state.SkipWithError((tool.name + " ended with " + std::to_string(status)).c_str());
@@ -157,12 +161,15 @@ void make_job() {
   job_path = std::string(dir) + "/job";
   FILE *f = fopen(job_path.c_str(), "wb");
   std::vector<unsigned char> block(1 << 20);
-  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
-  for (size_t written = 0; written < kJobSize; written += block.size()) fwrite(block.data(), 1, block.size(), f);
+  for (size_t i = 0; i < block.size(); ++i)
+    block[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+  for (size_t written = 0; written < kJobSize; written += block.size())
+    fwrite(block.data(), 1, block.size(), f);
   fclose(f);
   scenario_path = std::string(dir) + "/server.json";
   f = fopen(scenario_path.c_str(), "w");
-  fprintf(f, R"({"printers": [{"address": [1, "%s", "1"], "general": {"npa_revision": "1.0"}}]})", kAddress);
+  fprintf(f, R"({"printers": [{"address": [1, "%s", "1"], "general": {"npa_revision": "1.0"}}]})",
+          kAddress);
   fclose(f);
 }
 
@@ -188,13 +195,16 @@ void summary() {
     double m = median(seconds_by_tool[name]);
     return m > 0 ? kJobSize / m / (1 << 20) : 0.0;
   };
-  for (const auto &[name, runs] : seconds_by_tool) printf("%-22s %8.0f MiB/s (median of %zu)\n", name.c_str(), rate(name), runs.size());
+  for (const auto &[name, runs] : seconds_by_tool)
+    printf("%-22s %8.0f MiB/s (median of %zu)\n", name.c_str(), rate(name), runs.size());
   const double netfeed = rate("netfeed raw");
-  if (rate("nc -N") > 0) printf("netfeed raw / nc -N: %.2f (aim: 0.9 or more)\n", netfeed / rate("nc -N"));
+  if (rate("nc -N") > 0)
+    printf("netfeed raw / nc -N: %.2f (aim: 0.9 or more)\n", netfeed / rate("nc -N"));
   if (rate("nc -N") > 0 && rate("npafeed") > 0)
     printf("npafeed / nc -N: %.2f (aim: 0.9 or more)\n", rate("npafeed") / rate("nc -N"));
   if (rate("cups socket backend") > 0)
-    printf("netfeed raw / cups socket backend: %.2f (aim: 1 or more)\n", netfeed / rate("cups socket backend"));
+    printf("netfeed raw / cups socket backend: %.2f (aim: 1 or more)\n",
+           netfeed / rate("cups socket backend"));
 }
 
 }  // namespace
@@ -206,10 +216,19 @@ int main(int argc, char **argv) {
   const std::vector<Tool> tools = {
       {"netfeed raw", {NETFEED_PATH, address}, {}, true, {"9100"}},
       {"nc -N", {"/usr/bin/nc", "-N", address, "9100"}, {}, true, {"9100"}},
-      {"cups socket backend", {CUPS_SOCKET_BACKEND, "1", "bench", "job", "1", "", job_path},
-       {"DEVICE_URI=socket://" + address + ":9100"}, false, {"9100"}},
+      {"cups socket backend",
+       {CUPS_SOCKET_BACKEND, "1", "bench", "job", "1", "", job_path},
+       {"DEVICE_URI=socket://" + address + ":9100"},
+       false,
+       {"9100"}},
       {"netfeed header 9400", {NETFEED_PATH, address}, {}, true, {"9400"}},
-      {"npafeed", {NPAFEED_PATH, "-S", address, "-u", "bench", address}, {}, true, {"npa:9400"}, true, 7},
+      {"npafeed",
+       {NPAFEED_PATH, "-S", address, "-u", "bench", address},
+       {},
+       true,
+       {"npa:9400"},
+       true,
+       7},
   };
   for (int run = 1; run <= kRuns; ++run)
     for (const Tool &tool : tools)

@@ -30,7 +30,8 @@ bool read_exactly(int fd, unsigned char *bytes, size_t count) {
 // the nine bytes of Start Job, answered with job id 1.
 bool start_npa_job(int fd) {
   unsigned char bytes[65536 + 4];
-  if (!read_exactly(fd, bytes, 2) || !read_exactly(fd, bytes + 2, (bytes[0] << 8 | bytes[1]) + 2u)) return false;
+  if (!read_exactly(fd, bytes, 2) || !read_exactly(fd, bytes + 2, (bytes[0] << 8 | bytes[1]) + 2u))
+    return false;
   if (!read_exactly(fd, bytes, 9)) return false;
   const unsigned char reply[] = {0xa5, 0x00, 0x06, 0x50, 0x05, 0x00, 0x00, 0x00, 0x01};
   return write(fd, reply, sizeof reply) == sizeof reply;

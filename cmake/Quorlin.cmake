@@ -3,6 +3,10 @@
 # The installation directory that every program's data lives under.
 set(QUORLIN_INSTALL_DIR "/usr/quorlin")
 
+# One folder per language, holding its message catalogue "Quorlin.cat" and
+# the client's help file "quorlin.help".
+set(QUORLIN_CATALOGS_DIR "${QUORLIN_INSTALL_DIR}/etc/catalogs")
+
 # quorlin_add_subfolders(a b c): add the listed subfolders that exist.
 function(quorlin_add_subfolders)
   foreach(folder IN LISTS ARGN)
@@ -36,6 +40,13 @@ function(quorlin_program name)
   install(TARGETS ${name} RUNTIME DESTINATION ${QUORLIN_INSTALL_DIR}/bin)
 endfunction()
 
+# quorlin_catalogue_data(file ...): files that the programs read from the
+# language's catalogs folder (the catalogue, the help file), installed for the
+# language "C", which the stock English language names link to.
+function(quorlin_catalogue_data)
+  install(FILES ${ARGN} DESTINATION ${QUORLIN_CATALOGS_DIR}/C)
+endfunction()
+
 # quorlin_fuzzer(name SOURCES ... LIBS ... CORPUS dir): a libFuzzer target,
 # built only with QUORLIN_FUZZ. In test builds a short bounded run over the
 # seed corpus is part of ctest; `make fuzz` runs it longer.
@@ -57,4 +68,15 @@ function(quorlin_fuzzer name)
                      ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus "${F_CORPUS}")
     set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 900 LABELS fuzz)
   endif()
+endfunction()
+
+# quorlin_netns_gtest(name SOURCES ... LIBS ...): a GoogleTest executable
+# whose every case runs in network namespaces of its own (label "netns";
+# skipped with status 77 where namespaces are refused).
+function(quorlin_netns_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:quorlin_netns_main>)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} quorlin_netns_harness GTest::gmock GTest::gtest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS netns)
 endfunction()

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "hooks.h"
-#include "host.h"
-#include "nls.h"
-#include "validfunctions.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/hooks.h"
+#include "datamodel/host.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ int valid_printer_host(const char *text) {
   return 0;
 }
 
-int VALIDHOSTORNULLFUNCTNAME(const char *text) { return empty(text) ? 1 : valid_printer_host(text); }
+int VALIDHOSTORNULLFUNCTNAME(const char *text) {
+  return empty(text) ? 1 : valid_printer_host(text);
+}
 
 int valid_not_null(const char *text) {
   if (!empty(text)) return 1;
@@ -48,7 +50,8 @@ int valid_ip(const char *text) {
 int valid_hardware_addr(const char *text) {
   if (empty(text)) return 0;
   bool valid = std::strlen(text) == kHardwareAddressDigits;
-  for (const char *c = text; valid && *c; ++c) valid = std::isxdigit(static_cast<unsigned char>(*c));
+  for (const char *c = text; valid && *c; ++c)
+    valid = std::isxdigit(static_cast<unsigned char>(*c));
   if (valid) return 1;
   NLSCreateErrorNode(304, 6, "IHA", nullptr, text);
   return 0;

@@ -1,7 +1,7 @@
 // The bidirectional class of a printer: whether, and how, it can be reached
 // for its status, its operator panel and its graphic view.
-#include "gengui.h"
-#include "qnclientutils.h"
+#include "datamodel/gengui.h"
+#include "datamodel/qnclientutils.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ int isBidi(PrinterHost *printer) {
   unsigned type = printer->entry->printer_type;
   unsigned flags = printer->entry->features;
   if (type > kLastPrinterType)
-    return all(flags, 0x40 | 0x80 | 0x20) && any(flags, 0x1 | 0x800) && any(flags, 0x1000 | 0x4 | 0x100)
+    return all(flags, 0x40 | 0x80 | 0x20) && any(flags, 0x1 | 0x800) &&
+                   any(flags, 0x1000 | 0x4 | 0x100)
                ? 3
                : 0;
   PrinterStatus *status = findStatus(printer);

@@ -8,7 +8,7 @@
 // on reading against the nodes before it, whose records they then share.
 #pragma once
 
-#include "nodes.h"
+#include "datamodel/nodes.h"
 
 // A file holds at most this many nodes (the reader's table keeps one slot
 // empty to end its name search).

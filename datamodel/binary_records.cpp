@@ -1,4 +1,4 @@
-#include "binary_records.h"
+#include "datamodel/binary_records.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,7 +55,8 @@ bool storable_string(const char *text) {
 int write_int(int fd, int value) {
   unsigned int u = static_cast<unsigned int>(value);
   unsigned char bytes[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
-                            static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
+                            static_cast<unsigned char>(u >> 16),
+                            static_cast<unsigned char>(u >> 24)};
   if (write_all(fd, bytes, sizeof bytes)) return 0;
   fprintf(stderr, "manage_binary: write_int(): \nwrite failed on:  %d", value);
   return -1;
@@ -94,7 +95,8 @@ int read_code(int fd, int *value) {
   unsigned char b[4];
   if (read_all(fd, b, sizeof b) != sizeof b) return -1;
   *value = static_cast<int>(static_cast<unsigned int>(b[0]) | static_cast<unsigned int>(b[1]) << 8 |
-                            static_cast<unsigned int>(b[2]) << 16 | static_cast<unsigned int>(b[3]) << 24);
+                            static_cast<unsigned int>(b[2]) << 16 |
+                            static_cast<unsigned int>(b[3]) << 24);
   return 0;
 }
 

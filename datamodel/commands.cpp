@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "utilities.h"
+#include "datamodel/commands.h"
+#include "datamodel/utilities.h"
 
 namespace {
 
@@ -111,11 +111,14 @@ int run_command_status(char **words, darray **output, CommandStatus *status) {
   if (waited == child && WIFEXITED(wstatus)) result.exitStatus = WEXITSTATUS(wstatus);
   if (waited == child && WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
   if (status) *status = result;
-  bool succeeded = result.started && waited == child && WIFEXITED(wstatus) && result.exitStatus == 0;
+  bool succeeded =
+      result.started && waited == child && WIFEXITED(wstatus) && result.exitStatus == 0;
   return succeeded ? 0 : -1;
 }
 
-int run_command(char **words, darray **output) { return run_command_status(words, output, nullptr); }
+int run_command(char **words, darray **output) {
+  return run_command_status(words, output, nullptr);
+}
 
 int srun_command(const char *format, ...) {
   va_list args;

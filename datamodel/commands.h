@@ -2,7 +2,7 @@
 // success or failure.
 #pragma once
 
-#include "darray.h"
+#include "datamodel/darray.h"
 
 struct CommandStatus {
   int started;     // 0 when the program could not be started

@@ -1,6 +1,6 @@
 // Copiers of the links and of the form records. Copies are deep and start at
 // their default, not at the source's state.
-#include "nodes.h"
+#include "datamodel/nodes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "isvalid.h"
-#include "nodes.h"
+#include "datamodel/isvalid.h"
+#include "datamodel/nodes.h"
 
 namespace {
 
@@ -209,7 +209,8 @@ StringNode *create_string_option(int validType, const char *defaultValue, const 
                                  const char *includeSet, int maxLength,
                                  const char *validationFunction, const char *printerCode) {
   if (maxLength < lenstr(defaultValue)) {
-    std::printf("Error: Maximum length of this field is less than the length of the default string.\n");
+    std::printf(
+        "Error: Maximum length of this field is less than the length of the default string.\n");
     return nullptr;
   }
   if (sharesCharacter(includeSet, excludeSet)) {
@@ -360,8 +361,8 @@ DddNode *create_ddd_node(const char *transport) {
   return node;
 }
 
-FunctionNode *createFunctionNode(const char *label, const char *next, int argument1,
-                                 int argument2, int argument3) {
+FunctionNode *createFunctionNode(const char *label, const char *next, int argument1, int argument2,
+                                 int argument3) {
   auto *node = newRecord<FunctionNode>();
   if (!node) return nullptr;
   if (!copyStrings({{&node->label, label}, {&node->next, next}})) {
@@ -400,7 +401,8 @@ NodeArray *createNodeArray(int wanted) {
   if (!array) return nullptr;
   array->capacity = std::max(wanted, 10);
   array->last = -1;
-  array->items = static_cast<NodePtr **>(Malloc(sizeof(NodePtr *) * static_cast<size_t>(array->capacity)));
+  array->items =
+      static_cast<NodePtr **>(Malloc(sizeof(NodePtr *) * static_cast<size_t>(array->capacity)));
   if (!array->items) {
     Free(array);
     return nullptr;

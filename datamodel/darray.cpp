@@ -1,6 +1,6 @@
 // The growable string array. It allocates without the data model's retries
 // so that the programs linking it alone need nothing else.
-#include "darray.h"
+#include "datamodel/darray.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -94,7 +94,8 @@ int darray_delete(darray *a, const char *s) {
   for (int i = 0; i < a->count; ++i) {
     if (std::strcmp(a->items[i], s) != 0) continue;
     std::free(a->items[i]);
-    std::memmove(&a->items[i], &a->items[i + 1], static_cast<size_t>(a->count - i - 1) * sizeof(char *));
+    std::memmove(&a->items[i], &a->items[i + 1],
+                 static_cast<size_t>(a->count - i - 1) * sizeof(char *));
     a->items[--a->count] = nullptr;
     return 1;
   }

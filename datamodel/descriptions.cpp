@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "atomic_file.h"
-#include "paths.h"
-#include "text_lines.h"
-#include "utilities.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/atomic_file.h"
+#include "datamodel/text_lines.h"
+#include "datamodel/utilities.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ void addPrinterDescriptionToFile(const char *source, const char *output) {
   std::string description;
   bool found = false;
   if (status == 0 && lines)
-    for (int i = 0; i < lines->count && !found; ++i) found = descriptionOf(lines->items[i], description);
+    for (int i = 0; i < lines->count && !found; ++i)
+      found = descriptionOf(lines->items[i], description);
   darray_free(&lines);
   if (!found) return;
   char *base = baseName(output);

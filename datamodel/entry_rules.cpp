@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "isvalid.h"
-#include "validfunctions.h"
+#include "datamodel/isvalid.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 

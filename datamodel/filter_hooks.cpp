@@ -1,5 +1,5 @@
 // The filters and tools never talk to the management server: the protocol's
 // time-out hook has nothing to re-arm.
-#include "qn_engine.h"
+#include "protocol/qn_engine.h"
 
 void startTimeOut() {}

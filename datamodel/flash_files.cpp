@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "nls.h"
-#include "validfunctions.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Destructors of the links and of the form and description records.
 #include <initializer_list>
 
-#include "nodes.h"
-#include "printer.h"
+#include "datamodel/nodes.h"
+#include "datamodel/printer.h"
 
 namespace {
 
@@ -195,9 +195,9 @@ void freeErrorNode(ErrorNode *node) {
 
 void freePddNode(PddNode *node) {
   if (!node) return;
-  for (char *s : {node->tag, node->init_sequence, node->banner_init_sequence, node->init_modes,
-                  node->end_string, node->special_string1, node->special_string2,
-                  node->special_string3})
+  for (char *s :
+       {node->tag, node->init_sequence, node->banner_init_sequence, node->init_modes,
+        node->end_string, node->special_string1, node->special_string2, node->special_string3})
     Free(s);
   Free(node);
 }

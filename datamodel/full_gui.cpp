@@ -2,8 +2,8 @@
 // information.
 #include <algorithm>
 
-#include "nls.h"
-#include "printer.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/printer.h"
 
 namespace {
 

@@ -21,10 +21,10 @@ char *GenGuiGetIconDir();
 // One row of printers.def.
 struct PrinterTypeEntry {
   uint16_t type;
-  char *directory;      // the pixmap directory, "/" and the row's name
-  char *icons[3];       // no error, error, unknown state
+  char *directory;           // the pixmap directory, "/" and the row's name
+  char *icons[3];            // no error, error, unknown state
   OpPanelDefinition *panel;  // cached panel definition, null until read
-  void *fullGui;        // the graphic view's cached definition, its own
+  void *fullGui;             // the graphic view's cached definition, its own
 };
 
 struct PrinterTypeList {

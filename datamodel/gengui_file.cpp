@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "gengui.h"
-#include "gengui_syntax.h"
-#include "hooks.h"
-#include "nls.h"
-#include "paths.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_syntax.h"
+#include "datamodel/hooks.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "gengui.h"
-#include "gengui_oppanel.h"
-#include "hooks.h"
-#include "memory.h"
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_oppanel.h"
+#include "datamodel/hooks.h"
+#include "datamodel/memory.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ int countOf(short type) {
 
 // A pointer to element i of one of the type's arrays, or null.
 template <auto Array, int OpPanelDefinition::*Count>
-auto elementOf(short type, int i) -> std::remove_reference_t<decltype(OPgetDefinition(type)->*Array)> {
+auto elementOf(short type, int i)
+    -> std::remove_reference_t<decltype(OPgetDefinition(type)->*Array)> {
   OpPanelDefinition *d = OPgetDefinition(type);
   return d && i >= 0 && i < d->*Count ? d->*Array + i : nullptr;
 }
@@ -110,14 +111,16 @@ PanelButton *OPgetButton(short type, int i) {
 }
 
 PanelSound *OPgetSound(short type, int i) {
-  PanelSound **sound = elementOf<&OpPanelDefinition::sounds, &OpPanelDefinition::soundCount>(type, i);
+  PanelSound **sound =
+      elementOf<&OpPanelDefinition::sounds, &OpPanelDefinition::soundCount>(type, i);
   return sound ? *sound : nullptr;
 }
 
 int OPgetScrLength(short type) {
   const OpPanelDefinition *d = OPgetDefinition(type);
   int length = 0;
-  for (int i = 0; d && i < d->screenCount; ++i) length = std::max(length, spanEnd(d->screens[i].text));
+  for (int i = 0; d && i < d->screenCount; ++i)
+    length = std::max(length, spanEnd(d->screens[i].text));
   return length;
 }
 
@@ -128,7 +131,8 @@ int OPgetAttLength(short type) {
   int length = 0;
   for (int i = 0; d && i < d->screenCount; ++i)
     length = std::max(length, spanEnd(d->screens[i].attribute));
-  for (int i = 0; d && i < d->ledCount; ++i) length = std::max(length, spanEnd(d->leds[i].attribute));
+  for (int i = 0; d && i < d->ledCount; ++i)
+    length = std::max(length, spanEnd(d->leds[i].attribute));
   for (int i = 0; d && i < d->soundCount; ++i)
     length = std::max(length, spanEnd(d->sounds[i]->attribute));
   return length;

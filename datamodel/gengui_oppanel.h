@@ -10,40 +10,40 @@
 struct PanelSpan {
   int offset;
   int length;
-  int count;    // value pairs
+  int count;        // value pairs
   int (*pairs)[2];  // {raw, shown}; null when count is 0
 };
 
 struct PanelScreen {
-  int column, row;          // in the character layout
+  int column, row;  // in the character layout
   int rows, columns;
-  int x, y;                 // in the window layout
+  int x, y;  // in the window layout
   int windowRows, windowColumns;
   char *normalFont;
-  char *underlineFont;      // the normal font when the file names none
-  PanelSpan text;           // no pairs
+  char *underlineFont;  // the normal font when the file names none
+  PanelSpan text;       // no pairs
   PanelSpan attribute;
 };
 
 struct PanelLed {
-  int column, row;          // in the character layout
+  int column, row;  // in the character layout
   int width, height;
-  int x, y;                 // in the window layout
+  int x, y;  // in the window layout
   int windowWidth, windowHeight;
   int labelColumn, labelRow;
-  char *label;              // a leading "*" means the label is not shown
+  char *label;  // a leading "*" means the label is not shown
   PanelSpan attribute;
   unsigned char shape;
 };
 
 struct PanelButton {
-  int column, row;          // in the character layout
-  int width, height;        // in characters
-  int x, y;                 // in the window layout
+  int column, row;    // in the character layout
+  int width, height;  // in characters
+  int x, y;           // in the window layout
   int pixelWidth, pixelHeight;
   int labelColumn, labelRow;
-  char *label;              // "*" alone means no label
-  int code;                 // sent to the server when the button is pressed
+  char *label;  // "*" alone means no label
+  int code;     // sent to the server when the button is pressed
   unsigned char flag;
 };
 
@@ -52,7 +52,7 @@ struct PanelSound {
 };
 
 struct OpPanelDefinition {
-  int rows, columns;        // of the character layout
+  int rows, columns;  // of the character layout
   int screenCount;
   PanelScreen *screens;
   int ledCount;

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "gengui.h"
-#include "gengui_oppanel.h"
-#include "gengui_scan.h"
-#include "memory.h"
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_oppanel.h"
+#include "datamodel/gengui_scan.h"
+#include "datamodel/memory.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // front ends draw the panel from.
 #pragma once
 
-#include "printer.h"
+#include "datamodel/printer.h"
 
 struct PanelSpan;
 

@@ -1,4 +1,4 @@
-#include "gengui_scan.h"
+#include "datamodel/gengui_scan.h"
 
 #include <cctype>
 #include <cerrno>

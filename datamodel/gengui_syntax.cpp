@@ -1,5 +1,5 @@
 // The .def syntax parser.
-#include "gengui_syntax.h"
+#include "datamodel/gengui_syntax.h"
 
 #include <cstring>
 

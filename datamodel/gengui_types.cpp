@@ -1,11 +1,11 @@
 // The printer types list read from printers.def, and its look-ups.
 #include <string>
 
-#include "gengui.h"
-#include "gengui_oppanel.h"
-#include "gengui_scan.h"
-#include "memory.h"
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_oppanel.h"
+#include "datamodel/gengui_scan.h"
+#include "datamodel/memory.h"
 
 namespace {
 

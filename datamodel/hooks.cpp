@@ -1,7 +1,7 @@
 // The program hooks, starting as the filters' versions.
-#include "hooks.h"
+#include "datamodel/hooks.h"
 
-#include "host.h"
+#include "datamodel/host.h"
 
 int QNprint = 0;
 int CanRemove = 0;
@@ -16,8 +16,8 @@ void noInterfaceCommand(PrinterHost *, int) {}
 void noPanelLock(int, PrinterHost *) {}
 
 const ProgramHooks kFilterHooks = {
-    noTool, noTool, noProgramNames, noTool, noPrinters, noPrinters,
-    dropHostEntry, noInterfaceCommand, noPanelLock,
+    noTool,     noTool,        noProgramNames,     noTool,      noPrinters,
+    noPrinters, dropHostEntry, noInterfaceCommand, noPanelLock,
 };
 
 ProgramHooks installed = kFilterHooks;

@@ -12,12 +12,12 @@ struct PrinterHost;
 struct HostEntry;
 
 struct ProgramHooks {
-  int (*getRealName)();               // index of the running tool (0 quorlin)
-  int (*getTempName)();               // index of the tool a form runs for
-  char **(*getProgramNames)();        // the tool names by index, or null
-  int (*noCache)();                   // 1 when definition files are not cached
-  NodeArray *(*getAllPrinters)();     // or null
-  NodeArray *(*getCurrentlyViewedPrinters)();  // or null
+  int (*getRealName)();                          // index of the running tool (0 quorlin)
+  int (*getTempName)();                          // index of the tool a form runs for
+  char **(*getProgramNames)();                   // the tool names by index, or null
+  int (*noCache)();                              // 1 when definition files are not cached
+  NodeArray *(*getAllPrinters)();                // or null
+  NodeArray *(*getCurrentlyViewedPrinters)();    // or null
   void (*setCurrentHostEntry)(HostEntry *host);  // takes the entry over
   void (*interfaceCommands)(PrinterHost *printer, int command);
   void (*Panel_Lock)(int lockState, PrinterHost *printer);

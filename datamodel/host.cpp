@@ -1,14 +1,14 @@
 // Host entries.
-#include "host.h"
+#include "datamodel/host.h"
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
 #include <cstring>
 
-#include "memory.h"
-#include "nls.h"
-#include "resolver.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/memory.h"
+#include "datamodel/resolver.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ int copyHostEntry(HostEntry *to, const struct hostent *from) {
   to->h_aliases = nullptr;
   to->h_addrtype = from->h_addrtype;
   to->h_length = from->h_length;
-  to->h_addr_list = (from->h_addr_list && from->h_addr_list[0]) ? newAddressList(from->h_addr_list[0])
-                                                                : nullptr;
+  to->h_addr_list =
+      (from->h_addr_list && from->h_addr_list[0]) ? newAddressList(from->h_addr_list[0]) : nullptr;
   if (!to->h_addr_list) {
     NLSCreateErrorNode(301, 1, "IME", nullptr, "copymem", 473);
     return -1;
@@ -64,7 +64,8 @@ void freeHostEntry(HostEntry *host) {
 
 uint32_t hostAddress(const HostEntry *host) {
   uint32_t address = 0;
-  if (host && host->h_addr_list && host->h_addr_list[0]) std::memcpy(&address, host->h_addr_list[0], 4);
+  if (host && host->h_addr_list && host->h_addr_list[0])
+    std::memcpy(&address, host->h_addr_list[0], 4);
   return address;
 }
 

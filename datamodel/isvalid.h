@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "darray.h"
-#include "nodes.h"
+#include "datamodel/darray.h"
+#include "datamodel/nodes.h"
 
 // Values by tag. The value of the first entry with that tag below node, or
 // null.

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lp_queue.h"
-#include "paths.h"
-#include "spool_files.h"
-#include "utilities.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/lp_queue.h"
+#include "datamodel/spool_files.h"
+#include "datamodel/utilities.h"
 
 int isThisType(const char *name, int kind) {
   switch (kind) {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "commands.h"
-#include "lp_queue.h"
-#include "paths.h"
-#include "utilities.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/commands.h"
+#include "datamodel/lp_queue.h"
+#include "datamodel/utilities.h"
 
 LpQueueState lpQueueState(const char *name, std::string *command) {
   std::string lpstat = paths::lp_command(paths::LpCommand::lpstat);

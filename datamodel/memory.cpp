@@ -1,5 +1,5 @@
 // Allocation with retries, and the null-tolerant string helpers.
-#include "memory.h"
+#include "datamodel/memory.h"
 
 #include <unistd.h>
 
@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "nls.h"
-#include "paths.h"
-#include "qn_hexdump.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "common_libraries/trace/trace_switch.h"
 
 namespace {
 

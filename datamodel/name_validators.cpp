@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "lp_queue.h"
-#include "nls.h"
-#include "spool_files.h"
-#include "utilities.h"
-#include "validfunctions.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/hooks.h"
+#include "datamodel/lp_queue.h"
+#include "datamodel/spool_files.h"
+#include "datamodel/utilities.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 

@@ -2,16 +2,17 @@
 #include <cstring>
 #include <string>
 
-#include "isvalid.h"
-#include "nls.h"
-#include "utilities.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/isvalid.h"
+#include "datamodel/utilities.h"
 
 namespace {
 
 // A committed text that a refused value must not replace.
 class SavedText {
  public:
-  SavedText(char *buffer, int size) : buffer_(buffer), kept_(buffer ? buffer : "", static_cast<size_t>(size)) {}
+  SavedText(char *buffer, int size)
+      : buffer_(buffer), kept_(buffer ? buffer : "", static_cast<size_t>(size)) {}
   void restore() { std::memcpy(buffer_, kept_.data(), kept_.size()); }
 
  private:
@@ -107,7 +108,8 @@ char *getSetMenuNode(MenuNode *menu, const char *tag, const char *value) {
 
 char *getSetListNode(ListNode *list, const char *tag, const char *value) {
   if (!list || cmpstr(list->tag, tag) != 0) return nullptr;
-  if (!value) return list->saved >= 0 && list->saved < list->count ? list->items[list->saved].value : nullptr;
+  if (!value)
+    return list->saved >= 0 && list->saved < list->count ? list->items[list->saved].value : nullptr;
   for (int i = 0; i < list->count; ++i) {
     if (cmpstr(list->items[i].value, value) == 0) {
       list->current = i;

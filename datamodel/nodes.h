@@ -11,7 +11,7 @@
 // freeMenuNode(top, 0).
 #pragma once
 
-#include "memory.h"
+#include "datamodel/memory.h"
 
 struct PrinterHost;
 struct PrinterOpPanel;
@@ -23,33 +23,33 @@ struct LedLight;
 // What the record of a link is.
 enum NodeType : int {
   NODE_PLACEHOLDER = 0,
-  NODE_MENU = 1,            // MenuNode
-  NODE_HELP = 2,            // darray of lines; not freed with the link
-  NODE_LIST = 3,            // ListNode
-  NODE_EXISTING_LIST = 4,   // ListNode of existing queues or devices
-  NODE_STRING = 5,          // StringNode
-  NODE_NUMBER = 6,          // NumberNode
-  NODE_ERROR = 7,           // ErrorNode
-  NODE_PDD = 8,             // PddNode
-  NODE_DDD = 9,             // DddNode
-  NODE_STATIC = 10,         // StaticNode
-  NODE_PANEL = 11,          // PrinterOpPanel
-  NODE_STATUS = 12,         // PrinterStatus
-  NODE_STATUS_LINES = 13,   // the front end's; not freed with the link
-  NODE_PRINTER = 14,        // PrinterHost
-  NODE_FULL_GUI = 15,       // PrinterFullGUI
-  NODE_FUNCTION = 16,       // FunctionNode
-  NODE_FONT = 17,           // the front end's; not freed with the link
-  NODE_PICTURE = 19,        // the front end's; not freed with the link
-  NODE_END_ARRAY = 20,      // EndArrayNode
-  NODE_INDEX = 21,          // IndexNode
-  NODE_SCREEN_TIMEOUT = 22, // a timer id in the record word; not freed
-  NODE_SCREEN_LABEL = 23,   // ScreenLabel
-  NODE_LED = 24,            // LedLight
-  NODE_STATUS_LIST = 25,    // NodeArray of status definitions; not freed
-  NODE_STATUS_DEF = 26,     // status definition; not freed with the link
-  NODE_PICTURE_PART = 27,   // the front end's; not freed with the link
-  NODE_COMMAND_ERRORS = 28, // darray of a command's lines; not freed
+  NODE_MENU = 1,             // MenuNode
+  NODE_HELP = 2,             // darray of lines; not freed with the link
+  NODE_LIST = 3,             // ListNode
+  NODE_EXISTING_LIST = 4,    // ListNode of existing queues or devices
+  NODE_STRING = 5,           // StringNode
+  NODE_NUMBER = 6,           // NumberNode
+  NODE_ERROR = 7,            // ErrorNode
+  NODE_PDD = 8,              // PddNode
+  NODE_DDD = 9,              // DddNode
+  NODE_STATIC = 10,          // StaticNode
+  NODE_PANEL = 11,           // PrinterOpPanel
+  NODE_STATUS = 12,          // PrinterStatus
+  NODE_STATUS_LINES = 13,    // the front end's; not freed with the link
+  NODE_PRINTER = 14,         // PrinterHost
+  NODE_FULL_GUI = 15,        // PrinterFullGUI
+  NODE_FUNCTION = 16,        // FunctionNode
+  NODE_FONT = 17,            // the front end's; not freed with the link
+  NODE_PICTURE = 19,         // the front end's; not freed with the link
+  NODE_END_ARRAY = 20,       // EndArrayNode
+  NODE_INDEX = 21,           // IndexNode
+  NODE_SCREEN_TIMEOUT = 22,  // a timer id in the record word; not freed
+  NODE_SCREEN_LABEL = 23,    // ScreenLabel
+  NODE_LED = 24,             // LedLight
+  NODE_STATUS_LIST = 25,     // NodeArray of status definitions; not freed
+  NODE_STATUS_DEF = 26,      // status definition; not freed with the link
+  NODE_PICTURE_PART = 27,    // the front end's; not freed with the link
+  NODE_COMMAND_ERRORS = 28,  // darray of a command's lines; not freed
 };
 
 // The link of every tree. Alone on the heap (create_node_ptr) or held by
@@ -63,9 +63,9 @@ struct NodePtr {
 struct MenuNode {
   char *title;
   char *prompt;
-  char *help;       // help topic tag
-  char *next;       // next function run on accept ("name()"), may be empty
-  int count;        // children; the capacity when the menu is used as a stack
+  char *help;  // help topic tag
+  char *next;  // next function run on accept ("name()"), may be empty
+  int count;   // children; the capacity when the menu is used as a stack
   char *tag;
   NodePtr *children;
 };
@@ -73,9 +73,9 @@ struct MenuNode {
 struct ListStruct {
   char *label;
   char *description;
-  char *value;         // what selecting the item stores
+  char *value;  // what selecting the item stores
   char *printer_code;
-  char *next;          // next function of the item
+  char *next;  // next function of the item
 };
 
 // A single-choice list (types 3 and 4).
@@ -84,8 +84,8 @@ struct ListNode {
   char *description;
   char *tag;
   char *help;
-  int current;      // item now selected
-  int saved;        // committed selection, what a get returns
+  int current;  // item now selected
+  int saved;    // committed selection, what a get returns
   int defaultItem;
   int count;
   ListStruct *items;
@@ -102,16 +102,16 @@ enum ValidCharClass : int {
 
 struct StringNode {
   char *title;
-  char *description;   // also the prompt
+  char *description;  // also the prompt
   char *tag;
   char *help;
   char *next;
-  char *value;         // maxLength + 1 bytes: the text being edited
-  char *saved;         // maxLength + 1 bytes: the committed text
+  char *value;  // maxLength + 1 bytes: the text being edited
+  char *saved;  // maxLength + 1 bytes: the committed text
   char *defaultValue;
-  int validType;       // ValidCharClass mask
-  char *includeSet;    // further accepted characters
-  char *excludeSet;    // characters never accepted (wins over the rest)
+  int validType;     // ValidCharClass mask
+  char *includeSet;  // further accepted characters
+  char *excludeSet;  // characters never accepted (wins over the rest)
   int maxLength;
   char *validationFunction;  // a ValidFunctArray name, may be empty
   char *printerCode;
@@ -125,18 +125,18 @@ struct NumberNode {
   char *next;
   char *tag;
   char *help;
-  char *valueText;     // width + 1 bytes
-  int current;         // the value being edited
-  int saved;           // the committed value
+  char *valueText;  // width + 1 bytes
+  int current;      // the value being edited
+  int saved;        // the committed value
   int defaultValue;
   int decimals;
   int minimum;
   int maximum;
   char *validationFunction;
   char *printerCode;
-  int width;           // digits of the maximum, + 1 with decimals
+  int width;  // digits of the maximum, + 1 with decimals
   unsigned char changed;
-  int numberType;      // carried from the description
+  int numberType;  // carried from the description
 };
 
 struct StaticNode {
@@ -192,7 +192,7 @@ struct EndArrayNode {
 // A growable array of pointers, as a rule of links. It owns its item block,
 // not the items.
 struct NodeArray {
-  int last;      // index of the last used slot, -1 when empty
+  int last;  // index of the last used slot, -1 when empty
   int capacity;
   NodePtr **items;
 };
@@ -261,8 +261,8 @@ PddNode *create_pdd_node(char *tag, char *init_sequence, char *banner_init_seque
                          char *special_string2, char *special_string3, int special_char1,
                          int special_char2, int special_char3);
 DddNode *create_ddd_node(const char *transport);
-FunctionNode *createFunctionNode(const char *label, const char *next, int argument1,
-                                 int argument2, int argument3);
+FunctionNode *createFunctionNode(const char *label, const char *next, int argument1, int argument2,
+                                 int argument3);
 IndexNode *createIndexNode(const char *label, const char *tag, int index);
 EndArrayNode *createEndArrayNode(const char *label, const char *tag);
 // Capacity max(wanted, 10), empty.

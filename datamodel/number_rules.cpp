@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "isvalid.h"
-#include "nls.h"
-#include "utilities.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/isvalid.h"
+#include "datamodel/utilities.h"
 
 namespace {
 
@@ -76,7 +76,9 @@ int isValidNumber(const char *text, const NumberNode *node) {
   return 0;
 }
 
-void numberToLong(NumberNode *node) { node->current = clampToInt(truncatedValue(node->valueText, node)); }
+void numberToLong(NumberNode *node) {
+  node->current = clampToInt(truncatedValue(node->valueText, node));
+}
 
 void numberToString(NumberNode *node) {
   char *text = longPlusDecToString(node->current, node->decimals);

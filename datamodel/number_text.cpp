@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <string>
 
-#include "isvalid.h"
-#include "memory.h"
-#include "utilities.h"
+#include "datamodel/isvalid.h"
+#include "datamodel/memory.h"
+#include "datamodel/utilities.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ char *longPlusDecToString(long value, int decimals) {
   if (decimals <= 0) return createString(kLongestText, std::to_string(value).c_str());
   // The magnitude's digits, padded so that at least one is left of the
   // decimal character.
-  unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
   std::string digits = std::to_string(magnitude);
   size_t places = std::min(static_cast<size_t>(decimals), kLongestText);
   if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');

@@ -1,5 +1,5 @@
 // Name/value chains in the order their pairs were added.
-#include "nodes.h"
+#include "datamodel/nodes.h"
 
 OptionList *addOptionValue(const char *name, const char *value, OptionList *list) {
   OptionList *pair = createOptionList(name, value);

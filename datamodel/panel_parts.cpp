@@ -1,7 +1,7 @@
 // The nodes of a printer's panel emulation: one per LED and screen label.
 #include <cstdio>
 
-#include "printer.h"
+#include "datamodel/printer.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "nls.h"
-#include "paths.h"
-#include "utilities.h"
-#include "validfunctions.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/utilities.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ int valid_banner_file(const char *text) {
   int found = darray_find(banners, name.c_str());
   if (!found) {
     NLSCreateErrorNode(542, 6, "NFP", nullptr, name.c_str());
-    for (int i = 0; i < banners->count; ++i) NLSCreateErrorNode(332, 6, "NF", nullptr, banners->items[i]);
+    for (int i = 0; i < banners->count; ++i)
+      NLSCreateErrorNode(332, 6, "NF", nullptr, banners->items[i]);
   }
   darray_free(&banners);
   return found;

@@ -1,10 +1,10 @@
 // Node arrays, and menus used as stacks.
 #include <cstring>
 
-#include "hooks.h"
-#include "nls.h"
-#include "nodes.h"
-#include "printer.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/hooks.h"
+#include "datamodel/nodes.h"
+#include "datamodel/printer.h"
 
 namespace {
 

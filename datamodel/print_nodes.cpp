@@ -1,7 +1,7 @@
 // The debug dump of node trees.
 #include <cstdio>
 
-#include "binary_description.h"
+#include "datamodel/binary_description.h"
 
 namespace {
 
@@ -12,11 +12,16 @@ void heading(const char *kind) { printf("Printing -------  %s NODE -------------
 // The word of a child's type in a short menu listing.
 const char *type_word(int type) {
   switch (type) {
-    case NODE_MENU: return "\tMENU";
-    case NODE_LIST: return "\tSCLIST";
-    case NODE_STRING: return "\tSTRING";
-    case NODE_NUMBER: return "\tNUMBER";
-    default: return "\tUnknown";
+    case NODE_MENU:
+      return "\tMENU";
+    case NODE_LIST:
+      return "\tSCLIST";
+    case NODE_STRING:
+      return "\tSTRING";
+    case NODE_NUMBER:
+      return "\tNUMBER";
+    default:
+      return "\tUnknown";
   }
 }
 
@@ -121,13 +126,26 @@ void print_ddd_node(const DddNode *d) {
 void print_node_ptr(const NodePtr *node, int flag) {
   if (!node || !node->record) return;
   switch (node->type) {
-    case NODE_MENU: print_menu_node(static_cast<const MenuNode *>(node->record), flag); break;
-    case NODE_LIST: print_list_node(static_cast<const ListNode *>(node->record)); break;
-    case NODE_STRING: print_string_node(static_cast<const StringNode *>(node->record)); break;
-    case NODE_NUMBER: print_number_node(static_cast<const NumberNode *>(node->record)); break;
-    case NODE_PDD: print_pdd_node(static_cast<const PddNode *>(node->record)); break;
-    case NODE_DDD: print_ddd_node(static_cast<const DddNode *>(node->record)); break;
-    default: break;
+    case NODE_MENU:
+      print_menu_node(static_cast<const MenuNode *>(node->record), flag);
+      break;
+    case NODE_LIST:
+      print_list_node(static_cast<const ListNode *>(node->record));
+      break;
+    case NODE_STRING:
+      print_string_node(static_cast<const StringNode *>(node->record));
+      break;
+    case NODE_NUMBER:
+      print_number_node(static_cast<const NumberNode *>(node->record));
+      break;
+    case NODE_PDD:
+      print_pdd_node(static_cast<const PddNode *>(node->record));
+      break;
+    case NODE_DDD:
+      print_ddd_node(static_cast<const DddNode *>(node->record));
+      break;
+    default:
+      break;
   }
 }
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "host.h"
-#include "nodes.h"
-#include "qn_response.h"
+#include "datamodel/host.h"
+#include "datamodel/nodes.h"
+#include "protocol/qn_response.h"
 
 struct StatusNode;
 
@@ -31,9 +31,9 @@ struct PrinterHost {
 
 // Record of the node "STATUS".
 struct PrinterStatus {
-  NodeArray *mainList;         // status definitions, never owned
+  NodeArray *mainList;  // status definitions, never owned
   NodeArray *infoList;  // status definitions, never owned
-  StatusNode *highest;         // null when there is none
+  StatusNode *highest;  // null when there is none
   // The front end's handles: status row, description label, window, icon
   // window, extended list and informational list.
   void *statusRow;
@@ -42,7 +42,7 @@ struct PrinterStatus {
   void *iconWindow;
   void *extendedList;
   void *infoListWidget;
-  int retrieving;              // status registrations not yet answered
+  int retrieving;  // status registrations not yet answered
   unsigned char down;
   unsigned char refreshPending;
   unsigned char changed;
@@ -57,7 +57,7 @@ struct PrinterOpPanel {
   char *screen;               // owned, or null
   unsigned char *attributes;  // owned, or null
   void *panelWindow;          // the front end's, owned (freed with the panel)
-  void *panelHandle;         // the front end's, not owned
+  void *panelHandle;          // the front end's, not owned
   void *viewPanel;            // the front end's, owned (freed with the panel)
   unsigned char blink;
   unsigned char changed;
@@ -65,16 +65,16 @@ struct PrinterOpPanel {
   uint16_t printerType;
   int screenLength;
   int attributeLength;
-  int lockState;              // 0 not supported, 3 unlocked, 4 locked
+  int lockState;  // 0 not supported, 3 unlocked, 4 locked
 };
 
 // Record of the node "Full GUI".
 struct PrinterFullGUI {
-  void *board;             // the front end's window handles
+  void *board;  // the front end's window handles
   void *iconButton;
   void *tileBoard;
-  GeneralInfo *info;       // owned deep copy, may be null
-  NodeArray *pictures;     // owned as an array; its items are the front end's
+  GeneralInfo *info;    // owned deep copy, may be null
+  NodeArray *pictures;  // owned as an array; its items are the front end's
   int buttonBarIndex;
 };
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "nls.h"
-#include "qnclientutils.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/qnclientutils.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Printers: their records, entries and addresses.
 #include <arpa/inet.h>
 
-#include "nls.h"
-#include "printer.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/printer.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ void copyPrinterEntry(PrinterEntry *to, const PrinterEntry *from) {
   replaceString(&to->read_community, from->read_community);
   replaceString(&to->write_community, from->write_community);
   Free(to->description);
-  to->description = unknownDescription(from->description) ? NLSText(424) : dupstr(from->description);
+  to->description =
+      unknownDescription(from->description) ? NLSText(424) : dupstr(from->description);
   to->printer_type = from->printer_type;
   to->adapter_type = from->adapter_type;
   to->features = from->features;

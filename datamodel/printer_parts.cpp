@@ -1,5 +1,5 @@
 // A printer's status and panel records.
-#include "printer.h"
+#include "datamodel/printer.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ NodePtr *createPrinterStatus(PrinterHost *printer) {
   status->infoList = createNodeArray(10);
   status->down = 1;
   NodePtr *node = nullptr;
-  if (status->mainList && status->infoList)
-    node = create_node_ptr(NODE_STATUS, status, "STATUS");
+  if (status->mainList && status->infoList) node = create_node_ptr(NODE_STATUS, status, "STATUS");
   if (!node || pushNodeArray(printer->parts, node) != 0) {
     traceMallocFailure();
     freeNodePtr(node, 0);

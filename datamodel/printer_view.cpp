@@ -1,4 +1,4 @@
-#include "printer_view.h"
+#include "datamodel/printer_view.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "hooks.h"
-#include "nls.h"
-#include "paths.h"
-#include "qnclientutils.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/hooks.h"
+#include "datamodel/qnclientutils.h"
 
 namespace {
 
@@ -128,7 +128,8 @@ char readPrinterViewListFile(const char *name, char **addresses, int capacity, i
   if (!headerOnly && addresses && count) {
     readLine(file, line);
     char word[256];
-    while (*count < capacity && std::fscanf(file, "%255s", word) == 1) addresses[(*count)++] = dupstr(word);
+    while (*count < capacity && std::fscanf(file, "%255s", word) == 1)
+      addresses[(*count)++] = dupstr(word);
   }
   std::fclose(file);
   return 1;
@@ -146,7 +147,8 @@ void savePrinterView(int *selection, const char *name, char **server) {
   if (NodeArray *printers = getAllPrinters()) {
     for (int i = 0; i <= printers->last; ++i) {
       NodePtr *node = printers->items[i];
-      auto *printer = node && node->type == NODE_PRINTER ? static_cast<PrinterHost *>(node->record) : nullptr;
+      auto *printer =
+          node && node->type == NODE_PRINTER ? static_cast<PrinterHost *>(node->record) : nullptr;
       if (printer && printer->entry && selected(selection, printer->number))
         std::fprintf(file, "%s\n", getAddressFormatted(printer->entry));
     }

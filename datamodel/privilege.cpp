@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "nls.h"
-#include "paths.h"
-#include "utilities.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/hooks.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The program's option list, newest pair first.
 #include <cstring>
 
-#include "utilities.h"
+#include "datamodel/utilities.h"
 
 OptionList *option_list = nullptr;
 

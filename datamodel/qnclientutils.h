@@ -4,8 +4,8 @@
 // outstanding at the management server.
 #pragma once
 
-#include "printer.h"
-#include "qn_engine.h"
+#include "datamodel/printer.h"
+#include "protocol/qn_engine.h"
 
 // Addresses. The static results are overwritten by the next call.
 // The 4 address bytes of the entry and a NUL.

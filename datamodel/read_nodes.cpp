@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "binary_description.h"
-#include "binary_records.h"
-#include "qn_hexdump.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "datamodel/binary_description.h"
+#include "datamodel/binary_records.h"
 
 namespace {
 
@@ -85,9 +85,9 @@ int read_number_node() {
   int ints[5];  // default, decimals, minimum, maximum, number type
   if (read_block("read_number_node", 7, s, keep) || read_ints(ints, 5) || !keep) return -1;
   // title, tag, description, help, next, printer code, validation function
-  NumberNode *node = createNumberNode(s[0].c_str(), s[2].c_str(), s[1].c_str(), s[3].c_str(),
-                                      s[4].c_str(), ints[0], ints[1], ints[2], ints[3],
-                                      s[6].c_str(), s[5].c_str(), ints[4]);
+  NumberNode *node =
+      createNumberNode(s[0].c_str(), s[2].c_str(), s[1].c_str(), s[3].c_str(), s[4].c_str(),
+                       ints[0], ints[1], ints[2], ints[3], s[6].c_str(), s[5].c_str(), ints[4]);
   if (!node) return -1;
   return add_node(NODE_NUMBER, node, s[1].c_str());
 }
@@ -161,8 +161,8 @@ int read_list_node() {
   std::vector<Item> items;
   if (read_items(ints[1], items, keep) || !keep) return -1;
   // label, tag, description, help
-  ListNode *list = createListNode(s[0].c_str(), s[2].c_str(), s[1].c_str(), s[3].c_str(), ints[0],
-                                  ints[1]);
+  ListNode *list =
+      createListNode(s[0].c_str(), s[2].c_str(), s[1].c_str(), s[3].c_str(), ints[0], ints[1]);
   if (!list) return -1;
   fill_items(list, items);
   return add_node(NODE_LIST, list, s[1].c_str());
@@ -237,13 +237,26 @@ int read_node_ptr() {
   int code;
   if (read_code(fd, &code)) return -1;
   switch (static_cast<NodeFileCode>(code)) {
-    case NodeFileCode::String: read_string_node(); break;
-    case NodeFileCode::SCList: read_list_node(); break;
-    case NodeFileCode::Number: read_number_node(); break;
-    case NodeFileCode::Menu: read_menu_node(); break;
-    case NodeFileCode::Ddd: read_ddd_node(); break;
-    case NodeFileCode::Pdd: read_pdd_node(); break;
-    default: break;  // an unknown code, or an item outside a list: one word skipped
+    case NodeFileCode::String:
+      read_string_node();
+      break;
+    case NodeFileCode::SCList:
+      read_list_node();
+      break;
+    case NodeFileCode::Number:
+      read_number_node();
+      break;
+    case NodeFileCode::Menu:
+      read_menu_node();
+      break;
+    case NodeFileCode::Ddd:
+      read_ddd_node();
+      break;
+    case NodeFileCode::Pdd:
+      read_pdd_node();
+      break;
+    default:
+      break;  // an unknown code, or an item outside a list: one word skipped
   }
   return 0;
 }

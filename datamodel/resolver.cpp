@@ -1,4 +1,4 @@
-#include "resolver.h"
+#include "datamodel/resolver.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

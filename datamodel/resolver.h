@@ -7,8 +7,8 @@
 #include <string>
 
 struct ResolvedHost {
-  std::string name;   // the canonical name
-  uint32_t address;   // IPv4, network order
+  std::string name;  // the canonical name
+  uint32_t address;  // IPv4, network order
 };
 
 std::optional<ResolvedHost> resolveHostName(const std::string &name);

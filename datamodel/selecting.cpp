@@ -1,14 +1,14 @@
-#include "selecting.h"
+#include "datamodel/selecting.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "qn_requests.h"
-#include "qnclientutils.h"
-#include "status.h"
+#include "datamodel/hooks.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/status.h"
+#include "protocol/qn_requests.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ void splitSelectionList(darray *tokens, char subnet, const char *pattern) {
 
 char stringSearch(const darray *tokens, const char *text) {
   if (!tokens || tokens->count == 0) return 1;
-  if (tokens->count == 1 && !wildcard(tokens->items[0])) return text && std::strcmp(text, tokens->items[0]) == 0;
+  if (tokens->count == 1 && !wildcard(tokens->items[0]))
+    return text && std::strcmp(text, tokens->items[0]) == 0;
   size_t position = 0;
   for (int i = 0; i < tokens->count; ++i) {
     const char *token = tokens->items[i];

@@ -2,8 +2,8 @@
 // the host name, the nickname or the address, and the active printer.
 #pragma once
 
-#include "darray.h"
-#include "qn_engine.h"
+#include "datamodel/darray.h"
+#include "protocol/qn_engine.h"
 
 // Commands given to the front end through interfaceCommands.
 enum InterfaceCommand : int {

@@ -1,7 +1,7 @@
 // The printer requests of the client and the count of those the management
 // server has not answered yet.
-#include "qn_requests.h"
-#include "qnclientutils.h"
+#include "datamodel/qnclientutils.h"
+#include "protocol/qn_requests.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ void addPrinterToServer(PrinterHost *printer, QnCallback callback) {
 
 void getPrinterFromServer(PrinterHost *printer, QnCallback callback) {
   if (!printer || !printer->entry) return;
-  pending(printer, qn_get_printer(&printer->entry->address, callback, printer->number), REQUEST_ENTRY);
+  pending(printer, qn_get_printer(&printer->entry->address, callback, printer->number),
+          REQUEST_ENTRY);
 }
 
 void getEntry() { ++outstanding; }

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "paths.h"
-#include "spool_files.h"
-#include "utilities.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/spool_files.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

@@ -5,19 +5,19 @@
 
 #include <cstdint>
 
-#include "printer.h"
-#include "qn_engine.h"
+#include "datamodel/printer.h"
+#include "protocol/qn_engine.h"
 
 struct StatusBody;
 
 // One status definition: the record of a node of type 26 named by its key.
 struct StatusNode {
-  char *key;          // the node's name, shared with it
-  char *shortText;    // owned
-  char *longText;     // owned
+  char *key;                   // the node's name, shared with it
+  char *shortText;             // owned
+  char *longText;              // owned
   unsigned char error;         // the condition is an error
   unsigned char graphicError;  // read by the graphic view
-  int priority;       // the smaller, the more important
+  int priority;                // the smaller, the more important
   int statusClass;
 };
 

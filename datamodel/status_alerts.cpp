@@ -2,10 +2,10 @@
 #include <map>
 #include <string>
 
-#include "nodes.h"
-#include "qn_response.h"
-#include "status.h"
-#include "status_internal.h"
+#include "datamodel/nodes.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
@@ -33,10 +33,18 @@ std::map<std::string, NodePtr *> definitionsMade;
 
 const UnknownAlertKind &kindOf(uint32_t severity, int *&counter) {
   switch (severity) {
-    case 1: counter = &unmatchedOther; return kOther;
-    case 3: counter = &unmatchedCritical; return kCritical;
-    case 4: counter = &unmatchedWarning; return kWarning;
-    default: counter = &unmatchedDefault; return kDefault;
+    case 1:
+      counter = &unmatchedOther;
+      return kOther;
+    case 3:
+      counter = &unmatchedCritical;
+      return kCritical;
+    case 4:
+      counter = &unmatchedWarning;
+      return kWarning;
+    default:
+      counter = &unmatchedDefault;
+      return kDefault;
   }
 }
 
@@ -51,8 +59,9 @@ NodePtr *unmatchedAlertDefinition(const StatusAlertEntry &alert, const std::stri
   if (made != definitionsMade.end()) return made->second;
   const std::string name = kind.prefix + std::to_string(*counter);
   // A printer's text is shown as sent, never read as a catalogue reference.
-  NodePtr *node = makeStatusDefinition(name.c_str(), kind.statusClass, kind.priority, kind.graphicError,
-                                       kind.error, alert.description, alert.description);
+  NodePtr *node =
+      makeStatusDefinition(name.c_str(), kind.statusClass, kind.priority, kind.graphicError,
+                           kind.error, alert.description, alert.description);
   if (!node) return nullptr;
   if (!appendStatusNode(generalStatusList(), node)) {
     freeStatusDefinition(node);

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "memory.h"
-#include "nodes.h"
-#include "printer.h"
-#include "qn_response.h"
-#include "qnclientutils.h"
-#include "status.h"
-#include "status_internal.h"
+#include "datamodel/hooks.h"
+#include "datamodel/memory.h"
+#include "datamodel/nodes.h"
+#include "datamodel/printer.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ bool addKey(NodeArray *list, const std::string &key, int printerType) {
   if (tracing()) {
     if (node) {
       auto *definition = static_cast<StatusNode *>(node->record);
-      std::printf("Key %s Found. Status: %s:%s\n", key.c_str(), definition->shortText, definition->longText);
+      std::printf("Key %s Found. Status: %s:%s\n", key.c_str(), definition->shortText,
+                  definition->longText);
     } else {
       std::printf("Key %s Not Found.\n", key.c_str());
     }
@@ -50,7 +51,8 @@ void makeRegularList(NodeArray *list, uint16_t code, int printerType) {
   emptyList(list);
   const std::vector<std::string> keys = regularStatusKeys(code, printerType);
   for (const std::string &key : keys) addKey(list, key, printerType);
-  if (tracing()) std::printf("Total R statuses returned from the server: %d\n", static_cast<int>(keys.size()));
+  if (tracing())
+    std::printf("Total R statuses returned from the server: %d\n", static_cast<int>(keys.size()));
   orderAndSortStatusList(list);
 }
 
@@ -84,14 +86,15 @@ void keepAlertText(PrinterHost *printer, PrinterStatus *record, StatusAlertEntry
   record->alertSeen = 1;
 }
 
-void makeAlertList(NodeArray *list, StatusAlertEntry *alerts, PrinterHost *printer, PrinterStatus *record,
-                   int printerType) {
+void makeAlertList(NodeArray *list, StatusAlertEntry *alerts, PrinterHost *printer,
+                   PrinterStatus *record, int printerType) {
   emptyList(list);
   keepAlertText(printer, record, alerts);
   for (const StatusAlertEntry *alert = alerts; alert; alert = alert->next) {
     const std::string key = alertStatusKey(*alert);
     if (addKey(list, key, printerType)) continue;
-    if (NodePtr *made = unmatchedAlertDefinition(*alert, key)) addKey(list, made->name, printerType);
+    if (NodePtr *made = unmatchedAlertDefinition(*alert, key))
+      addKey(list, made->name, printerType);
   }
   orderAndSortStatusList(list);
 }
@@ -185,7 +188,8 @@ void setNewErrorStates(StatusNode *changes, int count) {
     }
   NodeArray *viewed = getCurrentlyViewedPrinters();
   for (int i = 0; viewed && i <= viewed->last; ++i) {
-    PrinterHost *printer = viewed->items[i] ? static_cast<PrinterHost *>(viewed->items[i]->record) : nullptr;
+    PrinterHost *printer =
+        viewed->items[i] ? static_cast<PrinterHost *>(viewed->items[i]->record) : nullptr;
     PrinterStatus *record = findStatus(printer);
     if (!record) continue;
     orderAndSortStatusList(record->mainList);

@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <string>
 
-#include "gengui.h"
-#include "gengui_scan.h"
-#include "hooks.h"
-#include "memory.h"
-#include "nls.h"
-#include "nodes.h"
-#include "qn_hexdump.h"
-#include "status.h"
-#include "status_internal.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_scan.h"
+#include "datamodel/hooks.h"
+#include "datamodel/memory.h"
+#include "datamodel/nodes.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
 
 namespace {
 
@@ -88,7 +88,8 @@ void initStatusArray() {
     if (!list) return;
     readDefinitions(path, list);
     if (noCache())
-      std::printf("Last status item for printer #%d is: %d\n", types->entries[i].type, list->last + 1);
+      std::printf("Last status item for printer #%d is: %d\n", types->entries[i].type,
+                  list->last + 1);
   }
 }
 
@@ -111,7 +112,9 @@ NodePtr *makeStatusDefinition(const char *key, int statusClass, int priority, in
   record->error = static_cast<unsigned char>(error);
   record->shortText = dupstr(shortText);
   record->longText = dupstr(longText);
-  NodePtr *node = record->shortText && record->longText ? create_node_ptr(NODE_STATUS_DEF, record, key) : nullptr;
+  NodePtr *node = record->shortText && record->longText
+                      ? create_node_ptr(NODE_STATUS_DEF, record, key)
+                      : nullptr;
   if (!node) {
     Free(record->shortText);
     Free(record->longText);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "qn_response.h"
-#include "status_internal.h"
+#include "datamodel/status_internal.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
@@ -21,10 +21,14 @@ bool isHpType(int printerType) { return printerType >= 2001 && printerType <= 30
 // A block's value as a 16-bit number; a text or no value counts as 0.
 unsigned valueAsWord(const ExtStatusBlock &block) {
   switch (block.value_type) {
-    case QN_VALUE_BYTE: return block.value.byte;
-    case QN_VALUE_WORD: return block.value.word;
-    case QN_VALUE_LONG: return block.value.number & 0xFFFF;
-    default: return 0;
+    case QN_VALUE_BYTE:
+      return block.value.byte;
+    case QN_VALUE_WORD:
+      return block.value.word;
+    case QN_VALUE_LONG:
+      return block.value.number & 0xFFFF;
+    default:
+      return 0;
   }
 }
 
@@ -61,9 +65,11 @@ int extendedStatusKind(const ExtStatusBlock &block) {
   const int l = block.location, id = block.id, c = block.alert_code;
   switch (block.area) {
     case 1:
-    case 3: return kInput;
+    case 3:
+      return kInput;
     case 2:
-    case 4: return kOutput;
+    case 4:
+      return kOutput;
     case 5:
       if (l == 1 && id < kUnset && c == 1) return kInput;
       if (l == 2 && id < kUnset && c == kUnset) return kOutput;
@@ -85,7 +91,8 @@ int extendedStatusKind(const ExtStatusBlock &block) {
       if ((l == 8 && oneOf(c, {1, 2, 4, 5, 6, kUnset})) || (l == 7 && oneOf(c, {5, kUnset})))
         return kOther;
       return kPlain;
-    default: return kPlain;
+    default:
+      return kPlain;
   }
 }
 
@@ -95,7 +102,9 @@ std::string extendedStatusKey(char list, const ExtStatusBlock &block, int printe
                     std::to_string(block.location) + "I";
   const std::string id = std::to_string(block.id);
   switch (extendedStatusKind(block)) {
-    case kPlain: key += id; break;
+    case kPlain:
+      key += id;
+      break;
     case kInput:
       if (block.area == 5 && block.location == 1 && block.alert_code == 1 && printerType >= 8 &&
           printerType <= 249)
@@ -103,8 +112,12 @@ std::string extendedStatusKey(char list, const ExtStatusBlock &block, int printe
       else
         key += inputSuffix(block.id, inputs);
       break;
-    case kOutput: key += "O" + id; break;
-    case kOther: key += "S" + id; break;
+    case kOutput:
+      key += "O" + id;
+      break;
+    case kOther:
+      key += "S" + id;
+      break;
   }
   key += "C" + std::to_string(block.alert_code);
   if (block.area >= 1 && block.area <= 4) {

@@ -2,9 +2,9 @@
 #include <utility>
 #include <vector>
 
-#include "nls.h"
-#include "nodes.h"
-#include "status.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/nodes.h"
+#include "datamodel/status.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Asking the management server to send, or to stop sending, a printer's
 // status.
-#include "printer.h"
-#include "qn_requests.h"
-#include "qnclientutils.h"
-#include "status.h"
+#include "datamodel/printer.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/status.h"
+#include "protocol/qn_requests.h"
 
 void registerStatus(PrinterHost *printer, QnCallback callback) {
   PrinterStatus *status = findStatus(printer);

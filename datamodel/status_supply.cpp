@@ -3,10 +3,10 @@
 #include <span>
 #include <string>
 
-#include "nls.h"
-#include "qn_response.h"
-#include "status.h"
-#include "status_internal.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
+#include "protocol/qn_response.h"
 
 char TonerStatusArray[kSupplyPrinters][kSupplySlots][kSupplyFields][kSupplyFieldSize];
 
@@ -22,9 +22,11 @@ void setField(char *field, const std::string &text) {
 // The field each key of the printer type goes to; the keys are tried in
 // field order, so a type has as many fields as it names keys.
 std::span<const char *const> supplyKeys(int printerType, int slot) {
-  static const char *const kLevels[] = {"TOTAL_LEVELS", "CUR_LEVEL", "TONER_CAPACITY", "PAGES_PRINTED"};
+  static const char *const kLevels[] = {"TOTAL_LEVELS", "CUR_LEVEL", "TONER_CAPACITY",
+                                        "PAGES_PRINTED"};
   static const char *const kDotCounts[] = {"MAX_DOT_COUNT", "CURR_DOT_COUNT"};
-  if (printerType == 15 || (oneOf(printerType, {8, 9, 18, 19, 20, 21}) && slot != 5)) return kLevels;
+  if (printerType == 15 || (oneOf(printerType, {8, 9, 18, 19, 20, 21}) && slot != 5))
+    return kLevels;
   if (printerType == 13 || printerType == 14) return kDotCounts;
   return {};
 }
@@ -32,7 +34,8 @@ std::span<const char *const> supplyKeys(int printerType, int slot) {
 }  // namespace
 
 void storeSupplyText(int printerNumber, int printerType, int slot, const char *text) {
-  if (printerNumber < 0 || printerNumber >= kSupplyPrinters || slot < 1 || slot > kSupplySlots || !text)
+  if (printerNumber < 0 || printerNumber >= kSupplyPrinters || slot < 1 || slot > kSupplySlots ||
+      !text)
     return;
   const std::span<const char *const> keys = supplyKeys(printerType, slot);
   if (keys.empty()) return;
@@ -64,7 +67,7 @@ char *supplyColorName(uint8_t index, const GeneralInfo *info) {
       {"TONER:", {2572, 2573, 2575, 2574, 0, 0, 0}},
       {"DRUM:", {2576, 2577, 0, 2578, 0, 0, 0}},
   };
-  static const char *const kColours[7] = {":black", ":cyan", ":yellow", ":magenta",
+  static const char *const kColours[7] = {":black",      ":cyan",      ":yellow",      ":magenta",
                                           ":photoblack", ":photocyan", ":photomagenta"};
   const GeneralSupplyTable *supplies = info ? info->supplies : nullptr;
   if (!supplies) return nullptr;

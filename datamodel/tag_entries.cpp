@@ -1,12 +1,12 @@
-#include "tag_entries.h"
+#include "datamodel/tag_entries.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "host.h"
-#include "memory.h"
-#include "nls.h"
-#include "tag_table.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/host.h"
+#include "datamodel/memory.h"
+#include "protocol/tag_table.h"
 
 namespace {
 
@@ -14,9 +14,7 @@ namespace {
 constexpr const char *kWarrantyTag = "printer_warranty_2";
 constexpr int kWarrantyBase = 1996;
 
-int tagType(int tag) {
-  return tag >= 0 && tag < QN_MAX_TAGS ? tags_table_array[tag].type : 0;
-}
+int tagType(int tag) { return tag >= 0 && tag < QN_MAX_TAGS ? tags_table_array[tag].type : 0; }
 
 long number(const char *text) { return std::strtol(text, nullptr, 10); }
 
@@ -40,7 +38,8 @@ void convertToDataType(int tag, void *value, const char *text) {
       word->number = static_cast<uint8_t>(number(text));
       break;
     case INTEGER_TYPE:
-      word->number = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(number(text))));
+      word->number =
+          static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(number(text))));
       break;
     case P_INTEGER_TYPE:
     case ENUM_WORD_TYPE:

@@ -2,7 +2,7 @@
 // from the texts of its forms, in the value forms of the tag codec.
 #pragma once
 
-#include "tag_vars.h"
+#include "protocol/tag_vars.h"
 
 // A new element for the tag named tagName with the value converted from
 // valueText by the tag's type; null for a tag the table does not know.

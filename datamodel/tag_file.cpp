@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hooks.h"
-#include "nls.h"
-#include "text_lines.h"
-#include "utilities.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/hooks.h"
+#include "datamodel/text_lines.h"
+#include "datamodel/utilities.h"
 
 int Get_tag_value(const char *path, const char *tag, char *value) {
   FILE *file = path ? std::fopen(path, "r") : nullptr;
@@ -46,12 +46,19 @@ int file_type(const char *path, const char *kind) {
   struct stat info;
   if (!path || !kind || lstat(path, &info) != 0) return -1;
   const char *actual = "unknown";
-  if (S_ISREG(info.st_mode)) actual = "regular";
-  else if (S_ISDIR(info.st_mode)) actual = "directory";
-  else if (S_ISCHR(info.st_mode)) actual = "character";
-  else if (S_ISBLK(info.st_mode)) actual = "block";
-  else if (S_ISLNK(info.st_mode)) actual = "link";
-  else if (S_ISSOCK(info.st_mode)) actual = "socket";
-  else if (S_ISFIFO(info.st_mode)) actual = "fifo";
+  if (S_ISREG(info.st_mode))
+    actual = "regular";
+  else if (S_ISDIR(info.st_mode))
+    actual = "directory";
+  else if (S_ISCHR(info.st_mode))
+    actual = "character";
+  else if (S_ISBLK(info.st_mode))
+    actual = "block";
+  else if (S_ISLNK(info.st_mode))
+    actual = "link";
+  else if (S_ISSOCK(info.st_mode))
+    actual = "socket";
+  else if (S_ISFIFO(info.st_mode))
+    actual = "fifo";
   return std::strcmp(actual, kind) == 0 ? 0 : -1;
 }

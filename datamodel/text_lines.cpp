@@ -1,4 +1,4 @@
-#include "text_lines.h"
+#include "datamodel/text_lines.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 // helpers.
 #pragma once
 
-#include "darray.h"
-#include "nodes.h"
+#include "datamodel/darray.h"
+#include "datamodel/nodes.h"
 
 // Privilege. Decided on the first call, which also sets the process's user
 // id (root for a privileged tool other than quorlin, else the real user);

@@ -1,6 +1,6 @@
 // The table of named validation functions.
-#include "nodes.h"
-#include "validfunctions.h"
+#include "datamodel/nodes.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 

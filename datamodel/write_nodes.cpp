@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "binary_description.h"
-#include "binary_records.h"
+#include "datamodel/binary_description.h"
+#include "datamodel/binary_records.h"
 
 namespace {
 
@@ -28,7 +28,11 @@ int write_ints(int fd, std::initializer_list<int> values) {
 // Nodes of the types a file holds.
 bool written_type(int type) {
   switch (type) {
-    case NODE_STRING: case NODE_LIST: case NODE_NUMBER: case NODE_MENU: case NODE_DDD:
+    case NODE_STRING:
+    case NODE_LIST:
+    case NODE_NUMBER:
+    case NODE_MENU:
+    case NODE_DDD:
     case NODE_PDD:
       return true;
     default:
@@ -55,10 +59,10 @@ int write_string_node(int fd, const StringNode *n) {
     return -1;
   }
   if (write_code(fd, NodeFileCode::String) ||
-      write_string_block(fd, {text(n->title), text(n->tag), text(n->description), text(n->help),
-                              text(n->next), text(n->defaultValue), text(n->excludeSet),
-                              text(n->includeSet), text(n->validationFunction),
-                              text(n->printerCode)}))
+      write_string_block(
+          fd, {text(n->title), text(n->tag), text(n->description), text(n->help), text(n->next),
+               text(n->defaultValue), text(n->excludeSet), text(n->includeSet),
+               text(n->validationFunction), text(n->printerCode)}))
     return -1;
   return write_ints(fd, {n->validType, n->maxLength});
 }
@@ -71,8 +75,8 @@ int write_list_struct(int fd, const ListStruct *item) {
 
 int write_list_node(int fd, const ListNode *list) {
   if (write_code(fd, NodeFileCode::SCList) ||
-      write_string_block(fd, {text(list->label), text(list->tag), text(list->description),
-                              text(list->help)}) ||
+      write_string_block(
+          fd, {text(list->label), text(list->tag), text(list->description), text(list->help)}) ||
       write_ints(fd, {list->defaultItem, list->count}))
     return -1;
   for (int i = 0; i < list->count; i++)
@@ -91,7 +95,8 @@ int write_number_node(int fd, const NumberNode *n) {
 int write_menu_node(int fd, const MenuNode *menu) {
   // The reader takes at most this many names from the block of children.
   if (menu->count > kMaxBlockStrings) {
-    fprintf(stderr, "manage_binary: write_menu_node(): \nmenu '%s' has %d entries, at most %d fit.\n",
+    fprintf(stderr,
+            "manage_binary: write_menu_node(): \nmenu '%s' has %d entries, at most %d fit.\n",
             text(menu->tag), menu->count, kMaxBlockStrings);
     return -1;
   }
@@ -127,12 +132,18 @@ int write_node_ptr(int fd, const NodePtr *node) {
     return -1;
   }
   switch (node->type) {
-    case NODE_STRING: return write_string_node(fd, static_cast<const StringNode *>(node->record));
-    case NODE_LIST: return write_list_node(fd, static_cast<const ListNode *>(node->record));
-    case NODE_NUMBER: return write_number_node(fd, static_cast<const NumberNode *>(node->record));
-    case NODE_MENU: return write_menu_node(fd, static_cast<const MenuNode *>(node->record));
-    case NODE_DDD: return write_ddd_node(fd, static_cast<const DddNode *>(node->record));
-    default: return write_pdd_node(fd, static_cast<const PddNode *>(node->record));
+    case NODE_STRING:
+      return write_string_node(fd, static_cast<const StringNode *>(node->record));
+    case NODE_LIST:
+      return write_list_node(fd, static_cast<const ListNode *>(node->record));
+    case NODE_NUMBER:
+      return write_number_node(fd, static_cast<const NumberNode *>(node->record));
+    case NODE_MENU:
+      return write_menu_node(fd, static_cast<const MenuNode *>(node->record));
+    case NODE_DDD:
+      return write_ddd_node(fd, static_cast<const DddNode *>(node->record));
+    default:
+      return write_pdd_node(fd, static_cast<const PddNode *>(node->record));
   }
 }
 

@@ -1,4 +1,4 @@
-#include "adapter_types.h"
+#include "netscout/adapter_types.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "alloc.h"
+#include "netscout/alloc.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "trace.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 
@@ -28,7 +28,8 @@ template <typename Try>
 void *until_allocated(const char *what, unsigned seconds, Try attempt) {
   for (int tries = 1;; ++tries) {
     if (void *p = attempt()) return p;
-    if (tracing(kTraceAllocation)) trace("|    %s failed .. try #%d:Sleeping for %u seconds\n", what, tries, seconds);
+    if (tracing(kTraceAllocation))
+      trace("|    %s failed .. try #%d:Sleeping for %u seconds\n", what, tries, seconds);
     functions.pause(seconds);
   }
 }
@@ -37,11 +38,13 @@ void *until_allocated(const char *what, unsigned seconds, Try attempt) {
 
 // Size 0 asks for one byte, so that success is never a null pointer.
 void *qn_malloc(std::size_t size) {
-  return until_allocated("malloc", qn_malloc_sleep, [&] { return functions.allocate(size ? size : 1); });
+  return until_allocated("malloc", qn_malloc_sleep,
+                         [&] { return functions.allocate(size ? size : 1); });
 }
 
 void *qn_realloc(void *block, std::size_t size) {
-  return until_allocated("realloc", qn_realloc_sleep, [&] { return functions.reallocate(block, size ? size : 1); });
+  return until_allocated("realloc", qn_realloc_sleep,
+                         [&] { return functions.reallocate(block, size ? size : 1); });
 }
 
 void *qn_calloc(std::size_t count, std::size_t size) {

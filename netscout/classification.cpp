@@ -1,4 +1,4 @@
-#include "classification.h"
+#include "netscout/classification.h"
 
 namespace netscout {
 namespace {
@@ -39,7 +39,8 @@ SysDescrVerdict classify_sysdescr(const std::string &t) {
   if (has(t, "KYOCERA") || has(t, "Kyocera")) return {SysDescrVerdict::kReport, 14, t};
   if (has(t, "IBM")) {
     bool network = has(t, "Network");
-    if ((network && (has(t, "Printer") || has(t, "InfoPrint"))) || (!network && has(t, "InfoPrint")))
+    if ((network && (has(t, "Printer") || has(t, "InfoPrint"))) ||
+        (!network && has(t, "InfoPrint")))
       return {SysDescrVerdict::kReport, 11, t};
     return {};
   }
@@ -57,7 +58,9 @@ std::string hp_model(const std::string &status) {
   return status.substr(at, status.find(';', at) - at);
 }
 
-bool npa_model_failed(std::uint8_t status) { return status == 1 || status == 2 || status == 0x80 || status == 0x88; }
+bool npa_model_failed(std::uint8_t status) {
+  return status == 1 || status == 2 || status == 0x80 || status == 0x88;
+}
 
 bool npa_ports_failed(std::uint8_t status) { return npa_model_failed(status) || status == 0x84; }
 
@@ -137,7 +140,8 @@ std::vector<ReportedPort> npa_port_listing(Reply r, bool ignore_status) {
       break;
     if (ignore_status && id != 0x11) status = 0;
     if (status != 1 && port != 9)
-      ports.push_back({port, text_fits ? std::string(r.begin() + text_at, r.begin() + text_at + l2) : ""});
+      ports.push_back(
+          {port, text_fits ? std::string(r.begin() + text_at, r.begin() + text_at + l2) : ""});
     if (!text_fits) break;
     at = text_at + l2;
   }

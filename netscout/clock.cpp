@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "netscout/clock.h"
 
 #include <ctime>
 

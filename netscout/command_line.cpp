@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "netscout/command_line.h"
 
 #include <getopt.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <optional>
 
-#include "nls.h"
-#include "search_list.h"
-#include "settings.h"
+#include "common_libraries/NLS/nls.h"
+#include "netscout/search_list.h"
+#include "netscout/settings.h"
 
 namespace netscout {
 namespace {

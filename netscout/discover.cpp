@@ -1,18 +1,18 @@
-#include "discover.h"
+#include "netscout/discover.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "adapter_types.h"
-#include "command_line.h"
-#include "found_printers.h"
-#include "mib.h"
-#include "nls.h"
-#include "npa.h"
-#include "probe.h"
-#include "probe_scheduler.h"
-#include "select_loop.h"
-#include "settings.h"
+#include "common_libraries/NLS/nls.h"
+#include "netscout/adapter_types.h"
+#include "netscout/command_line.h"
+#include "netscout/found_printers.h"
+#include "netscout/mib.h"
+#include "netscout/npa.h"
+#include "netscout/probe.h"
+#include "netscout/probe_scheduler.h"
+#include "netscout/select_loop.h"
+#include "netscout/settings.h"
 
 namespace netscout {
 namespace {
@@ -34,7 +34,8 @@ std::FILE *open_database(const std::string &path) {
 void write_dbfile(std::FILE *out) {
   const FoundPrinterTable &table = found_printers();
   if (settings().QNprint) {
-    if (table.num_of_printers() > 0) std::fprintf(out, "%d\n", std::max(0, adapter_type_index(table[0].adapter_type)));
+    if (table.num_of_printers() > 0)
+      std::fprintf(out, "%d\n", std::max(0, adapter_type_index(table[0].adapter_type)));
     return;
   }
   for (int i = 0; i < table.num_of_printers(); ++i) std::fputs(printer_line(table[i]).c_str(), out);

@@ -1,4 +1,4 @@
-#include "format.h"
+#include "netscout/format.h"
 
 #include <cstdarg>
 #include <cstdio>

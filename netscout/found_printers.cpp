@@ -1,4 +1,4 @@
-#include "found_printers.h"
+#include "netscout/found_printers.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "adapter_types.h"
-#include "format.h"
-#include "nls.h"
-#include "search_list.h"
-#include "settings.h"
-#include "trace.h"
+#include "common_libraries/NLS/nls.h"
+#include "netscout/adapter_types.h"
+#include "netscout/format.h"
+#include "netscout/search_list.h"
+#include "netscout/settings.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 namespace {
@@ -40,8 +40,10 @@ std::string address_text(const NetAddress &address) {
 
 std::string net_text(const NetAddress &address) {
   std::string dotted = address_text(address);
-  if (address.kind == QN_ADDRESS_PORT_CHARACTER) return format("%-20s (%02x)", dotted.c_str(), address.port);
-  if (address.kind == QN_ADDRESS_PORT_NUMBER) return format("%-20s (%04x)", dotted.c_str(), address.port);
+  if (address.kind == QN_ADDRESS_PORT_CHARACTER)
+    return format("%-20s (%02x)", dotted.c_str(), address.port);
+  if (address.kind == QN_ADDRESS_PORT_NUMBER)
+    return format("%-20s (%04x)", dotted.c_str(), address.port);
   return format("%-29s", dotted.c_str());
 }
 
@@ -134,13 +136,15 @@ FoundPrinter *FoundPrinterTable::get_printer_entry(const std::string &text, int 
   return entries_[index].get();
 }
 
-int FoundPrinterTable::add_printer(const std::string &text, int port, const std::string &read_community,
-                                   const std::string &write_community, int adapter_type, const char *host_name,
-                                   const std::string &description) {
+int FoundPrinterTable::add_printer(const std::string &text, int port,
+                                   const std::string &read_community,
+                                   const std::string &write_community, int adapter_type,
+                                   const char *host_name, const std::string &description) {
   in_addr_t ip = inet_addr(text.c_str());
   if (ip == INADDR_NONE) return 0;
   FoundPrinter &entry = insert_printer(kind1_address(ip, port));
-  entry.adapter_type = adapter_string[adapter_type >= 0 && adapter_type < kAdapterTypeCount ? adapter_type : 0];
+  entry.adapter_type =
+      adapter_string[adapter_type >= 0 && adapter_type < kAdapterTypeCount ? adapter_type : 0];
   entry.address_text = text;
   entry.description = description;
   entry.host_name = host_name ? std::optional<std::string>(host_name) : std::nullopt;
@@ -165,8 +169,8 @@ std::string printable(const std::string &text) {
 std::string printer_line(const FoundPrinter &e) {
   std::string host = printable(e.host_name.value_or("")), description = printable(e.description);
   return format("%-16s %c %-10s %-10s %-20s %-35s %s\n", e.address_text.c_str(), e.address.port,
-                e.read_community.c_str(), e.write_community.c_str(), e.adapter_type ? e.adapter_type : "",
-                host.c_str(), description.c_str());
+                e.read_community.c_str(), e.write_community.c_str(),
+                e.adapter_type ? e.adapter_type : "", host.c_str(), description.c_str());
 }
 
 std::string host_name_of(const std::string &text) {
@@ -175,7 +179,8 @@ std::string host_name_of(const std::string &text) {
   a.sin_family = AF_INET;
   if (inet_pton(AF_INET, text.c_str(), &a.sin_addr) != 1) return text;
   char name[NI_MAXHOST];
-  if (getnameinfo(reinterpret_cast<sockaddr *>(&a), sizeof a, name, sizeof name, nullptr, 0, NI_NAMEREQD) != 0)
+  if (getnameinfo(reinterpret_cast<sockaddr *>(&a), sizeof a, name, sizeof name, nullptr, 0,
+                  NI_NAMEREQD) != 0)
     return text;
   return name;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "qn_codec.h"
+#include "protocol/qn_codec.h"
 
 namespace netscout {
 

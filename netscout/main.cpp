@@ -3,13 +3,13 @@
 // management server (UPDATE mode).
 #include <string>
 
-#include "command_line.h"
-#include "discover.h"
-#include "found_printers.h"
-#include "nls.h"
-#include "settings.h"
-#include "trace.h"
-#include "update.h"
+#include "common_libraries/NLS/nls.h"
+#include "netscout/command_line.h"
+#include "netscout/discover.h"
+#include "netscout/found_printers.h"
+#include "netscout/settings.h"
+#include "netscout/trace.h"
+#include "netscout/update.h"
 
 int main(int argc, char **argv) {
   using namespace netscout;

@@ -1,10 +1,10 @@
-#include "mib.h"
+#include "netscout/mib.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
-#include "paths.h"
+#include "common_libraries/paths/paths.h"
 
 namespace netscout {
 namespace {
@@ -51,9 +51,11 @@ bool numeric(const std::string &part, oid &out) {
 std::string quoted_or_hex(const u_char *bytes, std::size_t length) {
   bool printable = true;
   for (std::size_t i = 0; i < length; ++i)
-    if ((bytes[i] < 0x20 || bytes[i] > 0x7e) && bytes[i] != '\n' && bytes[i] != '\r' && bytes[i] != '\t')
+    if ((bytes[i] < 0x20 || bytes[i] > 0x7e) && bytes[i] != '\n' && bytes[i] != '\r' &&
+        bytes[i] != '\t')
       printable = false;
-  if (printable) return "STRING: \"" + std::string(reinterpret_cast<const char *>(bytes), length) + "\"";
+  if (printable)
+    return "STRING: \"" + std::string(reinterpret_cast<const char *>(bytes), length) + "\"";
   std::string hex = "Hex-STRING:";
   char b[4];
   for (std::size_t i = 0; i < length; ++i) {
@@ -76,21 +78,25 @@ std::string print_any(const MibNode &, const variable_list &v) {
       return "OID: " + mib_sprint_objid(v.val.objid, v.val_len / sizeof(oid));
     case ASN_IPADDRESS:
       if (v.val_len != 4) break;
-      std::snprintf(n, sizeof n, "IpAddress: %u.%u.%u.%u", v.val.string[0], v.val.string[1], v.val.string[2],
-                    v.val.string[3]);
+      std::snprintf(n, sizeof n, "IpAddress: %u.%u.%u.%u", v.val.string[0], v.val.string[1],
+                    v.val.string[2], v.val.string[3]);
       return n;
     case ASN_COUNTER:
-      std::snprintf(n, sizeof n, "Counter32: %lu", static_cast<unsigned long>(*v.val.integer) & 0xffffffffUL);
+      std::snprintf(n, sizeof n, "Counter32: %lu",
+                    static_cast<unsigned long>(*v.val.integer) & 0xffffffffUL);
       return n;
     case ASN_GAUGE:
-      std::snprintf(n, sizeof n, "Gauge32: %lu", static_cast<unsigned long>(*v.val.integer) & 0xffffffffUL);
+      std::snprintf(n, sizeof n, "Gauge32: %lu",
+                    static_cast<unsigned long>(*v.val.integer) & 0xffffffffUL);
       return n;
     case ASN_TIMETICKS:
-      std::snprintf(n, sizeof n, "Timeticks: (%lu)", static_cast<unsigned long>(*v.val.integer) & 0xffffffffUL);
+      std::snprintf(n, sizeof n, "Timeticks: (%lu)",
+                    static_cast<unsigned long>(*v.val.integer) & 0xffffffffUL);
       return n;
     case ASN_COUNTER64:
       std::snprintf(n, sizeof n, "Counter64: %" PRIu64,
-                    (static_cast<std::uint64_t>(v.val.counter64->high) << 32) | (v.val.counter64->low & 0xffffffffUL));
+                    (static_cast<std::uint64_t>(v.val.counter64->high) << 32) |
+                        (v.val.counter64->low & 0xffffffffUL));
       return n;
     case ASN_NULL:
       return "NULL";
@@ -108,7 +114,8 @@ std::string wrong_type(const char *expected, const MibNode &node, const variable
 std::string print_integer(const MibNode &node, const variable_list &v) {
   if (v.type != ASN_INTEGER) return wrong_type("INTEGER", node, v);
   for (const MibEnum &e : node.enums)
-    if (e.value == *v.val.integer) return "INTEGER: " + e.label + "(" + std::to_string(e.value) + ")";
+    if (e.value == *v.val.integer)
+      return "INTEGER: " + e.label + "(" + std::to_string(e.value) + ")";
   return print_any(node, v);
 }
 
@@ -180,7 +187,8 @@ bool mib_read_objid(const std::string &name, Oid &out) {
   std::size_t start = 0;
   for (;;) {
     std::size_t dot = full.find('.', start);
-    std::string part = full.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string part =
+        full.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (out.size() == kMaxOidLength) return false;
     oid subid;
     const MibNode *node;

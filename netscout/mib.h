@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mib_tree.h"
+#include "netscout/mib_tree.h"
 
 namespace netscout {
 

@@ -1,4 +1,4 @@
-#include "mib_tree.h"
+#include "netscout/mib_tree.h"
 
 #include <cstring>
 #include <fstream>
@@ -44,7 +44,8 @@ bool readenums(Reader &in, std::vector<MibEnum> &enums) {
   while (more == 1) {
     std::uint32_t value, length;
     MibEnum e;
-    if (!in.number(1, more) || !in.number(2, value) || !in.number(2, length) || !in.text(length, e.label))
+    if (!in.number(1, more) || !in.number(2, value) || !in.number(2, length) ||
+        !in.text(length, e.label))
       return false;
     e.value = static_cast<int>(value);
     enums.push_back(std::move(e));
@@ -56,14 +57,15 @@ bool readenums(Reader &in, std::vector<MibEnum> &enums) {
 std::optional<Flags> read_record(Reader &in, MibNode &node) {
   std::uint32_t child, peer, reserved, subid, type, length, has_enums;
   std::string label;
-  if (!in.number(1, child) || !in.number(1, peer) || !in.number(1, reserved) || !in.text(kLabelField, label))
+  if (!in.number(1, child) || !in.number(1, peer) || !in.number(1, reserved) ||
+      !in.text(kLabelField, label))
     return std::nullopt;
   std::size_t end = label.find('\0');
   if (end == std::string::npos) return std::nullopt;
   label.resize(end);
   node.label = std::move(label);
-  if (!in.number(4, subid) || !in.number(2, type) || !in.number(2, length) || !in.text(length, node.description) ||
-      !in.number(1, has_enums))
+  if (!in.number(4, subid) || !in.number(2, type) || !in.number(2, length) ||
+      !in.text(length, node.description) || !in.number(1, has_enums))
     return std::nullopt;
   node.subid = subid;
   node.type = static_cast<std::uint16_t>(type);
@@ -113,7 +115,8 @@ std::unique_ptr<MibTree> parse_mib(std::span<const std::uint8_t> bytes) {
 std::unique_ptr<MibTree> read_mib(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
   if (file.bad()) return nullptr;
   return parse_mib(bytes);
 }

@@ -1,9 +1,9 @@
-#include "npa.h"
+#include "netscout/npa.h"
 
 #include <cstdio>
 
-#include "qn_debug.h"
-#include "trace.h"
+#include "netscout/trace.h"
+#include "protocol/qn_debug.h"
 
 namespace netscout {
 

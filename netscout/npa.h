@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "npa_engine.h"
+#include "netscout/npa_engine.h"
 
 namespace netscout {
 

@@ -1,12 +1,12 @@
-#include "npa_engine.h"
+#include "netscout/npa_engine.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 
-#include "npa_trace.h"
-#include "trace.h"
+#include "netscout/trace.h"
+#include "protocol/npa/npa_trace.h"
 
 namespace netscout {
 

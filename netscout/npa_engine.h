@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "clock.h"
-#include "npa_packet.h"
-#include "npa_socket.h"
+#include "netscout/clock.h"
+#include "netscout/npa_socket.h"
+#include "protocol/npa/npa_packet.h"
 
 namespace netscout {
 

@@ -1,4 +1,4 @@
-#include "npa_socket.h"
+#include "netscout/npa_socket.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

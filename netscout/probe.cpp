@@ -1,27 +1,30 @@
-#include "probe.h"
+#include "netscout/probe.h"
 
 #include <arpa/inet.h>
 
 #include <cerrno>
 
-#include "classification.h"
-#include "discover.h"
-#include "found_printers.h"
-#include "npa.h"
-#include "settings.h"
-#include "snmp_get.h"
+#include "netscout/classification.h"
+#include "netscout/discover.h"
+#include "netscout/found_printers.h"
+#include "netscout/npa.h"
+#include "netscout/settings.h"
+#include "netscout/snmp_get.h"
 
 namespace netscout {
 
 const char *const kPortCountObject =
     ".iso.org.dod.internet.private.enterprises.zentrok.adapter.ztkhdwr.ztkhdwrNumPorts.0";
-const char *const kCardObject = ".iso.org.dod.internet.private.enterprises.zentrok.adapter.opsys.opsysCardEC.0";
+const char *const kCardObject =
+    ".iso.org.dod.internet.private.enterprises.zentrok.adapter.opsys.opsysCardEC.0";
 const char *const kPrinterNameObject =
-    ".iso.org.dod.internet.private.enterprises.zentrok.printer.prtgen.prtgenInfoTable.prtgenInfoEntry."
+    ".iso.org.dod.internet.private.enterprises.zentrok.printer.prtgen.prtgenInfoTable."
+    "prtgenInfoEntry."
     "prtgenPrinterName.1";
 const char *const kSysDescrObject = ".iso.org.dod.internet.mgmt.mib-2.system.sysDescr.0";
 const char *const kHpStatusObject =
-    ".iso.org.dod.internet.private.enterprises.hp.nm.hp_system.net_peripheral.net_printer.generalDeviceStatus."
+    ".iso.org.dod.internet.private.enterprises.hp.nm.hp_system.net_peripheral.net_printer."
+    "generalDeviceStatus."
     "gdStatusId.0";
 
 namespace {
@@ -53,15 +56,18 @@ void ask(SnmpSession *session, const char *object, SnmpCallback callback, int va
 
 ProbeStart probe(const std::string &host) {
   netsnmp_variable_list *variables = nullptr;
-  if (!snmp_add_get_var_string(&variables, kPortCountObject) || !snmp_add_get_var_string(&variables, kCardObject)) {
+  if (!snmp_add_get_var_string(&variables, kPortCountObject) ||
+      !snmp_add_get_var_string(&variables, kCardObject)) {
     snmp_free_varbind(variables);
     return ProbeStart::kFailed;
   }
-  if (snmp_get(host, variables, probe_adapter_callback, 0, 0, 0, nullptr) == 0) return ProbeStart::kStarted;
+  if (snmp_get(host, variables, probe_adapter_callback, 0, 0, 0, nullptr) == 0)
+    return ProbeStart::kStarted;
   return start_failure(errno);
 }
 
-int probe_adapter_callback(int status, SnmpSession *session, netsnmp_variable_list *variables, ProbeContext *) {
+int probe_adapter_callback(int status, SnmpSession *session, netsnmp_variable_list *variables,
+                           ProbeContext *) {
   if (status == 2) {
     probe_ups(session);
     return kSnmpKeepSession;
@@ -96,7 +102,8 @@ int printer_name_callback(int status, SnmpSession *session, netsnmp_variable_lis
   return end_probe();
 }
 
-int sysdescr_callback(int status, SnmpSession *session, netsnmp_variable_list *variables, ProbeContext *) {
+int sysdescr_callback(int status, SnmpSession *session, netsnmp_variable_list *variables,
+                      ProbeContext *) {
   std::optional<std::string> text = status == 0 ? variable_text(variables) : std::nullopt;
   if (!text) return end_probe();
   SysDescrVerdict verdict = classify_sysdescr(*text);
@@ -109,7 +116,8 @@ int sysdescr_callback(int status, SnmpSession *session, netsnmp_variable_list *v
   return end_probe();
 }
 
-int hp_status_callback(int status, SnmpSession *session, netsnmp_variable_list *variables, ProbeContext *) {
+int hp_status_callback(int status, SnmpSession *session, netsnmp_variable_list *variables,
+                       ProbeContext *) {
   std::optional<std::string> value = status == 0 ? variable_text(variables) : std::nullopt;
   if (value) report_printer(host_of(session), 1, 5, hp_model(*value));
   return end_probe();
@@ -148,7 +156,8 @@ void npa_ports_callback(NpaSession &session) {
   if (npa_ports_failed(session.status)) return end_npa_probe(p);
   int type = npa_adapter_type(p->port_count, p->model, p->types.count[1]);
   for (const ReportedPort &port : npa_port_listing(session.data(), settings().ena_status_ignore))
-    if (port.port == 1 || port.port == 2) report_printer(p->host, port.port, type, port.description);
+    if (port.port == 1 || port.port == 2)
+      report_printer(p->host, port.port, type, port.description);
   end_npa_probe(p);
 }
 
@@ -180,11 +189,13 @@ void probe_npa(const std::string &host, long port_count) {
   npa_command(p, {0x00, 0x06, 0x15}, npa_model_callback);
 }
 
-void report_printer(const std::string &address, int port, int adapter_type, const std::string &description) {
+void report_printer(const std::string &address, int port, int adapter_type,
+                    const std::string &description) {
   const Settings &s = settings();
   std::string name = host_name_of(address);
   FoundPrinterTable &table = found_printers();
-  table.add_printer(address, port, s.community_name, s.set_community_name, adapter_type, name.c_str(), description);
+  table.add_printer(address, port, s.community_name, s.set_community_name, adapter_type,
+                    name.c_str(), description);
   if (s.QNprint) {
     rewrite_database();
     return;

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "probe_scheduler.h"
-#include "snmp_session.h"
+#include "netscout/probe_scheduler.h"
+#include "netscout/snmp_session.h"
 
 namespace netscout {
 
@@ -28,15 +28,18 @@ void probe_ups(SnmpSession *session);
 void probe_hp(SnmpSession *session);
 int printer_name_callback(int status, SnmpSession *session, netsnmp_variable_list *variables,
                           ProbeContext *context);
-int sysdescr_callback(int status, SnmpSession *session, netsnmp_variable_list *variables, ProbeContext *context);
-int hp_status_callback(int status, SnmpSession *session, netsnmp_variable_list *variables, ProbeContext *context);
+int sysdescr_callback(int status, SnmpSession *session, netsnmp_variable_list *variables,
+                      ProbeContext *context);
+int hp_status_callback(int status, SnmpSession *session, netsnmp_variable_list *variables,
+                       ProbeContext *context);
 
 // The NPA questions to a print server whose card the SNMP answer did not name.
 void probe_npa(const std::string &host, long port_count);
 
 // Reports one printer port: the database file and standard output (in
 // answer mode the answer file as it now stands), and the found-printer table.
-void report_printer(const std::string &address, int port, int adapter_type, const std::string &description);
+void report_printer(const std::string &address, int port, int adapter_type,
+                    const std::string &description);
 
 #ifdef QUORLIN_TEST_SEAMS
 // Counts the ends of probes instead of handing them to the scheduler.

@@ -1,4 +1,4 @@
-#include "probe_scheduler.h"
+#include "netscout/probe_scheduler.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "search_list.h"
-#include "settings.h"
-#include "trace.h"
+#include "netscout/search_list.h"
+#include "netscout/settings.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 namespace {
@@ -79,7 +79,8 @@ int send_next_probe() {
         }
         break;
       }
-      if (tracing(kTraceProbes)) trace("Send to %s, outstanding connections = %d\n", host.c_str(), state.outstanding);
+      if (tracing(kTraceProbes))
+        trace("Send to %s, outstanding connections = %d\n", host.c_str(), state.outstanding);
       ProbeStart started = state.hooks.probe(host);
       if (started == ProbeStart::kStarted) {
         ++state.outstanding;
@@ -112,11 +113,12 @@ void probe_select(int seconds) {
   if (tracing(kTraceProbes)) trace("IN probe select\n");
   Micros end = now() + seconds * kMicrosPerSecond;
   for (Micros left = end - now(); left > 0; left = end - now()) {
-    if (tracing(kTraceProbes)) trace("probe_select call np_select(%d,5)\n", static_cast<int>(left / kMicrosPerSecond));
+    if (tracing(kTraceProbes))
+      trace("probe_select call np_select(%d,5)\n", static_cast<int>(left / kMicrosPerSecond));
     state.hooks.wait(left);
     if (tracing(kTraceProbes))
-      trace("probel_select time remaining %d (%d)\n", static_cast<int>((end - now()) / kMicrosPerSecond),
-            state.outstanding);
+      trace("probel_select time remaining %d (%d)\n",
+            static_cast<int>((end - now()) / kMicrosPerSecond), state.outstanding);
     if (state.outstanding == 0) break;
   }
   if (tracing(kTraceProbes)) trace("OUT probe select\n");
@@ -126,7 +128,8 @@ void probe_all(const SchedulerHooks &hooks) {
   state = State{};
   state.hooks = hooks;
   raise_descriptor_limit();
-  state.budget = std::max(1, hooks.count_descriptors(settings().max_connections) - kReservedDescriptors);
+  state.budget =
+      std::max(1, hooks.count_descriptors(settings().max_connections) - kReservedDescriptors);
   if (tracing(kTraceProbes)) trace("Max_connections = %d\n", state.budget);
 
   bool exhausted = false;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "clock.h"
+#include "netscout/clock.h"
 
 namespace netscout {
 

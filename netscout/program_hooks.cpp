@@ -3,7 +3,7 @@
 // weak so that a test can count the calls with its own.
 #include <netinet/in.h>
 
-#include "npa.h"
+#include "netscout/npa.h"
 
 void startTimeOut() {}
 

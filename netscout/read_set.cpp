@@ -1,4 +1,4 @@
-#include "read_set.h"
+#include "netscout/read_set.h"
 
 #include <poll.h>
 

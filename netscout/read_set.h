@@ -16,7 +16,9 @@ class ReadSet {
     if (!bits_[fd]) ++count_;
     bits_[fd] = 1;
   }
-  bool contains(int fd) const { return fd >= 0 && static_cast<std::size_t>(fd) < bits_.size() && bits_[fd]; }
+  bool contains(int fd) const {
+    return fd >= 0 && static_cast<std::size_t>(fd) < bits_.size() && bits_[fd];
+  }
   void remove(int fd) {
     if (!contains(fd)) return;
     bits_[fd] = 0;

@@ -1,4 +1,4 @@
-#include "search_list.h"
+#include "netscout/search_list.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -102,11 +102,15 @@ int SearchList::insert(const SearchEntry &entry) {
   return 0;
 }
 
-int SearchList::add_host(const IpAddress &address) { return insert({kSearchHost, address, address}); }
+int SearchList::add_host(const IpAddress &address) {
+  return insert({kSearchHost, address, address});
+}
 
 int SearchList::add_network(const IpAddress &address) { return insert(network_entry(address)); }
 
-int SearchList::add_range(const IpAddress &low, const IpAddress &high) { return insert({kSearchRange, low, high}); }
+int SearchList::add_range(const IpAddress &low, const IpAddress &high) {
+  return insert({kSearchRange, low, high});
+}
 
 bool SearchList::walk_step(std::string &text) {
   if (!walk_.started) {
@@ -136,9 +140,7 @@ int SearchList::get_next_host(std::string &text) {
   return walk_step(text) ? 0 : -1;
 }
 
-void SearchList::unget_next_host() {
-  walk_ = saved_;
-}
+void SearchList::unget_next_host() { walk_ = saved_; }
 
 void SearchList::print(std::FILE *out) const {
   std::fprintf(out, "Search List:\n");
@@ -147,8 +149,9 @@ void SearchList::print(std::FILE *out) const {
     if (e.kind == kSearchHost)
       std::fprintf(out, "host    : %d.%d.%d.%d\n", s[0], s[1], s[2], s[3]);
     else
-      std::fprintf(out, "%s : %d.%d.%d.%d - %d.%d.%d.%d\n", e.kind == kSearchNetwork ? "network" : "range  ", s[0],
-                   s[1], s[2], s[3], t[0], t[1], t[2], t[3]);
+      std::fprintf(out, "%s : %d.%d.%d.%d - %d.%d.%d.%d\n",
+                   e.kind == kSearchNetwork ? "network" : "range  ", s[0], s[1], s[2], s[3], t[0],
+                   t[1], t[2], t[3]);
   }
 }
 
@@ -159,7 +162,9 @@ SearchList &search_list() {
 
 int search_add_host(const IpAddress &address) { return search_list().add_host(address); }
 int search_add_network(const IpAddress &address) { return search_list().add_network(address); }
-int search_add_range(const IpAddress &low, const IpAddress &high) { return search_list().add_range(low, high); }
+int search_add_range(const IpAddress &low, const IpAddress &high) {
+  return search_list().add_range(low, high);
+}
 int search_get_next_host(std::string &text) { return search_list().get_next_host(text); }
 void search_unget_next_host() { search_list().unget_next_host(); }
 void search_print_list() { search_list().print(stdout); }

@@ -1,10 +1,10 @@
-#include "select_loop.h"
+#include "netscout/select_loop.h"
 
 #include <algorithm>
 
-#include "npa.h"
-#include "snmp_session.h"
-#include "trace.h"
+#include "netscout/npa.h"
+#include "netscout/snmp_session.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 
@@ -63,7 +63,8 @@ void trace_table(const std::vector<SelectSource> &sources) {
   trace("| Select table: size = %zu\n", sources.size());
   trace("| Entry\t\tBlocking\tsecs\tusecs\n");
   for (const SelectSource &s : sources)
-    trace("| %-20s%d\t\t%d\t%d\n", s.name, s.blocking ? 1 : 0, static_cast<int>(s.timeout / kMicrosPerSecond),
+    trace("| %-20s%d\t\t%d\t%d\n", s.name, s.blocking ? 1 : 0,
+          static_cast<int>(s.timeout / kMicrosPerSecond),
           static_cast<int>(s.timeout % kMicrosPerSecond));
 }
 

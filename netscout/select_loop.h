@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "clock.h"
-#include "read_set.h"
+#include "netscout/clock.h"
+#include "netscout/read_set.h"
 
 namespace netscout {
 

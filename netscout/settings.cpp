@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "netscout/settings.h"
 
 namespace netscout {
 

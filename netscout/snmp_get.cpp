@@ -1,20 +1,22 @@
-#include "snmp_get.h"
+#include "netscout/snmp_get.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "mib.h"
-#include "settings.h"
-#include "trace.h"
+#include "netscout/mib.h"
+#include "netscout/settings.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 namespace {
 
 constexpr const char *kRule = "+------------------------------------------\n";
 
-const char *const kErrorNames[] = {"ERR_TOOBIG", "ERR_NOSUCHNAME", "ERR_BADVALUE", "ERR_READONLY", "ERR_GENERR"};
+const char *const kErrorNames[] = {"ERR_TOOBIG", "ERR_NOSUCHNAME", "ERR_BADVALUE", "ERR_READONLY",
+                                   "ERR_GENERR"};
 
-void trace_request(const char *verb, const std::string &peer, const netsnmp_variable_list *variables) {
+void trace_request(const char *verb, const std::string &peer,
+                   const netsnmp_variable_list *variables) {
   if (!tracing(kTraceSnmp)) return;
   trace("%s", kRule);
   trace("| %s the following SNMP Variables from %s:\n", verb, peer.c_str());
@@ -22,8 +24,8 @@ void trace_request(const char *verb, const std::string &peer, const netsnmp_vari
   trace("%s", kRule);
 }
 
-int send_get(SnmpSession *session, netsnmp_variable_list *variables, SnmpCallback callback, int value, long user1,
-             long user2, void *data) {
+int send_get(SnmpSession *session, netsnmp_variable_list *variables, SnmpCallback callback,
+             int value, long user1, long user2, void *data) {
   netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_GET);
   pdu->variables = variables;
   auto context = std::make_unique<ProbeContext>(ProbeContext{callback, value, user1, user2, data});
@@ -48,8 +50,8 @@ bool snmp_add_get_var_string(netsnmp_variable_list **variables, const std::strin
   return true;
 }
 
-int snmp_get(const std::string &host, netsnmp_variable_list *variables, SnmpCallback callback, int value,
-             long user1, long user2, void *data) {
+int snmp_get(const std::string &host, netsnmp_variable_list *variables, SnmpCallback callback,
+             int value, long user1, long user2, void *data) {
   const Settings &s = settings();
   SnmpSessionParams params;
   params.community = s.community_name;
@@ -72,8 +74,8 @@ int snmp_get(const std::string &host, netsnmp_variable_list *variables, SnmpCall
   return -1;
 }
 
-int snmp_gets(SnmpSession *session, netsnmp_variable_list *variables, SnmpCallback callback, int value,
-              long user1, long user2, void *data) {
+int snmp_gets(SnmpSession *session, netsnmp_variable_list *variables, SnmpCallback callback,
+              int value, long user1, long user2, void *data) {
   trace_request("Gets", session->params.peername, variables);
   if (send_get(session, variables, callback, value, user1, user2, data) == 0) return 0;
   ProbeContext context{callback, value, user1, user2, data};
@@ -113,7 +115,8 @@ std::optional<long> variable_integer(const netsnmp_variable_list *variable) {
 }
 
 std::optional<std::string> variable_text(const netsnmp_variable_list *variable) {
-  if (!variable || variable->type != ASN_OCTET_STR || (!variable->val.string && variable->val_len)) return std::nullopt;
+  if (!variable || variable->type != ASN_OCTET_STR || (!variable->val.string && variable->val_len))
+    return std::nullopt;
   std::size_t length = std::min(variable->val_len, kSnmpTextMax);
   return std::string(reinterpret_cast<const char *>(variable->val.string), length);
 }

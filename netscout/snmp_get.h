@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "snmp_session.h"
+#include "netscout/snmp_session.h"
 
 namespace netscout {
 
@@ -27,16 +27,17 @@ bool snmp_add_get_var_string(netsnmp_variable_list **variables, const std::strin
 // the variables. 0 when sent; -1 when the session cannot be opened (the
 // variables are freed) or the request cannot be sent (the session is
 // closed); no callback runs then, and errno tells why.
-int snmp_get(const std::string &host, netsnmp_variable_list *variables, SnmpCallback callback, int value,
-             long user1, long user2, void *data);
+int snmp_get(const std::string &host, netsnmp_variable_list *variables, SnmpCallback callback,
+             int value, long user1, long user2, void *data);
 
 // One more GET on an open session. 0 when sent; when the send fails the
 // callback runs with -1, the session is closed and the result is -1.
-int snmp_gets(SnmpSession *session, netsnmp_variable_list *variables, SnmpCallback callback, int value,
-              long user1, long user2, void *data);
+int snmp_gets(SnmpSession *session, netsnmp_variable_list *variables, SnmpCallback callback,
+              int value, long user1, long user2, void *data);
 
 // The session callback of every session snmp_get opens.
-int snmp_input(int operation, SnmpSession *session, long reqid, netsnmp_pdu *pdu, ProbeContext *context);
+int snmp_input(int operation, SnmpSession *session, long reqid, netsnmp_pdu *pdu,
+               ProbeContext *context);
 
 // The variable's integer, only when it is an INTEGER.
 std::optional<long> variable_integer(const netsnmp_variable_list *variable);

@@ -1,4 +1,4 @@
-#include "snmp_session.h"
+#include "netscout/snmp_session.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "alloc.h"
-#include "trace.h"
+#include "netscout/alloc.h"
+#include "netscout/trace.h"
 
 namespace netscout {
 namespace {
@@ -188,8 +188,10 @@ long snmp_send(SnmpSession *session, netsnmp_pdu *pdu, std::unique_ptr<ProbeCont
 
 bool snmp_deliver(SnmpSession *session, std::span<const u_char> datagram) {
   std::vector<u_char> data(datagram.begin(), datagram.end());
-  std::unique_ptr<netsnmp_pdu, PduDeleter> pdu(static_cast<netsnmp_pdu *>(qn_calloc(1, sizeof(netsnmp_pdu))));
-  if (snmp_parse(nullptr, &session->codec, pdu.get(), data.data(), data.size()) != SNMP_ERR_NOERROR) {
+  std::unique_ptr<netsnmp_pdu, PduDeleter> pdu(
+      static_cast<netsnmp_pdu *>(qn_calloc(1, sizeof(netsnmp_pdu))));
+  if (snmp_parse(nullptr, &session->codec, pdu.get(), data.data(), data.size()) !=
+      SNMP_ERR_NOERROR) {
     if (tracing(kTraceSnmp)) trace("Unrecognizable or unauthentic packet received\n");
     return false;
   }
@@ -200,7 +202,8 @@ bool snmp_deliver(SnmpSession *session, std::span<const u_char> datagram) {
   if (request == session->requests.end()) return true;
 
   Dispatch dispatch;
-  int result = session->params.callback(kSnmpReceived, session, request->reqid, pdu.get(), request->context.get());
+  int result = session->params.callback(kSnmpReceived, session, request->reqid, pdu.get(),
+                                        request->context.get());
   // A session closed by its callback goes with all it held.
   if (session->closed) return true;
   if (result == kSnmpKeepSession || result == kSnmpCloseSession) session->requests.erase(request);
@@ -217,7 +220,8 @@ void snmp_read(ReadSet &readable) {
     u_char buffer[kMaxDatagram];
     sockaddr_in from{};
     socklen_t from_length = sizeof from;
-    ssize_t n = recvfrom(s->socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &from_length);
+    ssize_t n = recvfrom(s->socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from),
+                         &from_length);
     if (n < 0 || !from_peer(*s, from)) continue;
     if (!snmp_deliver(s, {buffer, static_cast<std::size_t>(n)})) return;
   }

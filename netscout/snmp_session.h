@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "read_set.h"
+#include "netscout/clock.h"
+#include "netscout/read_set.h"
 
 namespace netscout {
 
@@ -50,10 +50,10 @@ struct ProbeContext {
 };
 
 struct SnmpSessionParams {
-  std::string community;        // empty: "public"
-  int retries = -1;             // tries per request; -1: 5
-  Micros timeout = -1;          // first time-out; -1: 5 s
-  std::string peername;         // dotted address or host name
+  std::string community;          // empty: "public"
+  int retries = -1;               // tries per request; -1: 5
+  Micros timeout = -1;            // first time-out; -1: 5 s
+  std::string peername;           // dotted address or host name
   std::uint16_t remote_port = 0;  // 0: 161
   std::uint16_t local_port = 0;   // 0: any
   SessionCallback callback = nullptr;

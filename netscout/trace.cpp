@@ -1,4 +1,4 @@
-#include "trace.h"
+#include "netscout/trace.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,12 +6,14 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "qn_hexdump.h"
+#include "common_libraries/trace/trace_switch.h"
 
 // netscout's trace shares the protocol client's switch and stream.
 namespace netscout {
 
-bool tracing(unsigned long bits) { return (static_cast<unsigned long>(debug) & bits) != 0 && debug_file; }
+bool tracing(unsigned long bits) {
+  return (static_cast<unsigned long>(debug) & bits) != 0 && debug_file;
+}
 
 void set_trace(unsigned long mask, std::FILE *stream) {
   debug = static_cast<int>(mask);

@@ -1,14 +1,14 @@
-#include "update.h"
+#include "netscout/update.h"
 
 #include <cstdio>
 #include <fstream>
 
-#include "found_printers.h"
-#include "nls.h"
-#include "paths.h"
-#include "qn_requests.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "netscout/found_printers.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
 
 namespace netscout {
 namespace {
@@ -35,7 +35,8 @@ std::optional<std::string> read_server_host_file() {
   while (std::getline(in, line)) {
     if (line.size() > kMaxLine) line.resize(kMaxLine);
     std::size_t equals = line.find('=');
-    if (equals != std::string::npos && line.compare(0, equals, "qn_server_host") == 0) return line.substr(equals + 1);
+    if (equals != std::string::npos && line.compare(0, equals, "qn_server_host") == 0)
+      return line.substr(equals + 1);
   }
   return std::nullopt;
 }

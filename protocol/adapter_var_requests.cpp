@@ -1,10 +1,10 @@
 // The blocking adapter variable requests over 5/2. The server's 5/2 reply
 // reaches its callback raw, as the completed response.
-#include "adapter_vars.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_requests.h"
-#include "qn_timeout.h"
+#include "protocol/adapter_vars.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_timeout.h"
 
 namespace {
 
@@ -13,7 +13,9 @@ namespace {
 VarList *get_list = nullptr;
 int reply_state = 0;
 
-bool failed(const ActiveEntry *reply) { return reply == nullptr || (reply->flags & QN_ERROR_FLAG) != 0; }
+bool failed(const ActiveEntry *reply) {
+  return reply == nullptr || (reply->flags & QN_ERROR_FLAG) != 0;
+}
 
 int run_request(const NetAddress *address, VarList *list, QnRawCallback callback,
                 int (*build)(const VarList *, unsigned char *, size_t)) {

@@ -1,5 +1,5 @@
 // The built-in table of adapter variables.
-#include "adapter_vars.h"
+#include "protocol/adapter_vars.h"
 
 namespace {
 
@@ -7,11 +7,16 @@ constexpr uint8_t r = 1, rw = 2;
 
 const VarValue kAdapterTypes[] = {{1, "TokenRing"}, {2, "Ethernet"}, {0, nullptr}};
 const VarValue kCardStatus[] = {{0, "Init"}, {1, "OK"}, {0, nullptr}};
-const VarValue kPortInfo[] = {
-    {0, "Port does not exist"}, {64, "NPAP Active"}, {128, "Port exists"}, {192, "Port exists, NPAP active"},
-    {0, nullptr}};
-const VarValue kPortModes[] = {
-    {0, "None"}, {64, "Enhanced"}, {128, "Standard"}, {192, "Standard and Enahanced"}, {0, nullptr}};
+const VarValue kPortInfo[] = {{0, "Port does not exist"},
+                              {64, "NPAP Active"},
+                              {128, "Port exists"},
+                              {192, "Port exists, NPAP active"},
+                              {0, nullptr}};
+const VarValue kPortModes[] = {{0, "None"},
+                               {64, "Enhanced"},
+                               {128, "Standard"},
+                               {192, "Standard and Enahanced"},
+                               {0, nullptr}};
 const VarValue kLpdTimeouts[] = {{10, "10 Seconds"}, {30, "30 Seconds"}, {0, nullptr}};
 const VarValue kNpapStatus[] = {
     {0, "None"},
@@ -34,23 +39,55 @@ const VarValue kNpapStatus[] = {
 const VarValue kPortStatus[] = {
     {0, "OK"},
     {112, "Busy"},
-    {16, "Paper Jam"}, {39, "Paper Jam"}, {40, "Paper Jam"}, {41, "Paper Jam"}, {42, "Paper Jam"},
+    {16, "Paper Jam"},
+    {39, "Paper Jam"},
+    {40, "Paper Jam"},
+    {41, "Paper Jam"},
+    {42, "Paper Jam"},
     {43, "Load Paper"},
     {17, "Change Paper"},
     {18, "Output Full"},
     {44, "Toner Low"},
-    {45, "Cover Open"}, {46, "Cover Open"},
+    {45, "Cover Open"},
+    {46, "Cover Open"},
     {47, "Off line"},
-    {1, "Service Printer"}, {2, "Service Printer"}, {3, "Service Printer"}, {4, "Service Printer"},
-    {5, "Service Printer"}, {6, "Service Printer"}, {7, "Service Printer"}, {8, "Service Printer"},
-    {9, "Service Printer"}, {10, "Service Printer"}, {11, "Service Printer"}, {12, "Service Printer"},
-    {13, "Service Printer"}, {14, "Service Printer"}, {24, "Service Printer"}, {32, "Service Printer"},
-    {15, "Job Error"}, {19, "Job Error"}, {20, "Job Error"}, {22, "Job Error"}, {23, "Job Error"},
-    {26, "Job Error"}, {27, "Job Error"}, {28, "Job Error"}, {29, "Job Error"}, {31, "Job Error"},
+    {1, "Service Printer"},
+    {2, "Service Printer"},
+    {3, "Service Printer"},
+    {4, "Service Printer"},
+    {5, "Service Printer"},
+    {6, "Service Printer"},
+    {7, "Service Printer"},
+    {8, "Service Printer"},
+    {9, "Service Printer"},
+    {10, "Service Printer"},
+    {11, "Service Printer"},
+    {12, "Service Printer"},
+    {13, "Service Printer"},
+    {14, "Service Printer"},
+    {24, "Service Printer"},
+    {32, "Service Printer"},
+    {15, "Job Error"},
+    {19, "Job Error"},
+    {20, "Job Error"},
+    {22, "Job Error"},
+    {23, "Job Error"},
+    {26, "Job Error"},
+    {27, "Job Error"},
+    {28, "Job Error"},
+    {29, "Job Error"},
+    {31, "Job Error"},
     {37, "Job Error"},
-    {30, "Printer Error"}, {21, "Printer Error"}, {38, "Printer Error"}, {64, "Printer Error"},
-    {65, "Printer Error"}, {25, "Printer Error"},
-    {33, "Disk Failure"}, {34, "Disk Failure"}, {35, "Disk Failure"}, {36, "Disk Failure"},
+    {30, "Printer Error"},
+    {21, "Printer Error"},
+    {38, "Printer Error"},
+    {64, "Printer Error"},
+    {65, "Printer Error"},
+    {25, "Printer Error"},
+    {33, "Disk Failure"},
+    {34, "Disk Failure"},
+    {35, "Disk Failure"},
+    {36, "Disk Failure"},
     {127, "Port Timeout"},
     {0, nullptr},
 };

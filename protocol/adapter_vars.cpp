@@ -6,11 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "adapter_vars.h"
+#include "protocol/adapter_vars.h"
 
 namespace {
 
-const VarDefinition *definition_at(int position) { return position >= 0 ? &var_table[position] : nullptr; }
+const VarDefinition *definition_at(int position) {
+  return position >= 0 ? &var_table[position] : nullptr;
+}
 
 VarEntry *append_entry(VarList *list, int position) {
   auto *entry = static_cast<VarEntry *>(calloc(1, sizeof(VarEntry)));
@@ -59,7 +61,8 @@ bool is_value(uint8_t value, const VarValue *values) {
 bool convert_set_value(const VarDefinition &definition, const char *text, unsigned char *value) {
   unsigned long number = 0;
   switch (definition.type) {
-    case VAR_BYTES: return get_hex(value, text, definition.length) == 0;
+    case VAR_BYTES:
+      return get_hex(value, text, definition.length) == 0;
     case VAR_NUMBER:
     case VAR_WORD: {
       const unsigned long maximum = definition.type == VAR_NUMBER ? 0xFF : 0xFFFF;
@@ -79,15 +82,20 @@ bool convert_set_value(const VarDefinition &definition, const char *text, unsign
       snprintf(reinterpret_cast<char *>(value), VAR_VALUE_SIZE, "%s", text ? text : "");
       return true;
     case VAR_ENABLE:
-      if (text && strcmp(text, "enable") == 0) value[0] = 1;
-      else if (text && strcmp(text, "disable") == 0) value[0] = 0;
+      if (text && strcmp(text, "enable") == 0)
+        value[0] = 1;
+      else if (text && strcmp(text, "disable") == 0)
+        value[0] = 0;
       else {
-        printf("Tag %s is of type ENABLE.\nUse enable or disable, to enable or disable the variable.\n",
-               definition.name);
+        printf(
+            "Tag %s is of type ENABLE.\nUse enable or disable, to enable or disable the "
+            "variable.\n",
+            definition.name);
         return false;
       }
       return true;
-    case VAR_ADDRESS: return get_ip(value, text) == 0;
+    case VAR_ADDRESS:
+      return get_ip(value, text) == 0;
     case VAR_ENUM:
       if (get_hex(value, text, 1) != 0) return false;
       if (!is_value(value[0], definition.values)) {
@@ -95,7 +103,8 @@ bool convert_set_value(const VarDefinition &definition, const char *text, unsign
         return false;
       }
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -111,11 +120,14 @@ void convert_bytes(VarEntry &entry, const unsigned char *bytes, size_t n) {
   std::string text;
   char part[8];
   for (size_t i = 0; i < n && (entry.form == VAR_FORM_TEXT || entry.form == VAR_FORM_DOTTED); ++i) {
-    if (entry.form == VAR_FORM_TEXT) snprintf(part, sizeof part, "%02X", bytes[i]);
-    else snprintf(part, sizeof part, i == 0 ? "%d" : ".%d", bytes[i]);
+    if (entry.form == VAR_FORM_TEXT)
+      snprintf(part, sizeof part, "%02X", bytes[i]);
+    else
+      snprintf(part, sizeof part, i == 0 ? "%d" : ".%d", bytes[i]);
     text += part;
   }
-  if ((entry.form == VAR_FORM_TEXT || entry.form == VAR_FORM_DOTTED) && text.size() < VAR_VALUE_SIZE) {
+  if ((entry.form == VAR_FORM_TEXT || entry.form == VAR_FORM_DOTTED) &&
+      text.size() < VAR_VALUE_SIZE) {
     memcpy(entry.value, text.c_str(), text.size() + 1);
     entry.form = VAR_FORM_TEXT;
     return;
@@ -126,7 +138,8 @@ void convert_bytes(VarEntry &entry, const unsigned char *bytes, size_t n) {
 
 // The n bytes of a reply entry into the value area; false when n is too short
 // for the definition's type.
-bool convert_reply_value(VarEntry &entry, const VarDefinition &definition, const unsigned char *bytes, size_t n) {
+bool convert_reply_value(VarEntry &entry, const VarDefinition &definition,
+                         const unsigned char *bytes, size_t n) {
   const size_t needed = definition.type == VAR_ADDRESS ? 4 : definition.type == VAR_WORD ? 2 : 1;
   if (definition.type != VAR_STRING && definition.type != VAR_BYTES && n < needed) return false;
   memset(entry.value, 0, sizeof entry.value);
@@ -162,21 +175,27 @@ bool convert_reply_value(VarEntry &entry, const VarDefinition &definition, const
       entry.form = VAR_FORM_TEXT;
       return put_text(entry, "%d", word);
     }
-    default: return true;
+    default:
+      return true;
   }
 }
 
 void put_set_value(WireWriter &out, const VarEntry &entry, const VarDefinition &definition) {
   switch (definition.type) {
     case VAR_BYTES:
-    case VAR_ADDRESS: out.put_bytes(entry.value, definition.length); break;
+    case VAR_ADDRESS:
+      out.put_bytes(entry.value, definition.length);
+      break;
     case VAR_NUMBER:
     case VAR_ENABLE:
-    case VAR_ENUM: out.put_byte(entry.value[0]); break;
+    case VAR_ENUM:
+      out.put_byte(entry.value[0]);
+      break;
     case VAR_STRING: {
       // At most length-1 characters, their NUL, zeros up to length bytes.
       unsigned char field[256] = {};
-      const size_t text = strnlen(reinterpret_cast<const char *>(entry.value), definition.length - 1);
+      const size_t text =
+          strnlen(reinterpret_cast<const char *>(entry.value), definition.length - 1);
       memcpy(field, entry.value, text);
       out.put_bytes(field, definition.length);
       break;
@@ -187,7 +206,8 @@ void put_set_value(WireWriter &out, const VarEntry &entry, const VarDefinition &
       out.put_word(word);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -195,8 +215,10 @@ void put_set_value(WireWriter &out, const VarEntry &entry, const VarDefinition &
 
 VarList *new_var_list(uint8_t byte) {
   auto *list = static_cast<VarList *>(calloc(1, sizeof(VarList)));
-  if (list == nullptr) fputs("Out of memory\n", stderr);
-  else list->byte = byte;
+  if (list == nullptr)
+    fputs("Out of memory\n", stderr);
+  else
+    list->byte = byte;
   return list;
 }
 
@@ -234,7 +256,9 @@ VarEntry *find_var_entry(const VarList *list, uint8_t group, uint8_t id) {
   return nullptr;
 }
 
-int add_get_var(VarList *list, const char *name, uint8_t form) { return add_get_entry(list, find_var_tag(name), form); }
+int add_get_var(VarList *list, const char *name, uint8_t form) {
+  return add_get_entry(list, find_var_tag(name), form);
+}
 
 int add_get_var_comp_vid(VarList *list, uint8_t group, uint8_t id, uint8_t form) {
   return add_get_entry(list, find_var(group, id), form);
@@ -316,7 +340,8 @@ int get_hex(unsigned char *destination, const char *text, int n) {
     }
   }
   for (int i = 0; i < n; ++i) {
-    destination[i] = static_cast<unsigned char>(hex_digit(text[2 * i]) << 4 | hex_digit(text[2 * i + 1]));
+    destination[i] =
+        static_cast<unsigned char>(hex_digit(text[2 * i]) << 4 | hex_digit(text[2 * i + 1]));
   }
   return 0;
 }
@@ -329,7 +354,8 @@ int get_ip(unsigned char *destination, const char *text) {
     errno = 0;
     parts[i] = strtoul(at, &end, 10);
     const char expected = i < 3 ? '.' : '\0';
-    if (end == at || *end != expected || errno != 0 || parts[i] > 255 || !(*at >= '0' && *at <= '9')) {
+    if (end == at || *end != expected || errno != 0 || parts[i] > 255 ||
+        !(*at >= '0' && *at <= '9')) {
       fputs("Invalid IP address.\n", stdout);
       return -1;
     }

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "qn_codec.h"
+#include "protocol/qn_codec.h"
 
 struct ActiveEntry;
 
@@ -42,11 +42,11 @@ extern const VarDefinition var_table[];
 
 // Forms of a value: what the caller of add_get_var wants, and what the value
 // area holds after the reply.
-constexpr uint8_t VAR_FORM_RAW = 1;      // raw bytes
-constexpr uint8_t VAR_FORM_TEXT = 2;     // a NUL-ended text
+constexpr uint8_t VAR_FORM_RAW = 1;       // raw bytes
+constexpr uint8_t VAR_FORM_TEXT = 2;      // a NUL-ended text
 constexpr uint8_t VAR_FORM_RAW_BYTE = 3;  // VAR_NUMBER kept raw (or 4)
 constexpr uint8_t VAR_FORM_RAW_WORD = 5;  // VAR_WORD kept as a 16-bit number (or 6)
-constexpr uint8_t VAR_FORM_DOTTED = 7;   // VAR_BYTES as dotted decimal text
+constexpr uint8_t VAR_FORM_DOTTED = 7;    // VAR_BYTES as dotted decimal text
 
 constexpr size_t VAR_VALUE_SIZE = 258;
 // The largest request the list functions build.

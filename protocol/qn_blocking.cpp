@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "qn_clock.h"
-#include "qn_decoders.h"
-#include "qn_packet.h"
-#include "qn_requests.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
-#include "tag_table.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_decoders.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "protocol/tag_table.h"
 
 int client_registered = 0;
 
@@ -99,7 +99,9 @@ void list_answered(ActiveEntry *entry) {
   list_state = data && !(entry->flags & QN_ERROR_FLAG) && decode_list(*data) ? 1 : -1;
 }
 
-void counts_answered(ResponseRecord *record, int) { counts_state = record->kind == QN_ERROR ? -1 : 1; }
+void counts_answered(ResponseRecord *record, int) {
+  counts_state = record->kind == QN_ERROR ? -1 : 1;
+}
 
 void wait_while(const int &state, int seconds) {
   while (state == 0) qn_select(-1, seconds, 0);

@@ -1,4 +1,4 @@
-#include "qn_clock.h"
+#include "protocol/qn_clock.h"
 
 #ifdef QUORLIN_TEST_SEAMS
 #include <chrono>
@@ -35,8 +35,10 @@ time_t fast_now() {
 
 int fast_wait(int nfds, fd_set *readable, struct timeval *timeout) {
   if (!timeout) return select(nfds, readable, nullptr, nullptr, nullptr);
-  const long long us = (static_cast<long long>(timeout->tv_sec) * 1000000 + timeout->tv_usec) * test_second_ms() / 1000;
-  struct timeval scaled = {static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+  const long long us = (static_cast<long long>(timeout->tv_sec) * 1000000 + timeout->tv_usec) *
+                       test_second_ms() / 1000;
+  struct timeval scaled = {static_cast<time_t>(us / 1000000),
+                           static_cast<suseconds_t>(us % 1000000)};
   return select(nfds, readable, nullptr, nullptr, &scaled);
 }
 #endif
@@ -65,7 +67,8 @@ unsigned short qn_server_port() {
   if (const char *text = getenv("QUORLIN_TEST_QN_PORT")) {
     char *end = nullptr;
     long port = strtol(text, &end, 10);
-    if (end != text && *end == '\0' && port > 0 && port < 65536) return static_cast<unsigned short>(port);
+    if (end != text && *end == '\0' && port > 0 && port < 65536)
+      return static_cast<unsigned short>(port);
   }
 #endif
   return QN_SERVER_PORT;

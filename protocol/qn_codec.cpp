@@ -1,4 +1,4 @@
-#include "qn_codec.h"
+#include "protocol/qn_codec.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +11,14 @@ namespace {
 // The bytes a NetAddress of this kind takes on the wire, 0 for an unknown kind.
 size_t adapter_size(uint8_t kind) {
   switch (kind) {
-    case QN_ADDRESS_PORT_CHARACTER: return 6;
-    case QN_ADDRESS_PORT_NUMBER: return 7;
-    case QN_ADDRESS_IP_ONLY: return 5;
-    default: return 0;
+    case QN_ADDRESS_PORT_CHARACTER:
+      return 6;
+    case QN_ADDRESS_PORT_NUMBER:
+      return 7;
+    case QN_ADDRESS_IP_ONLY:
+      return 5;
+    default:
+      return 0;
   }
 }
 

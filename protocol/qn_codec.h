@@ -76,7 +76,7 @@ class WireWriter {
   int put_word(uint16_t value);
   int put_ulong(uint32_t value);
   int put_netl(uint32_t address);
-  int put_string(const char *text);  // refuses 256 characters or more
+  int put_string(const char *text);            // refuses 256 characters or more
   int put_adapter(const NetAddress &address);  // refuses an unknown kind
   int put_bytes(const void *data, size_t length);
   // Length byte n, n bytes, a terminating 0 (the data may hold zero bytes).

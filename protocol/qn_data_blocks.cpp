@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "qn_engine.h"
+#include "protocol/qn_engine.h"
 
 int add_data(DataBlock **list, const unsigned char *data, uint32_t length, uint16_t sequence) {
   auto *block = static_cast<DataBlock *>(calloc(1, sizeof(DataBlock)));
@@ -45,7 +45,8 @@ int combine_data(DataBlock **list) {
   // the size of the response; a number at or beyond the count leaves a hole.
   std::vector<const DataBlock *> in_order(count, nullptr);
   for (const DataBlock *block = *list; block; block = block->next) {
-    if (block->sequence < count && in_order[block->sequence] == nullptr) in_order[block->sequence] = block;
+    if (block->sequence < count && in_order[block->sequence] == nullptr)
+      in_order[block->sequence] = block;
   }
   for (const DataBlock *block : in_order) {
     if (block == nullptr) {

@@ -1,5 +1,5 @@
 // The trace switch and the packet header trace.
-#include "qn_debug.h"
+#include "protocol/qn_debug.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,21 +42,50 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {1, "Printer list",
-     {{1, "Get printer list"}, {2, "Get printer entry"}, {3, "Add printer"}, {4, "Remove printer"},
-      {5, "Change printer"}, {6, "Register printer"}, {7, "Unregister printer"}, {8, "Printer entry"},
-      {9, "List of printers"}, {10, "Refresh printer"}}},
-    {2, "Op panel",
-     {{1, "Get panel"}, {2, "Lock panel"}, {3, "Unlock panel"}, {4, "Register panel"}, {5, "Unregister panel"},
-      {6, "Press button"}, {7, "Current panel"}}},
-    {3, "Printer status",
-     {{1, "OLD - Current status"}, {2, "OLD - Register status"}, {3, "OLD - Unregister status"},
-      {4, "Current status"}, {5, "Register status"}, {6, "Unregister status"}}},
-    {4, "Printer", {{4, "Reset printer"}, {240, "Get tag vars"}, {241, "Set tag vars"}, {242, "Tag vars"}}},
-    {5, "Adapter", {{1, "Reset adapter"}, {240, "Get tag vars"}, {241, "Set tag vars"}, {242, "Tag vars"}}},
-    {6, "Server info",
-     {{1, "Register client"}, {2, "Unregister client"}, {3, "Server version"}, {4, "Get printers and adapters"},
-      {5, "Printers and adapters"}, {7, "Tag definitions"}, {8, "Ping client"}}},
+    {1,
+     "Printer list",
+     {{1, "Get printer list"},
+      {2, "Get printer entry"},
+      {3, "Add printer"},
+      {4, "Remove printer"},
+      {5, "Change printer"},
+      {6, "Register printer"},
+      {7, "Unregister printer"},
+      {8, "Printer entry"},
+      {9, "List of printers"},
+      {10, "Refresh printer"}}},
+    {2,
+     "Op panel",
+     {{1, "Get panel"},
+      {2, "Lock panel"},
+      {3, "Unlock panel"},
+      {4, "Register panel"},
+      {5, "Unregister panel"},
+      {6, "Press button"},
+      {7, "Current panel"}}},
+    {3,
+     "Printer status",
+     {{1, "OLD - Current status"},
+      {2, "OLD - Register status"},
+      {3, "OLD - Unregister status"},
+      {4, "Current status"},
+      {5, "Register status"},
+      {6, "Unregister status"}}},
+    {4,
+     "Printer",
+     {{4, "Reset printer"}, {240, "Get tag vars"}, {241, "Set tag vars"}, {242, "Tag vars"}}},
+    {5,
+     "Adapter",
+     {{1, "Reset adapter"}, {240, "Get tag vars"}, {241, "Set tag vars"}, {242, "Tag vars"}}},
+    {6,
+     "Server info",
+     {{1, "Register client"},
+      {2, "Unregister client"},
+      {3, "Server version"},
+      {4, "Get printers and adapters"},
+      {5, "Printers and adapters"},
+      {7, "Tag definitions"},
+      {8, "Ping client"}}},
 };
 
 const Family *family_of(int command) {
@@ -77,10 +106,13 @@ struct Flag {
   unsigned bit;
   const char *name;
 };
-const Flag kHeaderFlags[] = {{0x01, "ACK"},      {0x02, "FIN"},   {0x40, "DONE"},       {0x04, "RETRANSMIT"},
-                             {0x08, "CONTINUE"}, {0x10, "ERROR"}, {0x20, "UNSOLICITED"}};
+const Flag kHeaderFlags[] = {{0x01, "ACK"},        {0x02, "FIN"},      {0x40, "DONE"},
+                             {0x04, "RETRANSMIT"}, {0x08, "CONTINUE"}, {0x10, "ERROR"},
+                             {0x20, "UNSOLICITED"}};
 
-unsigned word_at(const unsigned char *packet, int offset) { return (packet[offset] << 8) | packet[offset + 1]; }
+unsigned word_at(const unsigned char *packet, int offset) {
+  return (packet[offset] << 8) | packet[offset + 1];
+}
 
 }  // namespace
 
@@ -97,7 +129,8 @@ void open_debug(const char *name) {
   }
   debug_file = fd >= 0 ? fdopen(fd, "w") : nullptr;
   if (debug_file == nullptr) {
-    fprintf(stderr, "Cannot open the trace file %s: %s. The trace is off.\n", name ? name : "", strerror(errno));
+    fprintf(stderr, "Cannot open the trace file %s: %s. The trace is off.\n", name ? name : "",
+            strerror(errno));
     if (fd >= 0) close(fd);
     debug = 0;
     return;
@@ -126,8 +159,10 @@ void print_qn_header(const unsigned char *packet) {
   if (debug_file == nullptr) return;
   fprintf(debug_file, "| %s\n", trace_timestamp());
   fprintf(debug_file,
-          "| QN Header:\tlen(%02x) cli_ident(%02x) srv_ident(%02x) seq(%02x)\n|\t\tcommand(%02x) subcommand(%02x)\n|\n",
-          word_at(packet, 1), word_at(packet, 7), word_at(packet, 9), word_at(packet, 5), packet[15], packet[16]);
+          "| QN Header:\tlen(%02x) cli_ident(%02x) srv_ident(%02x) seq(%02x)\n|\t\tcommand(%02x) "
+          "subcommand(%02x)\n|\n",
+          word_at(packet, 1), word_at(packet, 7), word_at(packet, 9), word_at(packet, 5),
+          packet[15], packet[16]);
   fputs("| ", debug_file);
   for (const Flag &flag : kHeaderFlags) {
     if (packet[4] & flag.bit) fprintf(debug_file, "\t%s", flag.name);
@@ -143,8 +178,10 @@ void print_qn_header(const unsigned char *packet) {
 }
 
 void print_qn_header_stdout(const unsigned char *packet) {
-  printf("QN Header: len(%02x) cli_ident(%02x) srv_ident(%02x) seq(%02x) com(%02x) sub(%02x) FLAGS:", word_at(packet, 1),
-         word_at(packet, 7), word_at(packet, 9), word_at(packet, 5), packet[15], packet[16]);
+  printf(
+      "QN Header: len(%02x) cli_ident(%02x) srv_ident(%02x) seq(%02x) com(%02x) sub(%02x) FLAGS:",
+      word_at(packet, 1), word_at(packet, 7), word_at(packet, 9), word_at(packet, 5), packet[15],
+      packet[16]);
   for (const Flag &flag : kHeaderFlags) {
     if (packet[4] & flag.bit) printf(" %s", flag.name);
   }

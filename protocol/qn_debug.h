@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "qn_hexdump.h"
+#include "protocol/qn_hexdump.h"
 
 // Switch. With debug 0 nothing is opened. "-" is standard output; any other
 // name is a file created or truncated with mode 0600, opened with the rights

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "qn_decoders.h"
+#include "protocol/qn_decoders.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ bool decode_leds(WireReader &reader, PanelBody &panel) {
 
 bool decode_panel(WireReader &reader, PanelBody &panel) {
   panel = PanelBody{};
-  if (!reader.get_word(panel.format) || !reader.get_word(panel.second) || !reader.get_word(panel.rows) ||
-      !reader.get_word(panel.columns))
+  if (!reader.get_word(panel.format) || !reader.get_word(panel.second) ||
+      !reader.get_word(panel.rows) || !reader.get_word(panel.columns))
     return false;
   size_t cells = size_t{panel.rows} * panel.columns;
   if (panel.format != TEXT_FORMAT) return decode_raw_screen(reader, panel, cells);

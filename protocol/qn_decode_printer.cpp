@@ -4,7 +4,7 @@
 // its stated end, so that a newer server's longer blocks stay readable.
 #include <vector>
 
-#include "qn_decoders.h"
+#include "protocol/qn_decoders.h"
 
 namespace {
 
@@ -41,8 +41,9 @@ bool take_part(WireReader &reader, size_t length, WireReader &part) {
 
 bool read_general_block(WireReader &block) {
   info = GeneralInfo{};
-  if (!block.get_byte(info.color) || !block.get_byte(info.duplex) || !block.get_ulong(info.memory) ||
-      !get_text(block, info.name) || !get_text(block, info.npa_revision) || !get_text(block, info.serial_number))
+  if (!block.get_byte(info.color) || !block.get_byte(info.duplex) ||
+      !block.get_ulong(info.memory) || !get_text(block, info.name) ||
+      !get_text(block, info.npa_revision) || !get_text(block, info.serial_number))
     return false;
   info.extra1 = info.extra2 = 255;
   if (block.remaining() >= 1) block.get_byte(info.extra1);
@@ -73,7 +74,8 @@ bool read_print_head(WireReader &row, GeneralPrintHead &head) {
 // One table: its length word (0: none), its row count, then rows that each
 // start with their own length word. Rows beyond the capacity are skipped.
 template <typename Row, typename Read>
-bool read_table(WireReader &reader, std::vector<Row> &rows, size_t capacity, bool &present, Read read) {
+bool read_table(WireReader &reader, std::vector<Row> &rows, size_t capacity, bool &present,
+                Read read) {
   rows.clear();
   present = false;
   // A server that ends the entry before its tables sent none.

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "qn_debug.h"
-#include "qn_decoders.h"
+#include "protocol/qn_debug.h"
+#include "protocol/qn_decoders.h"
 
 namespace {
 
@@ -16,13 +16,17 @@ char *copy_text(const char *text, size_t length) {
 }
 
 bool read_block(WireReader &reader, ExtStatusBlock &block) {
-  if (!reader.get_byte(block.area) || !reader.get_byte(block.location) || !reader.get_byte(block.id) ||
-      !reader.get_byte(block.alert_code) || !reader.get_byte(block.value_type))
+  if (!reader.get_byte(block.area) || !reader.get_byte(block.location) ||
+      !reader.get_byte(block.id) || !reader.get_byte(block.alert_code) ||
+      !reader.get_byte(block.value_type))
     return false;
   switch (block.value_type) {
-    case QN_VALUE_BYTE: return reader.get_byte(block.value.byte);
-    case QN_VALUE_WORD: return reader.get_word(block.value.word);
-    case QN_VALUE_LONG: return reader.get_ulong(block.value.number);
+    case QN_VALUE_BYTE:
+      return reader.get_byte(block.value.byte);
+    case QN_VALUE_WORD:
+      return reader.get_word(block.value.word);
+    case QN_VALUE_LONG:
+      return reader.get_ulong(block.value.number);
     case QN_VALUE_TEXT: {
       const char *text;
       size_t length;
@@ -30,7 +34,8 @@ bool read_block(WireReader &reader, ExtStatusBlock &block) {
       block.value.text = copy_text(text, length);
       return block.value.text != nullptr;
     }
-    default: return true;
+    default:
+      return true;
   }
 }
 
@@ -103,11 +108,18 @@ bool decode_status(WireReader &reader, ResponseRecord &record) {
     case 1:
     case 5:
     case 6:
-    case 255: whole = reader.get_word(status.code); break;
+    case 255:
+      whole = reader.get_word(status.code);
+      break;
     case 2:
-    case 3: whole = read_blocks(reader, record); break;
-    case 4: whole = read_alerts(reader, status); break;
-    default: break;
+    case 3:
+      whole = read_blocks(reader, record);
+      break;
+    case 4:
+      whole = read_alerts(reader, status);
+      break;
+    default:
+      break;
   }
   // A type 2 or 3 status without blocks hands on no lists.
   if (!whole || record.kind == QN_ERROR) free_status(status);

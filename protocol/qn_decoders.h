@@ -4,8 +4,8 @@
 // to them. Strings point into the data unless said otherwise.
 #pragma once
 
-#include "qn_codec.h"
-#include "qn_response.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_response.h"
 
 // One NetAddress: false when its kind is unknown or the data ends inside it.
 // A port character other than '1', '2' or '9' is kept as it came.

@@ -1,18 +1,18 @@
 // Sending commands, acknowledging and reassembling responses, and the FIN and
 // DONE handshakes that close every transfer.
-#include "qn_engine.h"
+#include "protocol/qn_engine.h"
 
 #include <sys/socket.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "qn_clock.h"
-#include "qn_packet.h"
-#include "qn_requests.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
-#include "qn_trace_lines.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "protocol/qn_trace_lines.h"
 
 int qn_cli_sd = -1;
 struct sockaddr_in qn_serv_addr;
@@ -34,7 +34,8 @@ uint16_t next_client_ident = 1;
 unsigned char send_buffer[QN_HEADER_SIZE + MAX_PACKET_DATA];
 
 bool send_whole(const unsigned char *bytes, size_t size, const sockaddr_in &to) {
-  ssize_t sent = sendto(qn_cli_sd, bytes, size, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+  ssize_t sent =
+      sendto(qn_cli_sd, bytes, size, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
   return sent >= 0 && static_cast<size_t>(sent) == size;
 }
 
@@ -58,7 +59,9 @@ bool take_client_ident(uint16_t *ident) {
   return false;
 }
 
-int packet_count_for(int length) { return length == 0 ? 1 : (length + qn_packet_size - 1) / qn_packet_size; }
+int packet_count_for(int length) {
+  return length == 0 ? 1 : (length + qn_packet_size - 1) / qn_packet_size;
+}
 
 // Builds packet `sequence` of the entry in the send buffer; its size.
 size_t build_packet(const SentQueueEntry &entry, int sequence, uint16_t extra_flags) {
@@ -67,7 +70,8 @@ size_t build_packet(const SentQueueEntry &entry, int sequence, uint16_t extra_fl
   int carried = remaining < qn_packet_size ? remaining : qn_packet_size;
   PacketHeader header;
   header.length = static_cast<uint16_t>(entry.length + QN_LENGTH_BIAS);
-  header.flags = static_cast<uint16_t>(extra_flags | (remaining > qn_packet_size ? QN_CONTINUE : 0));
+  header.flags =
+      static_cast<uint16_t>(extra_flags | (remaining > qn_packet_size ? QN_CONTINUE : 0));
   header.sequence = static_cast<uint16_t>(sequence);
   header.client_ident = entry.client_ident;
   header.command = entry.command;
@@ -83,9 +87,11 @@ void throttle(uint16_t persistent) {
   while (outstanding_qnp_commands > qnpc_limit_commands_to / 2) qn_select(-1, 0, 0);
 }
 
-void reply_control(const unsigned char *datagram, size_t size, uint16_t flags, const sockaddr_in &to) {
+void reply_control(const unsigned char *datagram, size_t size, uint16_t flags,
+                   const sockaddr_in &to) {
   const char *what = flags == QN_DONE ? "DONE" : flags == QN_FIN ? "FIN" : "ACK";
-  qn_trace(QN_TRACE_PACKETS, "| qn_recv_packet:SEND %s:  %s (%d)\n", what, qn_dotted(to), ntohs(to.sin_port));
+  qn_trace(QN_TRACE_PACKETS, "| qn_recv_packet:SEND %s:  %s (%d)\n", what, qn_dotted(to),
+           ntohs(to.sin_port));
   ControlPacket packet = qn_control_from(datagram, size);
   qn_write_flags(packet.bytes, flags);
   send_whole(packet.bytes, sizeof packet.bytes, to);
@@ -117,7 +123,8 @@ void complete_response(const PacketHeader &header) {
   cli_rm_session(header.client_ident, 0);
 }
 
-void receive_data(const unsigned char *datagram, size_t size, const PacketHeader &header, const sockaddr_in &from) {
+void receive_data(const unsigned char *datagram, size_t size, const PacketHeader &header,
+                  const sockaddr_in &from) {
   qn_trace(QN_TRACE_PACKETS, "| This is a data packet so ack it and process data.\n");
   reply_control(datagram, size, static_cast<uint16_t>(qn_read_flags(datagram) | QN_ACK), from);
   ActiveEntry *entry = cli_active_session(header.server_ident);
@@ -149,8 +156,8 @@ void receive_data(const unsigned char *datagram, size_t size, const PacketHeader
     entry->fin_deadline = 0;
   }
   qn_trace(QN_TRACE_PACKETS, "| adding data to active session\n");
-  if (!add_data(&entry->blocks, datagram + QN_HEADER_SIZE, static_cast<uint32_t>(size - QN_HEADER_SIZE),
-                header.sequence))
+  if (!add_data(&entry->blocks, datagram + QN_HEADER_SIZE,
+                static_cast<uint32_t>(size - QN_HEADER_SIZE), header.sequence))
     return;
   if (entry->received.size() <= header.sequence) entry->received.resize(header.sequence + 1u);
   entry->received[header.sequence] = true;
@@ -167,12 +174,13 @@ void receive_data(const unsigned char *datagram, size_t size, const PacketHeader
 
 }  // namespace
 
-int qn_send_command(uint8_t command, uint8_t subcommand, uint16_t persistent, const void *data, int length,
-                    QnCallback callback, int user, uint16_t *client_ident) {
+int qn_send_command(uint8_t command, uint8_t subcommand, uint16_t persistent, const void *data,
+                    int length, QnCallback callback, int user, uint16_t *client_ident) {
   // A command whose length field or sequence numbers would wrap cannot be
   // carried; refuse it before anything is made.
   if (length < 0 || length > 0xFFFF - QN_LENGTH_BIAS) return 0;
-  if (qn_packet_size < 1 || qn_packet_size > MAX_PACKET_DATA || packet_count_for(length) > 0xFFFF) return 0;
+  if (qn_packet_size < 1 || qn_packet_size > MAX_PACKET_DATA || packet_count_for(length) > 0xFFFF)
+    return 0;
   throttle(persistent);
   startTimeOut();
   uint16_t ident;
@@ -188,7 +196,9 @@ int qn_send_command(uint8_t command, uint8_t subcommand, uint16_t persistent, co
   entry->subcommand = subcommand;
   entry->persistent = persistent;
   entry->length = length;
-  if (length > 0) entry->data.assign(static_cast<const unsigned char *>(data), static_cast<const unsigned char *>(data) + length);
+  if (length > 0)
+    entry->data.assign(static_cast<const unsigned char *>(data),
+                       static_cast<const unsigned char *>(data) + length);
   entry->packet_count = static_cast<uint16_t>(packet_count_for(length));
   entry->acked.assign(entry->packet_count, 0);
   time_t now = qn_now();
@@ -203,8 +213,8 @@ int qn_send_command(uint8_t command, uint8_t subcommand, uint16_t persistent, co
   return 1;
 }
 
-int qn_send_packet(uint8_t command, uint8_t subcommand, uint16_t persistent, const void *data, int length,
-                   QnCallback callback, int user) {
+int qn_send_packet(uint8_t command, uint8_t subcommand, uint16_t persistent, const void *data,
+                   int length, QnCallback callback, int user) {
   return qn_send_command(command, subcommand, persistent, data, length, callback, user, nullptr);
 }
 
@@ -228,7 +238,8 @@ int qn_resend_packet(SentQueueEntry *entry) {
   return result;
 }
 
-int qn_cli_resend_fin(uint8_t command, uint8_t subcommand, uint16_t client_ident, uint16_t server_ident) {
+int qn_cli_resend_fin(uint8_t command, uint8_t subcommand, uint16_t client_ident,
+                      uint16_t server_ident) {
   startTimeOut();
   PacketHeader header;
   header.length = QN_LENGTH_BIAS;
@@ -259,7 +270,8 @@ void qn_cli_recv_packet() {
   socklen_t from_size = sizeof from;
   // MSG_TRUNC gives the datagram's real size, so a datagram larger than the
   // buffer is seen as such instead of being taken as a shorter one.
-  ssize_t size = recvfrom(qn_cli_sd, buffer, sizeof buffer, MSG_TRUNC, reinterpret_cast<sockaddr *>(&from), &from_size);
+  ssize_t size = recvfrom(qn_cli_sd, buffer, sizeof buffer, MSG_TRUNC,
+                          reinterpret_cast<sockaddr *>(&from), &from_size);
   if (size < 0) {
     qn_trace(QN_TRACE_PACKETS, "recv:error len = %d errno =%d\n", static_cast<int>(size), errno);
     return;
@@ -281,7 +293,8 @@ void qn_cli_recv_packet() {
   } else if (header.flags & QN_FIN) {
     qn_trace(QN_TRACE_PACKETS, "| GOT FIN\n");
     reply_control(buffer, static_cast<size_t>(size), QN_DONE, from);
-    if (SentQueueEntry *entry = cli_sentq(header.client_ident)) entry->fin_deadline = qn_now() + QN_COMMAND_TIMEOUT;
+    if (SentQueueEntry *entry = cli_sentq(header.client_ident))
+      entry->fin_deadline = qn_now() + QN_COMMAND_TIMEOUT;
   } else if (header.flags & QN_DONE) {
     complete_response(header);
   } else {

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "qn_codec.h"
+#include "protocol/qn_codec.h"
 
 struct ResponseRecord;
 struct ActiveEntry;
@@ -92,14 +92,14 @@ struct DataBlock {
 };
 
 struct ActiveEntry {
-  uint8_t command = 0;  // command, subcommand and flags of the response's
+  uint8_t command = 0;     // command, subcommand and flags of the response's
   uint8_t subcommand = 0;  // first arriving data packet
   uint16_t flags = 0;
   uint16_t client_ident = 0;
   uint16_t server_ident = 0;
-  uint16_t received_count = 0;  // distinct packets received
+  uint16_t received_count = 0;      // distinct packets received
   uint16_t last_sequence = 0xFFFF;  // of the packet without CONTINUE
-  DataBlock *blocks = nullptr;  // owned; one block with all the data once complete
+  DataBlock *blocks = nullptr;      // owned; one block with all the data once complete
   QnCallback callback;
   int user = 0;
   time_t deadline = 0;
@@ -126,14 +126,15 @@ extern int outstanding_qnp_commands;
 // could not be sent whole (the command stays and is resent) or when the
 // command cannot be carried at all (its length field or sequence numbers
 // would overflow; then no state is made). The data is copied.
-int qn_send_packet(uint8_t command, uint8_t subcommand, uint16_t persistent, const void *data, int length,
-                   QnCallback callback, int user);
+int qn_send_packet(uint8_t command, uint8_t subcommand, uint16_t persistent, const void *data,
+                   int length, QnCallback callback, int user);
 // The same, giving the client ident of the command when it was taken on.
-int qn_send_command(uint8_t command, uint8_t subcommand, uint16_t persistent, const void *data, int length,
-                    QnCallback callback, int user, uint16_t *client_ident);
+int qn_send_command(uint8_t command, uint8_t subcommand, uint16_t persistent, const void *data,
+                    int length, QnCallback callback, int user, uint16_t *client_ident);
 int qn_resend_packet(SentQueueEntry *entry);
 void qn_cli_recv_packet();
-int qn_cli_resend_fin(uint8_t command, uint8_t subcommand, uint16_t client_ident, uint16_t server_ident);
+int qn_cli_resend_fin(uint8_t command, uint8_t subcommand, uint16_t client_ident,
+                      uint16_t server_ident);
 
 // Marks one packet acknowledged: -1 for a sequence outside the command, 1
 // when already set or more remain, 0 when this was the last one.
@@ -147,7 +148,8 @@ void free_data(DataBlock *list);
 
 // The tables. The session and sent-queue tables are keyed by the client
 // ident, the active table by the server ident.
-SessionEntry *cli_mk_session(uint16_t client_ident, uint16_t persistent, QnCallback callback, int user);
+SessionEntry *cli_mk_session(uint16_t client_ident, uint16_t persistent, QnCallback callback,
+                             int user);
 SessionEntry *cli_session(uint16_t client_ident);
 int cli_rm_session(uint16_t client_ident, int force);
 int cli_find_session(uint16_t client_ident, int *index);

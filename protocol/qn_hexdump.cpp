@@ -1,7 +1,4 @@
-#include "qn_hexdump.h"
-
-int debug = 0;
-FILE *debug_file = nullptr;
+#include "protocol/qn_hexdump.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "qn_packet.h"
+#include "protocol/qn_packet.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
 // The requests that go out and come back through the caller's callback.
-#include "qn_requests.h"
+#include "protocol/qn_requests.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "nls.h"
-#include "qn_debug.h"
-#include "tag_vars.h"
+#include "common_libraries/NLS/nls.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tag_vars.h"
 
 namespace {
 
@@ -22,8 +22,10 @@ class Payload {
   Payload() : writer_(cli_data_buff, QN_DATA_BUFF_SIZE) {}
 
   Payload &address(const NetAddress *address) {
-    if (address == nullptr) valid_ = false;
-    else writer_.put_adapter(*address);
+    if (address == nullptr)
+      valid_ = false;
+    else
+      writer_.put_adapter(*address);
     return *this;
   }
   Payload &string(const char *text) {
@@ -45,16 +47,18 @@ class Payload {
   Payload &tag_vars(const TagEntryType *list) {
     std::vector<unsigned char> encoded(QN_DATA_BUFF_SIZE);
     int length = 0;
-    if (put_tag_vars(list, encoded.data(), encoded.size(), &length) != 0) valid_ = false;
-    else writer_.put_bytes(encoded.data(), static_cast<size_t>(length));
+    if (put_tag_vars(list, encoded.data(), encoded.size(), &length) != 0)
+      valid_ = false;
+    else
+      writer_.put_bytes(encoded.data(), static_cast<size_t>(length));
     return *this;
   }
 
   int send(uint8_t command, uint8_t subcommand, uint16_t persistent, QnCallback callback, int user,
            uint16_t *client_ident = nullptr) {
     if (!valid_ || writer_.failed()) return -1;
-    return qn_send_command(command, subcommand, persistent, cli_data_buff, static_cast<int>(writer_.length()),
-                           callback, user, client_ident);
+    return qn_send_command(command, subcommand, persistent, cli_data_buff,
+                           static_cast<int>(writer_.length()), callback, user, client_ident);
   }
 
  private:
@@ -62,7 +66,8 @@ class Payload {
   bool valid_ = true;
 };
 
-int address_request(uint8_t command, uint8_t subcommand, const NetAddress *address, QnCallback callback, int user) {
+int address_request(uint8_t command, uint8_t subcommand, const NetAddress *address,
+                    QnCallback callback, int user) {
   return Payload().address(address).send(command, subcommand, 0, callback, user);
 }
 
@@ -72,9 +77,11 @@ bool same_printer(const NetAddress &a, const NetAddress &b) {
 
 // A registration remembers its printer, so that the unregistration of that
 // printer can end it whichever client ident the server's answer carries.
-int registration(uint8_t command, uint8_t subcommand, const NetAddress *address, QnCallback callback, int user) {
+int registration(uint8_t command, uint8_t subcommand, const NetAddress *address,
+                 QnCallback callback, int user) {
   uint16_t ident;
-  int sent = Payload().address(address).send(command, subcommand, QN_PERSISTENT, callback, user, &ident);
+  int sent =
+      Payload().address(address).send(command, subcommand, QN_PERSISTENT, callback, user, &ident);
   if (sent >= 0) {
     if (SessionEntry *session = cli_session(ident)) {
       session->has_target = true;
@@ -84,8 +91,8 @@ int registration(uint8_t command, uint8_t subcommand, const NetAddress *address,
   return sent;
 }
 
-int unregistration(uint8_t command, uint8_t subcommand, uint8_t registered_subcommand, const NetAddress *address,
-                   QnCallback callback, int user) {
+int unregistration(uint8_t command, uint8_t subcommand, uint8_t registered_subcommand,
+                   const NetAddress *address, QnCallback callback, int user) {
   std::vector<uint16_t> ends;
   for (int i = 0; SessionEntry *session = cli_session_at(i); i++) {
     if (address && session->has_target && session->command == command &&
@@ -100,7 +107,8 @@ int unregistration(uint8_t command, uint8_t subcommand, uint8_t registered_subco
   return sent;
 }
 
-void tag_vars_fields(Payload &payload, const NetAddress *address, uint8_t area, const uint16_t *index) {
+void tag_vars_fields(Payload &payload, const NetAddress *address, uint8_t area,
+                     const uint16_t *index) {
   payload.address(address).byte(area).byte(index ? 1 : 0);
   if (index) payload.word(*index);
 }
@@ -113,8 +121,12 @@ int qn_get_printer(const NetAddress *address, QnCallback callback, int user) {
 
 int qn_add_printer(const NetAddress *address, const char *name, const char *read_community,
                    const char *write_community, QnCallback callback, int user) {
-  return Payload().address(address).string(name).string(read_community).string(write_community).send(1, 3, 0, callback,
-                                                                                                      user);
+  return Payload()
+      .address(address)
+      .string(name)
+      .string(read_community)
+      .string(write_community)
+      .send(1, 3, 0, callback, user);
 }
 
 int qn_rm_printer(const NetAddress *address, QnCallback callback, int user) {
@@ -123,8 +135,12 @@ int qn_rm_printer(const NetAddress *address, QnCallback callback, int user) {
 
 int qn_change_printer(const NetAddress *address, const char *name, const char *read_community,
                       const char *write_community, QnCallback callback, int user) {
-  return Payload().address(address).string(name).string(read_community).string(write_community).send(1, 5, 0, callback,
-                                                                                                      user);
+  return Payload()
+      .address(address)
+      .string(name)
+      .string(read_community)
+      .string(write_community)
+      .send(1, 5, 0, callback, user);
 }
 
 int qn_reg_printer(const NetAddress *address, QnCallback callback, int user) {
@@ -160,8 +176,12 @@ int qn_unreg_panel(const NetAddress *address, QnCallback callback, int user) {
 }
 
 int qn_press_button(const NetAddress *address, int button, QnCallback callback, int user) {
-  if (qn_tracing(QN_TRACE_LOOKUPS)) fprintf(debug_file, "| Got %d, Press button %d\n", button, static_cast<uint16_t>(button));
-  return Payload().address(address).word(static_cast<uint16_t>(button)).send(2, 6, 0, callback, user);
+  if (qn_tracing(QN_TRACE_LOOKUPS))
+    fprintf(debug_file, "| Got %d, Press button %d\n", button, static_cast<uint16_t>(button));
+  return Payload()
+      .address(address)
+      .word(static_cast<uint16_t>(button))
+      .send(2, 6, 0, callback, user);
 }
 
 int qn_reg_status(const NetAddress *address, QnCallback callback, int user) {
@@ -176,11 +196,15 @@ int qn_get_oem_vars(const unsigned char bytes[12], QnCallback callback, int user
   return Payload().bytes(bytes, 12).send(4, 1, 0, callback, user);
 }
 
-int qn_set_oem_vars(const unsigned char bytes[12], const char *value, QnCallback callback, int user) {
+int qn_set_oem_vars(const unsigned char bytes[12], const char *value, QnCallback callback,
+                    int user) {
   size_t length = value ? strlen(value) : 0;
   if (length > 0xFFFF) return -1;
-  return Payload().bytes(bytes, 12).word(static_cast<uint16_t>(length)).bytes(value, length).send(4, 2, 0, callback,
-                                                                                                    user);
+  return Payload()
+      .bytes(bytes, 12)
+      .word(static_cast<uint16_t>(length))
+      .bytes(value, length)
+      .send(4, 2, 0, callback, user);
 }
 
 int qn_reset_printer(const NetAddress *address, QnCallback callback, int user) {
@@ -205,10 +229,13 @@ int qn_reset_adapter(const NetAddress *address, QnCallback callback, int user) {
   return address_request(5, 1, address, callback, user);
 }
 
-int qn_send_vars_adapter(const NetAddress *address, const unsigned char *bytes, int length, QnCallback callback,
-                         int user) {
+int qn_send_vars_adapter(const NetAddress *address, const unsigned char *bytes, int length,
+                         QnCallback callback, int user) {
   if (length < 0) return -1;
-  return Payload().address(address).bytes(bytes, static_cast<size_t>(length)).send(5, 2, 0, callback, user);
+  return Payload()
+      .address(address)
+      .bytes(bytes, static_cast<size_t>(length))
+      .send(5, 2, 0, callback, user);
 }
 
 int qn_send_ping_response() {

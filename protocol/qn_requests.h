@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "qn_codec.h"
-#include "qn_engine.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_engine.h"
 
 struct TagEntryType;
 
@@ -71,15 +71,16 @@ int qn_unreg_status(const NetAddress *address, QnCallback callback, int user);
 // take 4 for a printer or 5 for its print server, the area of settings and,
 // when not null, the index of an array element.
 int qn_get_oem_vars(const unsigned char bytes[12], QnCallback callback, int user);
-int qn_set_oem_vars(const unsigned char bytes[12], const char *value, QnCallback callback, int user);
+int qn_set_oem_vars(const unsigned char bytes[12], const char *value, QnCallback callback,
+                    int user);
 int qn_reset_printer(const NetAddress *address, QnCallback callback, int user);
 int qn_get_tag_vars(const NetAddress *address, uint8_t command, uint8_t area, const uint16_t *index,
                     QnCallback callback, int user);
 int qn_set_tag_vars(const NetAddress *address, uint8_t command, uint8_t area, const uint16_t *index,
                     const TagEntryType *list, QnCallback callback, int user);
 int qn_reset_adapter(const NetAddress *address, QnCallback callback, int user);
-int qn_send_vars_adapter(const NetAddress *address, const unsigned char *bytes, int length, QnCallback callback,
-                         int user);
+int qn_send_vars_adapter(const NetAddress *address, const unsigned char *bytes, int length,
+                         QnCallback callback, int user);
 
 // Answers the server's ping with command 6/8, without a callback. 1.
 int qn_send_ping_response();

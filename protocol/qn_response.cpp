@@ -1,14 +1,14 @@
 // One complete response, decoded by its flags, command and subcommand, to
 // the callback of the request it answers.
-#include "qn_response.h"
+#include "protocol/qn_response.h"
 
 #include <vector>
 
-#include "qn_decoders.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response_trace.h"
-#include "tag_vars.h"
+#include "protocol/qn_decoders.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response_trace.h"
+#include "protocol/tag_vars.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ struct RawReply {
 
 // The replies whose callers read the data themselves.
 constexpr RawReply RAW_REPLIES[] = {
-    {1, 9, true}, {1, 1, false}, {5, 2, true}, {6, 1, true}, {6, 3, true}, {6, 7, true}, {6, 6, false},
+    {1, 9, true}, {1, 1, false}, {5, 2, true},  {6, 1, true},
+    {6, 3, true}, {6, 7, true},  {6, 6, false},
 };
 
 const RawReply *raw_reply(uint8_t command, uint8_t subcommand) {
@@ -35,8 +36,8 @@ struct Acknowledgement {
 
 // Replies that acknowledge a request, with the code that names it.
 constexpr Acknowledgement ACKNOWLEDGEMENTS[] = {
-    {1, 4, 1},   {1, 10, 13}, {2, 2, 2},  {2, 3, 3},   {2, 5, 5},  {2, 6, 4},  {3, 6, 12}, {4, 2, 7},
-    {4, 4, 8},   {4, 241, 6}, {5, 1, 10}, {5, 241, 9}, {6, 2, 11}, {7, 1, 14}, {8, 1, 15},
+    {1, 4, 1}, {1, 10, 13}, {2, 2, 2},  {2, 3, 3},   {2, 5, 5},  {2, 6, 4},  {3, 6, 12}, {4, 2, 7},
+    {4, 4, 8}, {4, 241, 6}, {5, 1, 10}, {5, 241, 9}, {6, 2, 11}, {7, 1, 14}, {8, 1, 15},
 };
 
 bool is_unregistration(uint8_t command, uint8_t subcommand) {
@@ -53,7 +54,8 @@ void decode_error(WireReader &reader, ResponseRecord &record) {
   if (reader.get_word(record.code) && reader.get_string(text, length)) record.text = text;
 }
 
-void decode_oem(WireReader &reader, const DataBlock &data, uint8_t command, ResponseRecord &record) {
+void decode_oem(WireReader &reader, const DataBlock &data, uint8_t command,
+                ResponseRecord &record) {
   if (command == 5) {
     record.kind = QN_OEM_VARS;
     record.code = static_cast<uint16_t>(data.length);
@@ -99,30 +101,41 @@ void decode_by_command(const ActiveEntry &entry, const DataBlock &data, Response
       }
       break;
     case 3 << 8 | 1:
-      if (reader.get_word(record.code) && reader.get_word(record.second_value)) record.kind = QN_OLD_STATUS;
+      if (reader.get_word(record.code) && reader.get_word(record.second_value))
+        record.kind = QN_OLD_STATUS;
       break;
     case 3 << 8 | 4:
       trace_status(data);
       if (!decode_status(reader, record)) record.kind = QN_UNDECODED;
       break;
     case 4 << 8 | 3:
-    case 5 << 8 | 3: decode_oem(reader, data, entry.command, record); break;
+    case 5 << 8 | 3:
+      decode_oem(reader, data, entry.command, record);
+      break;
     case 4 << 8 | 242:
     case 5 << 8 | 242:
       trace_tag_vars(entry.command, data);
       decode_tag_vars(data, record);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 // Frees what the decoding made for the callback.
 void release(ResponseRecord &record) {
   switch (record.kind) {
-    case QN_PRINTER_ENTRY: release_printer_entry(); break;
-    case QN_STATUS_CODE: free_status(record.status); break;
-    case QN_TAG_VARS: free_tag_entries(record.tags); break;
-    default: break;
+    case QN_PRINTER_ENTRY:
+      release_printer_entry();
+      break;
+    case QN_STATUS_CODE:
+      free_status(record.status);
+      break;
+    case QN_TAG_VARS:
+      free_tag_entries(record.tags);
+      break;
+    default:
+      break;
   }
 }
 
@@ -190,7 +203,9 @@ void process_response(ActiveEntry *entry) {
   Delivery delivery{entry->callback, entry->user};
   if (is_unregistration(entry->command, entry->subcommand))
     delivery = settle_unregistration(*entry, record.kind == QN_SUCCESS);
-  if (delivery.callback.decoded) delivery.callback.decoded(&record, delivery.user);
-  else if (delivery.callback.raw) delivery.callback.raw(nullptr);
+  if (delivery.callback.decoded)
+    delivery.callback.decoded(&record, delivery.user);
+  else if (delivery.callback.raw)
+    delivery.callback.raw(nullptr);
   release(record);
 }

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "qn_codec.h"
+#include "protocol/qn_codec.h"
 
 struct ActiveEntry;
 struct TagEntryType;
@@ -110,8 +110,8 @@ struct PrinterEntry {
   char *read_community;
   char *write_community;
   uint16_t printer_type;
-  uint16_t adapter_type;  // the print-server type
-  uint16_t features;      // capability bits
+  uint16_t adapter_type;      // the print-server type
+  uint16_t features;          // capability bits
   GeneralInfo *general_info;  // set only in a decoded reply, which owns it
 };
 
@@ -168,7 +168,7 @@ struct StatusBody {
   uint8_t type;  // 1, 5, 6, 255: code; 2, 3: blocks; 4: alerts
   uint16_t state;
   uint16_t code;
-  ExtStatusBlock *blocks;  // the last block of the data first
+  ExtStatusBlock *blocks;    // the last block of the data first
   StatusAlertEntry *alerts;  // in the data's row order
 };
 

@@ -2,8 +2,8 @@
 // status (0x80000) and tag variables (0x80).
 #pragma once
 
-#include "qn_engine.h"
-#include "qn_response.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_response.h"
 
 void trace_printer_entry(const DataBlock &data, const PrinterEntry &entry);
 void trace_panel(const PanelBody &panel);

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "qn_engine.h"
-#include "qn_trace_lines.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_trace_lines.h"
 
 namespace {
 
@@ -27,13 +27,16 @@ class SortedTable {
     while (low < high) {
       size_t middle = (low + high) / 2;
       uint16_t probe = (*entries_[middle]).*Key;
-      qn_trace(QN_TRACE_TABLES, "|Position %d\t--> (%02x,%02x)\n", static_cast<int>(middle), probe, key);
+      qn_trace(QN_TRACE_TABLES, "|Position %d\t--> (%02x,%02x)\n", static_cast<int>(middle), probe,
+               key);
       if (probe == key) {
         *index = static_cast<int>(middle);
         return 1;
       }
-      if (probe < key) low = middle + 1;
-      else high = middle;
+      if (probe < key)
+        low = middle + 1;
+      else
+        high = middle;
     }
     *index = static_cast<int>(low);
     return 0;
@@ -52,7 +55,8 @@ class SortedTable {
       (*entries_[index]).*Key = key;
       return entries_[index].get();
     }
-    if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.capacity() + TABLE_GROWTH);
+    if (entries_.size() == entries_.capacity())
+      entries_.reserve(entries_.capacity() + TABLE_GROWTH);
     auto at = entries_.begin() + (index < 0 ? 0 : index);
     Entry *entry = entries_.insert(at, std::make_unique<Entry>())->get();
     entry->*Key = key;
@@ -68,7 +72,8 @@ class SortedTable {
   }
 
   Entry *at(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < entries_.size() ? entries_[index].get() : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < entries_.size() ? entries_[index].get()
+                                                                      : nullptr;
   }
   int size() const { return static_cast<int>(entries_.size()); }
 #ifdef QUORLIN_TEST_SEAMS
@@ -86,7 +91,8 @@ class SortedTable {
 
   void print(const char *heading) const {
     printf(heading, size());
-    for (size_t i = 0; i < entries_.size(); i++) printf("|Position %d\t--> %04x\n", static_cast<int>(i), (*entries_[i]).*Key);
+    for (size_t i = 0; i < entries_.size(); i++)
+      printf("|Position %d\t--> %04x\n", static_cast<int>(i), (*entries_[i]).*Key);
   }
 
  private:
@@ -101,7 +107,8 @@ SortedTable<ActiveEntry, &ActiveEntry::server_ident> active;
 
 ActiveEntry::~ActiveEntry() { free_data(blocks); }
 
-SessionEntry *cli_mk_session(uint16_t client_ident, uint16_t persistent, QnCallback callback, int user) {
+SessionEntry *cli_mk_session(uint16_t client_ident, uint16_t persistent, QnCallback callback,
+                             int user) {
   SessionEntry *session = sessions.make(client_ident, false);
   session->persistent = persistent;
   session->callback = callback;
@@ -115,7 +122,8 @@ SessionEntry *cli_session(uint16_t client_ident) {
 }
 
 int cli_rm_session(uint16_t client_ident, int force) {
-  qn_trace(QN_TRACE_LOOKUPS, "| Remove client session %d.  Force delete = %d\n", client_ident, force);
+  qn_trace(QN_TRACE_LOOKUPS, "| Remove client session %d.  Force delete = %d\n", client_ident,
+           force);
   SessionEntry *session = sessions.get(client_ident);
   if (session == nullptr) return 0;
   if ((session->persistent & QN_PERSISTENT) && !force) return 1;
@@ -147,7 +155,9 @@ int cli_find_sentq(uint16_t client_ident, int *index) {
   return sent_queue.find(client_ident, index);
 }
 
-std::unique_ptr<SentQueueEntry> cli_take_sentq(uint16_t client_ident) { return sent_queue.take(client_ident); }
+std::unique_ptr<SentQueueEntry> cli_take_sentq(uint16_t client_ident) {
+  return sent_queue.take(client_ident);
+}
 
 SentQueueEntry *cli_sentq_at(int index) { return sent_queue.at(index); }
 

@@ -1,10 +1,10 @@
-#include "qn_timeout.h"
+#include "protocol/qn_timeout.h"
 
-#include "qn_clock.h"
-#include "qn_engine.h"
-#include "qn_debug.h"
-#include "qn_response.h"
-#include "qn_trace_lines.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_debug.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_trace_lines.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ bool act_on_active_table() {
     // The FIN goes again in the first second after its deadline.
     if (entry->fin_deadline != 0 && entry->fin_deadline < now) {
       entry->fin_deadline = now + qn_done_timeout;
-      qn_cli_resend_fin(entry->command, entry->subcommand, entry->client_ident, entry->server_ident);
+      qn_cli_resend_fin(entry->command, entry->subcommand, entry->client_ident,
+                        entry->server_ident);
       return true;
     }
   }
@@ -117,7 +118,8 @@ void qn_cli_transmit_timeout(uint16_t client_ident) {
   SessionEntry *session = cli_session(client_ident);
   if (session == nullptr) return;
   qn_trace(QN_TRACE_PACKETS, "| Found session \n");
-  qn_trace(QN_TRACE_TIMEOUTS, "TRANSMIT TIMEOUT OF %s\n", qn_command_to_string(session->command, session->subcommand));
+  qn_trace(QN_TRACE_TIMEOUTS, "TRANSMIT TIMEOUT OF %s\n",
+           qn_command_to_string(session->command, session->subcommand));
   if (debug_file) fflush(debug_file);
   QnCallback callback = session->callback;
   int user = session->user;

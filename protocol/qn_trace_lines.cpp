@@ -1,10 +1,10 @@
-#include "qn_trace_lines.h"
+#include "protocol/qn_trace_lines.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "qn_engine.h"
-#include "qn_packet.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
 
 void qn_trace(int bits, const char *format, ...) {
   if (!qn_tracing(bits)) return;

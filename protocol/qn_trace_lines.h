@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "qn_debug.h"
+#include "protocol/qn_debug.h"
 
 void qn_trace(int bits, const char *format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "qn_codec.h"
-#include "qn_debug.h"
-#include "tag_table.h"
-#include "tag_table_internal.h"
-#include "tag_type_names.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tag_table.h"
+#include "protocol/tag_table_internal.h"
+#include "protocol/tag_type_names.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ class TypePart {
 
 void trace_limits(const char *kind, const TagDefinition &tag, int minimum, int maximum) {
   if (qn_tracing(QN_TRACE_TAGS)) {
-    fprintf(debug_file, "Printing type_string for %s (%s) : (%d,%d)\n", tag.name, kind, minimum, maximum);
+    fprintf(debug_file, "Printing type_string for %s (%s) : (%d,%d)\n", tag.name, kind, minimum,
+            maximum);
   }
 }
 
@@ -66,9 +67,12 @@ template <typename T>
 bool write_limits(WireWriter &stream, T minimum, T maximum) {
   TypePart part(stream);
   for (const T limit : {minimum, maximum}) {
-    if constexpr (sizeof(T) == 1) part.fields().put_byte(limit);
-    else if constexpr (sizeof(T) == 2) part.fields().put_word(limit);
-    else part.fields().put_ulong(limit);
+    if constexpr (sizeof(T) == 1)
+      part.fields().put_byte(limit);
+    else if constexpr (sizeof(T) == 2)
+      part.fields().put_word(limit);
+    else
+      part.fields().put_ulong(limit);
   }
   return part.write();
 }
@@ -82,7 +86,8 @@ bool translate_string_type(const TagDefinition &tag, WireWriter &stream) {
 bool translate_integer_type(const TagDefinition &tag, WireWriter &stream) {
   const auto &limits = tag.limits.integer;
   trace_limits("integer type", tag, limits.min_size, limits.max_size);
-  return write_limits(stream, static_cast<uint16_t>(limits.min_size), static_cast<uint16_t>(limits.max_size));
+  return write_limits(stream, static_cast<uint16_t>(limits.min_size),
+                      static_cast<uint16_t>(limits.max_size));
 }
 
 bool translate_p_integer_type(const TagDefinition &tag, WireWriter &stream) {
@@ -96,28 +101,37 @@ bool translate_p_long_type(const TagDefinition &tag, WireWriter &stream) {
 }
 
 // The signed limits travel as their two's-complement bits.
-bool translate_long_type(const TagDefinition &tag, WireWriter &stream) { return translate_p_long_type(tag, stream); }
+bool translate_long_type(const TagDefinition &tag, WireWriter &stream) {
+  return translate_p_long_type(tag, stream);
+}
 
-bool translate_ip_address_type(const TagDefinition &, WireWriter &stream) { return stream.put_byte(0) == 1; }
+bool translate_ip_address_type(const TagDefinition &, WireWriter &stream) {
+  return stream.put_byte(0) == 1;
+}
 
 bool translate_float_type(const TagDefinition &, WireWriter &) { return true; }
 
 bool put_item_value(WireWriter &stream, int width, uint32_t value) {
   switch (width) {
-    case 1: return stream.put_byte(static_cast<uint8_t>(value)) == 1;
-    case 2: return stream.put_word(static_cast<uint16_t>(value)) == 2;
-    default: return stream.put_ulong(value) == 4;
+    case 1:
+      return stream.put_byte(static_cast<uint8_t>(value)) == 1;
+    case 2:
+      return stream.put_word(static_cast<uint16_t>(value)) == 2;
+    default:
+      return stream.put_ulong(value) == 4;
   }
 }
 
 // The item count, then as many items of the list; a list shorter than its
 // count cannot be written.
-bool translate_item_list(const TagDefinition &tag, WireWriter &stream, const TagItem *list, int width) {
+bool translate_item_list(const TagDefinition &tag, WireWriter &stream, const TagItem *list,
+                         int width) {
   TypePart part(stream);
   part.fields().put_word(tag.limits.item_count);
   if (!part.write()) return false;
   for (unsigned i = 0; i < tag.limits.item_count; ++i, list = list->next) {
-    if (list == nullptr || !put_item_value(stream, width, list->value) || stream.put_string(list->text) < 0) {
+    if (list == nullptr || !put_item_value(stream, width, list->value) ||
+        stream.put_string(list->text) < 0) {
       return false;
     }
   }
@@ -147,23 +161,39 @@ using TypeWriter = bool (*)(const TagDefinition &, WireWriter &);
 
 TypeWriter type_writer(uint8_t type) {
   switch (type) {
-    case INFORMATION_TYPE: return translate_info_type;
-    case INFORMATION_PARAM_TYPE: return translate_info_param_type;
-    case STRING_TYPE: return translate_string_type;
+    case INFORMATION_TYPE:
+      return translate_info_type;
+    case INFORMATION_PARAM_TYPE:
+      return translate_info_param_type;
+    case STRING_TYPE:
+      return translate_string_type;
     case BYTE_TYPE:
-    case ENUM_BYTE_TYPE: return translate_enum_byte_type;
-    case INTEGER_TYPE: return translate_integer_type;
-    case P_INTEGER_TYPE: return translate_p_integer_type;
-    case LONG_TYPE: return translate_long_type;
-    case P_LONG_TYPE: return translate_p_long_type;
-    case IP_ADDRESS_TYPE: return translate_ip_address_type;
-    case FLOAT_TYPE: return translate_float_type;
-    case ENUM_LONG_TYPE: return translate_enum_long_type;
-    case ENUM_WORD_TYPE: return translate_enum_word_type;
-    case MASK_BYTE_TYPE: return translate_mask_byte_type;
-    case MASK_LONG_TYPE: return translate_mask_long_type;
-    case MASK_WORD_TYPE: return translate_mask_word_type;
-    default: return nullptr;
+    case ENUM_BYTE_TYPE:
+      return translate_enum_byte_type;
+    case INTEGER_TYPE:
+      return translate_integer_type;
+    case P_INTEGER_TYPE:
+      return translate_p_integer_type;
+    case LONG_TYPE:
+      return translate_long_type;
+    case P_LONG_TYPE:
+      return translate_p_long_type;
+    case IP_ADDRESS_TYPE:
+      return translate_ip_address_type;
+    case FLOAT_TYPE:
+      return translate_float_type;
+    case ENUM_LONG_TYPE:
+      return translate_enum_long_type;
+    case ENUM_WORD_TYPE:
+      return translate_enum_word_type;
+    case MASK_BYTE_TYPE:
+      return translate_mask_byte_type;
+    case MASK_LONG_TYPE:
+      return translate_mask_long_type;
+    case MASK_WORD_TYPE:
+      return translate_mask_word_type;
+    default:
+      return nullptr;
   }
 }
 
@@ -232,7 +262,8 @@ void update_tag_command_field(TagDefinition *definitions, int first, int last, u
   for (int i = first; i < last; ++i) definitions[i].command = command;
 }
 
-void update_tag_sub_command_field(TagDefinition *definitions, int first, int last, uint16_t sub_command) {
+void update_tag_sub_command_field(TagDefinition *definitions, int first, int last,
+                                  uint16_t sub_command) {
   for (int i = first; i < last; ++i) definitions[i].sub_command = sub_command;
 }
 

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "qn_debug.h"
-#include "tag_type_names.h"
-#include "tag_vars.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tag_type_names.h"
+#include "protocol/tag_vars.h"
 
 namespace {
 
@@ -19,11 +19,16 @@ void print_rule(int width) {
 
 const char *access_line(uint8_t access) {
   switch (access) {
-    case TAG_READ_ONLY: return "Access\t\t\t: read-only\n";
-    case TAG_READ_WRITE: return "Access\t\t\t: read-write\n";
-    case TAG_READ_WRITE_RESET: return "Access\t\t\t: read-write/Reset\n";
-    case TAG_READ_WRITE_WARN_RESET: return "Access\t\t\t: read-write/Warn/Reset\n";
-    default: return "";
+    case TAG_READ_ONLY:
+      return "Access\t\t\t: read-only\n";
+    case TAG_READ_WRITE:
+      return "Access\t\t\t: read-write\n";
+    case TAG_READ_WRITE_RESET:
+      return "Access\t\t\t: read-write/Reset\n";
+    case TAG_READ_WRITE_WARN_RESET:
+      return "Access\t\t\t: read-write/Warn/Reset\n";
+    default:
+      return "";
   }
 }
 
@@ -31,36 +36,54 @@ const char *access_line(uint8_t access) {
 const TagItem *item_list(const TagDefinition &tag, bool &longs) {
   longs = tag.type == ENUM_LONG_TYPE || tag.type == MASK_LONG_TYPE;
   switch (tag.type) {
-    case ENUM_BYTE_TYPE: return tag.enum_byte;
-    case ENUM_LONG_TYPE: return tag.enum_long;
-    case ENUM_WORD_TYPE: return tag.enum_word;
-    case MASK_BYTE_TYPE: return tag.mask_byte;
-    case MASK_LONG_TYPE: return tag.mask_long;
-    case MASK_WORD_TYPE: return tag.mask_word;
-    default: return nullptr;
+    case ENUM_BYTE_TYPE:
+      return tag.enum_byte;
+    case ENUM_LONG_TYPE:
+      return tag.enum_long;
+    case ENUM_WORD_TYPE:
+      return tag.enum_word;
+    case MASK_BYTE_TYPE:
+      return tag.mask_byte;
+    case MASK_LONG_TYPE:
+      return tag.mask_long;
+    case MASK_WORD_TYPE:
+      return tag.mask_word;
+    default:
+      return nullptr;
   }
 }
 
 void print_limits(const TagDefinition &tag) {
   const TagLimits &limits = tag.limits;
   switch (tag.type) {
-    case INFORMATION_TYPE: printf("\tinformation area: %d\n", limits.info.info_area); break;
+    case INFORMATION_TYPE:
+      printf("\tinformation area: %d\n", limits.info.info_area);
+      break;
     case INFORMATION_PARAM_TYPE:
       printf("\tinformation area: %d\n", limits.info.info_area);
       printf("\ttag_index\t:  %d\n", limits.info.tag_index);
       break;
-    case STRING_TYPE: printf("\tmin_size\t: %d\n\tmax_size\t: %d\n", limits.string.min_size, limits.string.max_size); break;
+    case STRING_TYPE:
+      printf("\tmin_size\t: %d\n\tmax_size\t: %d\n", limits.string.min_size,
+             limits.string.max_size);
+      break;
     case INTEGER_TYPE:
-      printf("\tmin_size\t: %d\n\tmax_size\t: %d\n", limits.integer.min_size, limits.integer.max_size);
+      printf("\tmin_size\t: %d\n\tmax_size\t: %d\n", limits.integer.min_size,
+             limits.integer.max_size);
       break;
     case P_INTEGER_TYPE:
-      printf("\tmin_size\t: %d\n\tmax_size\t: %d\n", limits.p_integer.min_size, limits.p_integer.max_size);
+      printf("\tmin_size\t: %d\n\tmax_size\t: %d\n", limits.p_integer.min_size,
+             limits.p_integer.max_size);
       break;
-    case LONG_TYPE: printf("\tmin_size\t: %d\n\tmax_size\t: %d\n", limits.long_.min_size, limits.long_.max_size); break;
+    case LONG_TYPE:
+      printf("\tmin_size\t: %d\n\tmax_size\t: %d\n", limits.long_.min_size, limits.long_.max_size);
+      break;
     case P_LONG_TYPE:
-      printf("\tmin_size\t: %ul\n\tmax_size\t: %ul\n", limits.p_long.min_size, limits.p_long.max_size);
+      printf("\tmin_size\t: %ul\n\tmax_size\t: %ul\n", limits.p_long.min_size,
+             limits.p_long.max_size);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -93,21 +116,30 @@ bool bit_set(uint32_t value, uint32_t bit_number) {
 void print_entry_value(const TagEntryType &entry, const TagDefinition &tag) {
   const uint32_t value = entry.value.number;
   switch (tag.type) {
-    case INFORMATION_TYPE: printf("   info_area: %d\n", tag.limits.info.info_area); break;
+    case INFORMATION_TYPE:
+      printf("   info_area: %d\n", tag.limits.info.info_area);
+      break;
     case INFORMATION_PARAM_TYPE: {
       const uint16_t parameter = tag.limits.info.tag_index;
       printf("   Info area: %d\n", tag.limits.info.info_area);
       printf("   Tag Index: %d\n", parameter);
-      printf("    Tag Name: %s\n", text_or_empty(parameter < no_of_tags ? tags_table_array[parameter].name : nullptr));
+      printf("    Tag Name: %s\n",
+             text_or_empty(parameter < no_of_tags ? tags_table_array[parameter].name : nullptr));
       break;
     }
-    case STRING_TYPE: printf("\tdata: %s\n", text_or_empty(entry.value.string)); break;
+    case STRING_TYPE:
+      printf("\tdata: %s\n", text_or_empty(entry.value.string));
+      break;
     case BYTE_TYPE:
     case INTEGER_TYPE:
     case P_INTEGER_TYPE:
     case LONG_TYPE:
-    case INDEX_OF_ARRAY_TYPE: printf("\tdata: %d\n", static_cast<int>(value)); break;
-    case P_LONG_TYPE: printf("\tdata: %ul\n", value); break;
+    case INDEX_OF_ARRAY_TYPE:
+      printf("\tdata: %d\n", static_cast<int>(value));
+      break;
+    case P_LONG_TYPE:
+      printf("\tdata: %ul\n", value);
+      break;
     case IP_ADDRESS_TYPE: {
       char dotted[INET_ADDRSTRLEN] = "";
       inet_ntop(AF_INET, &entry.value.number, dotted, sizeof dotted);
@@ -118,7 +150,8 @@ void print_entry_value(const TagEntryType &entry, const TagDefinition &tag) {
     case ENUM_LONG_TYPE:
     case ENUM_WORD_TYPE: {
       bool longs = false;
-      if (const TagItem *item = item_of_value(item_list(tag, longs), value)) printf("\tdata: %s\n", text_or_empty(item->text));
+      if (const TagItem *item = item_of_value(item_list(tag, longs), value))
+        printf("\tdata: %s\n", text_or_empty(item->text));
       break;
     }
     case MASK_BYTE_TYPE:
@@ -133,7 +166,8 @@ void print_entry_value(const TagEntryType &entry, const TagDefinition &tag) {
       putchar('\n');
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -167,5 +201,6 @@ void print_tag_entries(const TagEntryType *list) {
     printf("\tDesc: %s\n", text_or_empty(tag.description));
     print_entry_value(*entry, tag);
   }
-  if (printed > 0 && qn_tracing(QN_TRACE_TAGS)) fprintf(debug_file, "Number of tags printed = %d\n", printed);
+  if (printed > 0 && qn_tracing(QN_TRACE_TAGS))
+    fprintf(debug_file, "Number of tags printed = %d\n", printed);
 }

@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <type_traits>
 
-#include "qn_codec.h"
-#include "qn_debug.h"
-#include "tag_table.h"
-#include "tag_table_internal.h"
-#include "tag_type_names.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tag_table.h"
+#include "protocol/tag_table_internal.h"
+#include "protocol/tag_type_names.h"
 
 TagDefinition tags_table_array[QN_MAX_TAGS];
 uint16_t no_of_tags = 0;
@@ -97,9 +97,12 @@ bool read_item_value(WireReader &stream, int width, uint32_t &value) {
   uint8_t byte = 0;
   uint16_t word = 0;
   switch (width) {
-    case 1: return get_field(stream, byte) && ((value = byte), true);
-    case 2: return get_field(stream, word) && ((value = word), true);
-    default: return get_field(stream, value);
+    case 1:
+      return get_field(stream, byte) && ((value = byte), true);
+    case 2:
+      return get_field(stream, word) && ((value = word), true);
+    default:
+      return get_field(stream, value);
   }
 }
 
@@ -149,23 +152,39 @@ using TypeReader = bool (*)(TagDefinition &, WireReader &);
 // By type; types 17 and 18 and those outside 1 to 18 have no type part.
 TypeReader type_reader(uint8_t type) {
   switch (type) {
-    case INFORMATION_TYPE: return make_tag_info_type;
-    case INFORMATION_PARAM_TYPE: return make_tag_info_param_type;
-    case STRING_TYPE: return make_tag_string_type;
+    case INFORMATION_TYPE:
+      return make_tag_info_type;
+    case INFORMATION_PARAM_TYPE:
+      return make_tag_info_param_type;
+    case STRING_TYPE:
+      return make_tag_string_type;
     case BYTE_TYPE:
-    case ENUM_BYTE_TYPE: return make_tag_enum_byte_type;
-    case INTEGER_TYPE: return make_tag_integer_type;
-    case P_INTEGER_TYPE: return make_tag_p_integer_type;
-    case LONG_TYPE: return make_tag_long_type;
-    case P_LONG_TYPE: return make_tag_p_long_type;
-    case IP_ADDRESS_TYPE: return make_tag_ip_address_type;
-    case FLOAT_TYPE: return make_tag_float_type;
-    case ENUM_LONG_TYPE: return make_tag_enum_long_type;
-    case ENUM_WORD_TYPE: return make_tag_enum_word_type;
-    case MASK_BYTE_TYPE: return make_tag_mask_byte_type;
-    case MASK_LONG_TYPE: return make_tag_mask_long_type;
-    case MASK_WORD_TYPE: return make_tag_mask_word_type;
-    default: return nullptr;
+    case ENUM_BYTE_TYPE:
+      return make_tag_enum_byte_type;
+    case INTEGER_TYPE:
+      return make_tag_integer_type;
+    case P_INTEGER_TYPE:
+      return make_tag_p_integer_type;
+    case LONG_TYPE:
+      return make_tag_long_type;
+    case P_LONG_TYPE:
+      return make_tag_p_long_type;
+    case IP_ADDRESS_TYPE:
+      return make_tag_ip_address_type;
+    case FLOAT_TYPE:
+      return make_tag_float_type;
+    case ENUM_LONG_TYPE:
+      return make_tag_enum_long_type;
+    case ENUM_WORD_TYPE:
+      return make_tag_enum_word_type;
+    case MASK_BYTE_TYPE:
+      return make_tag_mask_byte_type;
+    case MASK_LONG_TYPE:
+      return make_tag_mask_long_type;
+    case MASK_WORD_TYPE:
+      return make_tag_mask_word_type;
+    default:
+      return nullptr;
   }
 }
 
@@ -198,8 +217,8 @@ void free_tag_items(TagItem *&list) {
 }
 
 void free_tag_lists(TagDefinition &tag) {
-  for (TagItem **list : {&tag.enum_byte, &tag.enum_long, &tag.enum_word, &tag.mask_byte, &tag.mask_long,
-                         &tag.mask_word}) {
+  for (TagItem **list : {&tag.enum_byte, &tag.enum_long, &tag.enum_word, &tag.mask_byte,
+                         &tag.mask_long, &tag.mask_word}) {
     free_tag_items(*list);
   }
 }

@@ -112,7 +112,8 @@ int translate_tags_to_ds(const TagDefinition *definitions, int count, const char
 
 // Fill the command or sub-command of entries first to last-1.
 void update_tag_command_field(TagDefinition *definitions, int first, int last, uint16_t command);
-void update_tag_sub_command_field(TagDefinition *definitions, int first, int last, uint16_t sub_command);
+void update_tag_sub_command_field(TagDefinition *definitions, int first, int last,
+                                  uint16_t sub_command);
 
 // Prints every definition up to the first without a name on standard output.
 void print_tags(const TagDefinition *definitions);
@@ -120,4 +121,3 @@ void print_tags(const TagDefinition *definitions);
 // Releases the value lists of the loaded definitions and clears their heads;
 // names, descriptions and the count stay.
 void free_tags_db();
-

@@ -1,7 +1,7 @@
 // Release helpers shared by the units of the tag table.
 #pragma once
 
-#include "tag_table.h"
+#include "protocol/tag_table.h"
 
 // Frees every item of list (text, then item) and leaves list null.
 void free_tag_items(TagItem *&list);

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "qn_codec.h"
-#include "qn_debug.h"
-#include "tag_type_names.h"
-#include "tag_vars.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tag_type_names.h"
+#include "protocol/tag_vars.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ struct ResultsTrace {
   const char *last;
 };
 
-void trace_results(const ResultsTrace &texts, unsigned count, const unsigned char *data, size_t length) {
+void trace_results(const ResultsTrace &texts, unsigned count, const unsigned char *data,
+                   size_t length) {
   if (!qn_tracing(QN_TRACE_TAGS)) return;
   fputs(" -------------------- results -----------\n", debug_file);
   fprintf(debug_file, " Number of Tag entris = '%u'.\n", count);
@@ -41,22 +42,35 @@ void put_value(WireWriter &out, const TagEntryType &entry) {
   switch (loaded_tag_type(entry.tag)) {
     case INFORMATION_TYPE:
     case INFORMATION_PARAM_TYPE:
-    case END_ARRAY_TYPE: out.put_string(""); break;
-    case STRING_TYPE: out.put_string(entry.value.string); break;
+    case END_ARRAY_TYPE:
+      out.put_string("");
+      break;
+    case STRING_TYPE:
+      out.put_string(entry.value.string);
+      break;
     case BYTE_TYPE:
     case ENUM_BYTE_TYPE:
     case MASK_BYTE_TYPE:
-    case INDEX_OF_ARRAY_TYPE: out.put_byte(static_cast<uint8_t>(value)); break;
+    case INDEX_OF_ARRAY_TYPE:
+      out.put_byte(static_cast<uint8_t>(value));
+      break;
     case INTEGER_TYPE:
     case P_INTEGER_TYPE:
     case ENUM_WORD_TYPE:
-    case MASK_WORD_TYPE: out.put_word(static_cast<uint16_t>(value)); break;
+    case MASK_WORD_TYPE:
+      out.put_word(static_cast<uint16_t>(value));
+      break;
     case LONG_TYPE:
     case P_LONG_TYPE:
     case ENUM_LONG_TYPE:
-    case MASK_LONG_TYPE: out.put_ulong(value); break;
-    case IP_ADDRESS_TYPE: out.put_netl(value); break;
-    default: break;  // FLOAT_TYPE and unknown types carry no value
+    case MASK_LONG_TYPE:
+      out.put_ulong(value);
+      break;
+    case IP_ADDRESS_TYPE:
+      out.put_netl(value);
+      break;
+    default:
+      break;  // FLOAT_TYPE and unknown types carry no value
   }
 }
 
@@ -66,8 +80,10 @@ bool get_value(WireReader &in, TagEntryType &entry) {
   switch (loaded_tag_type(entry.tag)) {
     case INFORMATION_TYPE:
     case INFORMATION_PARAM_TYPE:
-    case END_ARRAY_TYPE: return in.skip(2);
-    case STRING_TYPE: return in.get_dup_string(entry.value.string);
+    case END_ARRAY_TYPE:
+      return in.skip(2);
+    case STRING_TYPE:
+      return in.get_dup_string(entry.value.string);
     case BYTE_TYPE:
     case ENUM_BYTE_TYPE:
     case MASK_BYTE_TYPE:
@@ -88,16 +104,20 @@ bool get_value(WireReader &in, TagEntryType &entry) {
     case LONG_TYPE:
     case P_LONG_TYPE:
     case ENUM_LONG_TYPE:
-    case MASK_LONG_TYPE: return in.get_ulong(entry.value.number);
-    case IP_ADDRESS_TYPE: return in.get_netl(entry.value.number);
-    default: return true;
+    case MASK_LONG_TYPE:
+      return in.get_ulong(entry.value.number);
+    case IP_ADDRESS_TYPE:
+      return in.get_netl(entry.value.number);
+    default:
+      return true;
   }
 }
 
 }  // namespace
 
 int put_tag_vars(const TagEntryType *list, unsigned char *buffer, size_t capacity, int *length) {
-  if (qn_tracing(QN_TRACE_TAGS)) fputs("----------------- Start of put_tag_vars() ---------------------\n", stderr);
+  if (qn_tracing(QN_TRACE_TAGS))
+    fputs("----------------- Start of put_tag_vars() ---------------------\n", stderr);
   WireWriter out(buffer, capacity);
   out.put_word(0);  // the count, written at the end
   uint32_t count = 0;
@@ -119,7 +139,8 @@ int put_tag_vars(const TagEntryType *list, unsigned char *buffer, size_t capacit
 }
 
 int get_tag_vars(TagEntryType **list, const unsigned char *data, size_t length) {
-  if (qn_tracing(QN_TRACE_TAGS)) fputs("----------------- Start of get_tag_vars() ---------------------\n", debug_file);
+  if (qn_tracing(QN_TRACE_TAGS))
+    fputs("----------------- Start of get_tag_vars() ---------------------\n", debug_file);
   *list = nullptr;
   WireReader in(data, length);
   uint16_t count = 0;
@@ -190,21 +211,39 @@ int add_ulong(unsigned char *out, uint16_t tag, uint32_t value) {
 
 }  // namespace
 
-int add_enum_byte_tag(unsigned char *out, uint16_t tag, uint8_t value) { return add_byte(out, tag, value); }
-int add_mask_byte_tag(unsigned char *out, uint16_t tag, uint8_t value) { return add_byte(out, tag, value); }
-int add_index_of_array_tag(unsigned char *out, uint16_t tag, uint8_t value) { return add_byte(out, tag, value); }
+int add_enum_byte_tag(unsigned char *out, uint16_t tag, uint8_t value) {
+  return add_byte(out, tag, value);
+}
+int add_mask_byte_tag(unsigned char *out, uint16_t tag, uint8_t value) {
+  return add_byte(out, tag, value);
+}
+int add_index_of_array_tag(unsigned char *out, uint16_t tag, uint8_t value) {
+  return add_byte(out, tag, value);
+}
 int add_integer_tag(unsigned char *out, uint16_t tag, int16_t value) {
   return add_word(out, tag, static_cast<uint16_t>(value));
 }
-int add_p_integer_tag(unsigned char *out, uint16_t tag, uint16_t value) { return add_word(out, tag, value); }
-int add_enum_word_tag(unsigned char *out, uint16_t tag, uint16_t value) { return add_word(out, tag, value); }
-int add_mask_word_tag(unsigned char *out, uint16_t tag, uint16_t value) { return add_word(out, tag, value); }
+int add_p_integer_tag(unsigned char *out, uint16_t tag, uint16_t value) {
+  return add_word(out, tag, value);
+}
+int add_enum_word_tag(unsigned char *out, uint16_t tag, uint16_t value) {
+  return add_word(out, tag, value);
+}
+int add_mask_word_tag(unsigned char *out, uint16_t tag, uint16_t value) {
+  return add_word(out, tag, value);
+}
 int add_long_tag(unsigned char *out, uint16_t tag, int32_t value) {
   return add_ulong(out, tag, static_cast<uint32_t>(value));
 }
-int add_p_long_tag(unsigned char *out, uint16_t tag, uint32_t value) { return add_ulong(out, tag, value); }
-int add_enum_long_tag(unsigned char *out, uint16_t tag, uint32_t value) { return add_ulong(out, tag, value); }
-int add_mask_long_tag(unsigned char *out, uint16_t tag, uint32_t value) { return add_ulong(out, tag, value); }
+int add_p_long_tag(unsigned char *out, uint16_t tag, uint32_t value) {
+  return add_ulong(out, tag, value);
+}
+int add_enum_long_tag(unsigned char *out, uint16_t tag, uint32_t value) {
+  return add_ulong(out, tag, value);
+}
+int add_mask_long_tag(unsigned char *out, uint16_t tag, uint32_t value) {
+  return add_ulong(out, tag, value);
+}
 int add_ip_address_tag(unsigned char *out, uint16_t tag, uint32_t address) {
   const int n = qn_put_word(out, tag);
   return n + qn_put_netl(out + n, address);

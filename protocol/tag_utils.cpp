@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "qn_debug.h"
-#include "tag_type_names.h"
-#include "tag_vars.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tag_type_names.h"
+#include "protocol/tag_vars.h"
 
 namespace {
 
@@ -80,8 +80,9 @@ void trace_tags(const char *line) {
 // The limits are shown as numbers of their own type, so the unsigned limits
 // of a Positive LONG tag above 2^31 do not show as negatives.
 std::string out_of_range(const char *name, const char *kind, long long minimum, long long maximum) {
-  return format("\nTAG OUT OF RANGE   : [%s].\nThe valid range is : (%lld,%lld)\nTag type           : %s.",
-                name ? name : "", minimum, maximum, kind);
+  return format(
+      "\nTAG OUT OF RANGE   : [%s].\nThe valid range is : (%lld,%lld)\nTag type           : %s.",
+      name ? name : "", minimum, maximum, kind);
 }
 
 template <typename T>
@@ -100,7 +101,9 @@ int get_tag_byname(const char *name) {
   return -1;
 }
 
-int search_tag(const char *name, const char *const *names) { return get_tag_index(name, names) >= 0 ? -1 : 0; }
+int search_tag(const char *name, const char *const *names) {
+  return get_tag_index(name, names) >= 0 ? -1 : 0;
+}
 
 int get_tag_index(const char *name, const char *const *names) {
   for (int i = 0; names && names[i]; ++i) {
@@ -125,10 +128,12 @@ TagEntryType *make_tag_entry(uint16_t tag, const void *value) {
   }
   entry->tag = tag;
   if (tag == 0 || tag >= no_of_tags) {
-    return error_entry(entry, format("\nINCORRECT TAG INDEX : %u\nThis tag index does not exist.", unsigned{tag}));
+    return error_entry(
+        entry, format("\nINCORRECT TAG INDEX : %u\nThis tag index does not exist.", unsigned{tag}));
   }
   const TagDefinition &definition = tags_table_array[tag];
-  if (const char *line = tag_decoder_type_line(definition.type); line && qn_tracing(QN_TRACE_TAGS)) {
+  if (const char *line = tag_decoder_type_line(definition.type);
+      line && qn_tracing(QN_TRACE_TAGS)) {
     fprintf(debug_file, "mak_tag_entry:\tAdding %s", line);
   }
   const TagLimits &limits = definition.limits;
@@ -146,19 +151,23 @@ TagEntryType *make_tag_entry(uint16_t tag, const void *value) {
     }
     case INTEGER_TYPE: {
       const int16_t v = read_as<int16_t>(value);
-      if (verify_range(int32_t{v}, int32_t{limits.integer.min_size}, int32_t{limits.integer.max_size}) != 0) {
+      if (verify_range(int32_t{v}, int32_t{limits.integer.min_size},
+                       int32_t{limits.integer.max_size}) != 0) {
         trace_tags("Integer value is out of range\n");
-        return error_entry(entry, out_of_range(definition.name, "INTEGER", limits.integer.min_size, limits.integer.max_size));
+        return error_entry(entry, out_of_range(definition.name, "INTEGER", limits.integer.min_size,
+                                               limits.integer.max_size));
       }
       entry->value.number = static_cast<uint32_t>(int32_t{v});
       break;
     }
     case P_INTEGER_TYPE: {
       const uint16_t v = read_as<uint16_t>(value);
-      if (verify_range(uint32_t{v}, uint32_t{limits.p_integer.min_size}, uint32_t{limits.p_integer.max_size}) != 0) {
+      if (verify_range(uint32_t{v}, uint32_t{limits.p_integer.min_size},
+                       uint32_t{limits.p_integer.max_size}) != 0) {
         trace_tags("Positive Integer value is out of range\n");
-        return error_entry(entry, out_of_range(definition.name, "Positive INTEGER", limits.p_integer.min_size,
-                                               limits.p_integer.max_size));
+        return error_entry(
+            entry, out_of_range(definition.name, "Positive INTEGER", limits.p_integer.min_size,
+                                limits.p_integer.max_size));
       }
       entry->value.number = v;
       break;
@@ -167,7 +176,8 @@ TagEntryType *make_tag_entry(uint16_t tag, const void *value) {
       const int32_t v = read_as<int32_t>(value);
       if (verify_range(v, limits.long_.min_size, limits.long_.max_size) != 0) {
         trace_tags("Long value is out of range\n");
-        return error_entry(entry, out_of_range(definition.name, "LONG", limits.long_.min_size, limits.long_.max_size));
+        return error_entry(entry, out_of_range(definition.name, "LONG", limits.long_.min_size,
+                                               limits.long_.max_size));
       }
       entry->value.number = static_cast<uint32_t>(v);
       break;
@@ -176,7 +186,8 @@ TagEntryType *make_tag_entry(uint16_t tag, const void *value) {
       const uint32_t v = read_as<uint32_t>(value);
       if (verify_range(v, limits.p_long.min_size, limits.p_long.max_size) != 0) {
         trace_tags("Positive Long value is out of range\n");
-        return error_entry(entry, out_of_range(definition.name, "Positive LONG", limits.p_long.min_size, limits.p_long.max_size));
+        return error_entry(entry, out_of_range(definition.name, "Positive LONG",
+                                               limits.p_long.min_size, limits.p_long.max_size));
       }
       entry->value.number = v;
       break;
@@ -184,13 +195,20 @@ TagEntryType *make_tag_entry(uint16_t tag, const void *value) {
     case BYTE_TYPE:
     case ENUM_BYTE_TYPE:
     case MASK_BYTE_TYPE:
-    case INDEX_OF_ARRAY_TYPE: entry->value.number = read_as<uint8_t>(value); break;
+    case INDEX_OF_ARRAY_TYPE:
+      entry->value.number = read_as<uint8_t>(value);
+      break;
     case ENUM_WORD_TYPE:
-    case MASK_WORD_TYPE: entry->value.number = read_as<uint16_t>(value); break;
+    case MASK_WORD_TYPE:
+      entry->value.number = read_as<uint16_t>(value);
+      break;
     case IP_ADDRESS_TYPE:
     case ENUM_LONG_TYPE:
-    case MASK_LONG_TYPE: entry->value.number = read_as<uint32_t>(value); break;
-    default: break;  // no value: information, float, end of array, unknown
+    case MASK_LONG_TYPE:
+      entry->value.number = read_as<uint32_t>(value);
+      break;
+    default:
+      break;  // no value: information, float, end of array, unknown
   }
   return entry;
 }
@@ -215,7 +233,8 @@ int verify_tag_value(const TagDefinition *table, const char *name, const char *t
       return checked(length >= limits.string.min_size && length <= limits.string.max_size,
                      "string length if out of range\n");
     }
-    case BYTE_TYPE: return checked(unsigned_within(text, 0, 255), "Byte value is out of range\n");
+    case BYTE_TYPE:
+      return checked(unsigned_within(text, 0, 255), "Byte value is out of range\n");
     case INTEGER_TYPE:
       return checked(signed_within(text, limits.integer.min_size, limits.integer.max_size),
                      "Integer value is out of range\n");
@@ -223,7 +242,8 @@ int verify_tag_value(const TagDefinition *table, const char *name, const char *t
       return checked(unsigned_within(text, limits.p_integer.min_size, limits.p_integer.max_size),
                      "Positive Integer value is out of range\n");
     case LONG_TYPE:
-      return checked(signed_within(text, limits.long_.min_size, limits.long_.max_size), "Long value is out of range\n");
+      return checked(signed_within(text, limits.long_.min_size, limits.long_.max_size),
+                     "Long value is out of range\n");
     case P_LONG_TYPE:
       return checked(unsigned_within(text, limits.p_long.min_size, limits.p_long.max_size),
                      "Positive Long value is out of range\n");
@@ -232,9 +252,13 @@ int verify_tag_value(const TagDefinition *table, const char *name, const char *t
       in_addr address{};
       return text && inet_pton(AF_INET, text, &address) == 1 ? 0 : -1;
     }
-    case ENUM_BYTE_TYPE: return is_item_text(tag.enum_byte, text) ? 0 : -1;
-    case ENUM_LONG_TYPE: return is_item_text(tag.enum_long, text) ? 0 : -1;
-    case ENUM_WORD_TYPE: return is_item_text(tag.enum_word, text) ? 0 : -1;
-    default: return -1;  // information entries, float, masks, array markers, unknown
+    case ENUM_BYTE_TYPE:
+      return is_item_text(tag.enum_byte, text) ? 0 : -1;
+    case ENUM_LONG_TYPE:
+      return is_item_text(tag.enum_long, text) ? 0 : -1;
+    case ENUM_WORD_TYPE:
+      return is_item_text(tag.enum_word, text) ? 0 : -1;
+    default:
+      return -1;  // information entries, float, masks, array markers, unknown
   }
 }

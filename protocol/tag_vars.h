@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tag_table.h"
+#include "protocol/tag_table.h"
 
 // The value of one tag variable, in the form of its tag's type: a string
 // (owned by the variable) for STRING_TYPE, the 4 address bytes in network

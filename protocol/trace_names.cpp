@@ -2,7 +2,7 @@
 // flags in the printer-entry trace.
 #include <cstdint>
 
-#include "qn_debug.h"
+#include "protocol/qn_debug.h"
 
 namespace {
 
@@ -74,10 +74,18 @@ const Name kAdapters[] = {
 
 // In the order the trace lists them.
 const Name kFeatures[] = {
-    {0x1, "READ_OPPANEL"},         {0x2, "PRESS_BUTTONS"},          {0x4, "RESET_PRINTER"},
-    {0x8, "RESET_ADAPTER"},        {0x10, "PRINTER_OEM_VARS"},      {0x20, "REG_OPPANEL"},
-    {0x100, "LOCK_PANEL"},         {0x40, "GET_STATUS"},            {0x80, "REG_STATUS"},
-    {0x800, "VENDOR_READ_OPPANEL"}, {0x1000, "VENDOR_STATUS"},       {0x200, "EXTENDED_PRINTER_INFO"},
+    {0x1, "READ_OPPANEL"},
+    {0x2, "PRESS_BUTTONS"},
+    {0x4, "RESET_PRINTER"},
+    {0x8, "RESET_ADAPTER"},
+    {0x10, "PRINTER_OEM_VARS"},
+    {0x20, "REG_OPPANEL"},
+    {0x100, "LOCK_PANEL"},
+    {0x40, "GET_STATUS"},
+    {0x80, "REG_STATUS"},
+    {0x800, "VENDOR_READ_OPPANEL"},
+    {0x1000, "VENDOR_STATUS"},
+    {0x200, "EXTENDED_PRINTER_INFO"},
     {0x400, "ADAPTER_NEEDS_FLASHING"},
 };
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "qn_codec.h"
-#include "qn_debug.h"
-#include "trace_status_rules.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_debug.h"
+#include "protocol/trace_status_rules.h"
 
 DebugStatus status;
 char debug_status_line[QN_STATUS_LINE_SIZE];
@@ -31,22 +31,64 @@ const char kIndent[] = "|        ";
 // ---- kind 5 ----
 
 const char *const kZtkStatus[] = {
-    "Ready", "Unknown printer error ", "Service software ", "Engine software error ", "Service fontcard ",
-    "Service transfer roller ", "Service fuser ", "Fan Has stalled ", "Service printhead ", "Service base memory ",
-    "Service optionaL memory ", "Service duplexer ", "Service duplex card ", "Service duplex motor ",
-    "Service duplex commo ", "Short paper", "Feed failure", "Change paper", "Outout bin full ", "Memory overrun ",
-    "Print overrun ", "Nvram error ", "Font missing 41 ", "Font missing 42 ", "Rom defective ", "Card defective ",
-    "Invalid dfid ", "Invalid chdr ", "Flash full ", "Flash defective ", "Serial error ", "Invalid outline ",
-    "Maintenance error ", "Disk write failure ", "Disk full ", "Disk defective ", "Disk unformatted ",
-    "Insuffichient memory ", "Duplex unattached", "Paper jam ", "Input paper jam ", "Exit paper jam ",
-    "Duplex paper jam ", "Load paper ", "Toner low ", "Input ", "Cover open ", "Offline ",
+    "Ready",
+    "Unknown printer error ",
+    "Service software ",
+    "Engine software error ",
+    "Service fontcard ",
+    "Service transfer roller ",
+    "Service fuser ",
+    "Fan Has stalled ",
+    "Service printhead ",
+    "Service base memory ",
+    "Service optionaL memory ",
+    "Service duplexer ",
+    "Service duplex card ",
+    "Service duplex motor ",
+    "Service duplex commo ",
+    "Short paper",
+    "Feed failure",
+    "Change paper",
+    "Outout bin full ",
+    "Memory overrun ",
+    "Print overrun ",
+    "Nvram error ",
+    "Font missing 41 ",
+    "Font missing 42 ",
+    "Rom defective ",
+    "Card defective ",
+    "Invalid dfid ",
+    "Invalid chdr ",
+    "Flash full ",
+    "Flash defective ",
+    "Serial error ",
+    "Invalid outline ",
+    "Maintenance error ",
+    "Disk write failure ",
+    "Disk full ",
+    "Disk defective ",
+    "Disk unformatted ",
+    "Insuffichient memory ",
+    "Duplex unattached",
+    "Paper jam ",
+    "Input paper jam ",
+    "Exit paper jam ",
+    "Duplex paper jam ",
+    "Load paper ",
+    "Toner low ",
+    "Input ",
+    "Cover open ",
+    "Offline ",
 };
 
 std::string convert_ztk_status(uint16_t value) {
   const char *text = "Unknown status ";
-  if (value < std::size(kZtkStatus)) text = kZtkStatus[value];
-  else if (value == 64) text = "Unknown adapter error ";
-  else if (value == 112) text = "Programming flash ";
+  if (value < std::size(kZtkStatus))
+    text = kZtkStatus[value];
+  else if (value == 64)
+    text = "Unknown adapter error ";
+  else if (value == 112)
+    text = "Programming flash ";
   return std::string("| SNMP Status:\n") + kIndent + text;
 }
 
@@ -56,11 +98,16 @@ struct Bit {
   uint16_t bit;
   const char *text;
 };
-const Bit kHpStatus[] = {{0x100, "Service Request"}, {0x200, "Operator Intervention Required"},
-                         {0x4000, "Cover Open"},     {0x8, "Paper Jam"},
-                         {0x10, "Output Error"},     {0x20, "Input Error"},
-                         {0x2000, "Ink Low"},        {0x1, "Offline"},
-                         {0x2, "Busy"},              {0x80, "Warning"},
+const Bit kHpStatus[] = {{0x100, "Service Request"},
+                         {0x200, "Operator Intervention Required"},
+                         {0x4000, "Cover Open"},
+                         {0x8, "Paper Jam"},
+                         {0x10, "Output Error"},
+                         {0x20, "Input Error"},
+                         {0x2000, "Ink Low"},
+                         {0x1, "Offline"},
+                         {0x2, "Busy"},
+                         {0x80, "Warning"},
                          {0x4, "Printer Supplies"}};
 
 std::string convert_hp_status(uint16_t value) {
@@ -109,9 +156,16 @@ const Code kAlertCodes[] = {
     {1004, "markerInkEmpty"},
 };
 const Code kAlertGroups[] = {
-    {1, " :other %d"},    {5, " :General Printer %d"},    {6, " :Cover #%d"},        {8, " :Input #%d"},
-    {9, " :Output #%d"},  {10, " :Marker Supplies #%d"},  {12, " :Marker Colorant #%d"}, {13, " :Media Path #%d"},
-    {14, " :Channel #%d"}, {15, " :Interpreter #%d"},
+    {1, " :other %d"},
+    {5, " :General Printer %d"},
+    {6, " :Cover #%d"},
+    {8, " :Input #%d"},
+    {9, " :Output #%d"},
+    {10, " :Marker Supplies #%d"},
+    {12, " :Marker Colorant #%d"},
+    {13, " :Media Path #%d"},
+    {14, " :Channel #%d"},
+    {15, " :Interpreter #%d"},
 };
 constexpr int kGroupColumn = 2, kIndexColumn = 3, kCodeColumn = 5;  // columns 3, 4 and 6
 
@@ -156,10 +210,12 @@ std::string convert_ext_entry(const StatusEntry &entry) {
     return word_value(entry) && (entry.value & 0x8000) ? piece("Inp src %d is Missing", entry) : "";
   }
   if (area == 2 || area == 4) {
-    if (word_value(entry)) return (entry.value & 0xF) == 7 ? piece("Output BIN # %d is 100%%", entry) : "";
+    if (word_value(entry))
+      return (entry.value & 0xF) == 7 ? piece("Output BIN # %d is 100%%", entry) : "";
     return entry.value_type == kStringValue ? unknown_line(entry) : "";
   }
-  if (const status_rules::Area *rules = status_rules::extended_area(area)) return status_rules::apply(*rules, entry);
+  if (const status_rules::Area *rules = status_rules::extended_area(area))
+    return status_rules::apply(*rules, entry);
   return unknown_line(entry);
 }
 
@@ -170,26 +226,35 @@ std::string convert_info_entry(const StatusEntry &entry) {
     if (no_text) return "";
     if (!word_value(entry)) return unknown_line(entry);
     switch (entry.value & 0xF) {
-      case 0: return piece("Input ID %d is 0%%", entry);
-      case 1: return piece("Input ID %d is 10%% ", entry);
-      case 2: return piece("Input ID %d is 30%% ", entry);
-      case 5: return piece("Input ID %d is 70%% ", entry);
-      case 7: return piece("Input ID %d is 100%%", entry);
-      default: return unknown_line(entry);
+      case 0:
+        return piece("Input ID %d is 0%%", entry);
+      case 1:
+        return piece("Input ID %d is 10%% ", entry);
+      case 2:
+        return piece("Input ID %d is 30%% ", entry);
+      case 5:
+        return piece("Input ID %d is 70%% ", entry);
+      case 7:
+        return piece("Input ID %d is 100%%", entry);
+      default:
+        return unknown_line(entry);
     }
   }
   if (area == 2 || area == 4) {
     if (no_text) return "";
     if (!word_value(entry)) return unknown_line(entry);
-    return (entry.value & 0xF) == 7 ? piece("Output BIN # %d is full", entry) : display_unknown_status(entry);
+    return (entry.value & 0xF) == 7 ? piece("Output BIN # %d is full", entry)
+                                    : display_unknown_status(entry);
   }
   if (area == 224) {
     if (entry.value_type != kStringValue) return display_unknown_status(entry);
     char text[QN_STATUS_LINE_SIZE];
-    snprintf(text, sizeof text, "Toner: %s (%s)", entry.string ? entry.string : "", resolve_color(entry.id));
+    snprintf(text, sizeof text, "Toner: %s (%s)", entry.string ? entry.string : "",
+             resolve_color(entry.id));
     return std::string("\n") + kIndent + text;
   }
-  if (const status_rules::Area *rules = status_rules::informational_area(area)) return status_rules::apply(*rules, entry);
+  if (const status_rules::Area *rules = status_rules::informational_area(area))
+    return status_rules::apply(*rules, entry);
   return unknown_line(entry);
 }
 
@@ -202,7 +267,9 @@ std::string convert_entries(const char *header, std::string (*convert)(const Sta
   return line;
 }
 
-std::string convert_ext_status() { return convert_entries("| NPA Extended Status: \n|         ", convert_ext_entry); }
+std::string convert_ext_status() {
+  return convert_entries("| NPA Extended Status: \n|         ", convert_ext_entry);
+}
 std::string convert_info_status() {
   return convert_entries("|   NPA Informational Status: \n|         ", convert_info_entry);
 }
@@ -222,11 +289,22 @@ bool read_entries(WireReader &in, std::vector<StatusEntry> &entries) {
     uint16_t word = 0;
     bool ok = true;
     switch (entry.value_type) {
-      case 1: ok = in.get_byte(byte); entry.value = byte; break;
-      case 2: ok = in.get_word(word); entry.value = word; break;
-      case 3: ok = in.get_ulong(entry.value); break;
-      case 4: ok = in.get_dup_string(entry.string); break;
-      default: break;
+      case 1:
+        ok = in.get_byte(byte);
+        entry.value = byte;
+        break;
+      case 2:
+        ok = in.get_word(word);
+        entry.value = word;
+        break;
+      case 3:
+        ok = in.get_ulong(entry.value);
+        break;
+      case 4:
+        ok = in.get_dup_string(entry.string);
+        break;
+      default:
+        break;
     }
     if (!ok) return false;
     entries.push_back(entry);
@@ -268,11 +346,15 @@ bool read_status(WireReader &in, std::vector<StatusEntry> &entries, std::vector<
   switch (status.kind) {
     case 1:
     case 5:
-    case 6: return in.get_word(status.value);
+    case 6:
+      return in.get_word(status.value);
     case 2:
-    case 3: return read_entries(in, entries);
-    case 4: return read_alert_rows(in, rows);
-    default: return true;
+    case 3:
+      return read_entries(in, entries);
+    case 4:
+      return read_alert_rows(in, rows);
+    default:
+      return true;
   }
 }
 
@@ -280,22 +362,28 @@ bool read_status(WireReader &in, std::vector<StatusEntry> &entries, std::vector<
 
 const char *resolve_color(uint8_t index) {
   switch (index) {
-    case 1: return "Black";
-    case 2: return "Cyan";
-    case 3: return "Magenta";
-    case 4: return "Yellow";
-    default: return "Unknown";
+    case 1:
+      return "Black";
+    case 2:
+      return "Cyan";
+    case 3:
+      return "Magenta";
+    case 4:
+      return "Yellow";
+    default:
+      return "Unknown";
   }
 }
 
 char *display_unknown_status(const StatusEntry &entry) {
   static char text[255];
   if (entry.value_type == kWordValue) {
-    snprintf(text, sizeof text, "\n|        UNKNOWN (area:%d, location:%d, Id:%d, alert code:%d, value: %d )", entry.area,
-             entry.location, entry.id, entry.alert_code, static_cast<int>(entry.value));
+    snprintf(text, sizeof text,
+             "\n|        UNKNOWN (area:%d, location:%d, Id:%d, alert code:%d, value: %d )",
+             entry.area, entry.location, entry.id, entry.alert_code, static_cast<int>(entry.value));
   } else {
-    snprintf(text, sizeof text, "\n|        UNKNOWN (area:%d, location:%d, Id:%d, alert code:%d)", entry.area,
-             entry.location, entry.id, entry.alert_code);
+    snprintf(text, sizeof text, "\n|        UNKNOWN (area:%d, location:%d, Id:%d, alert code:%d)",
+             entry.area, entry.location, entry.id, entry.alert_code);
   }
   return text;
 }
@@ -312,12 +400,23 @@ void display_status() {
   }
   std::string line;
   switch (status.kind) {
-    case 2: line = convert_ext_status(); break;
-    case 3: line = convert_info_status(); break;
-    case 4: line = convert_escape_status(); break;
-    case 5: line = convert_ztk_status(status.value); break;
-    case 6: line = convert_hp_status(status.value); break;
-    default: break;
+    case 2:
+      line = convert_ext_status();
+      break;
+    case 3:
+      line = convert_info_status();
+      break;
+    case 4:
+      line = convert_escape_status();
+      break;
+    case 5:
+      line = convert_ztk_status(status.value);
+      break;
+    case 6:
+      line = convert_hp_status(status.value);
+      break;
+    default:
+      break;
   }
   snprintf(debug_status_line, sizeof debug_status_line, "%s", line.c_str());
   fprintf(debug_file, "%s\n", debug_status_line);

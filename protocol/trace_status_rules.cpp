@@ -1,4 +1,4 @@
-#include "trace_status_rules.h"
+#include "protocol/trace_status_rules.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,9 +12,12 @@ constexpr int16_t B = kBelow255;
 // ---- kind 2 ----
 
 // Area 5: jams.
-const Rule kJamInput[] = {{B, 1, "Input Jam (ID: %d) "}, {255, 255, "Input Jam"}, {255, 2, "Input Jam"}};
+const Rule kJamInput[] = {
+    {B, 1, "Input Jam (ID: %d) "}, {255, 255, "Input Jam"}, {255, 2, "Input Jam"}};
 const Rule kJamOutput[] = {{B, 1, "Output Jam (ID: %d) "}, {255, 255, "Output Jam"}};
-const Rule kJamInternal[] = {{1, 255, "Internal Jam"}, {255, 255, "Internal Jam"}, {1, 2, "Internal Jam"},
+const Rule kJamInternal[] = {{1, 255, "Internal Jam"},
+                             {255, 255, "Internal Jam"},
+                             {1, 2, "Internal Jam"},
                              {1, 1, "Leading Edge Paper Jam"}};
 const Rule kJamDuplex[] = {{255, 255, "Duplex Jam"}};
 const Rule kJamExternal[] = {{A, A, "External Jam"}};
@@ -32,9 +35,10 @@ const Rule kJamMarker[] = {{1, 1, "Marker Jam, Tranfer Grip Paper Jam"},
 const Rule kJamLogicalUnit[] = {{A, A, "Logical Unit Jam"}};
 const Rule kJamOther[] = {{A, A, "Other Jam"}};
 const Rule kJamUnknown[] = {{255, 255, "Jam Location unknown"}};
-const Location kJams[] = {{1, kJamInput},       {2, kJamOutput},  {3, kJamInternal},    {4, kJamDuplex},
-                          {5, kJamExternal},    {6, kJamStacker}, {7, kJamFinisher},    {8, kJamMarker},
-                          {9, kJamLogicalUnit}, {254, kJamOther}, {255, kJamUnknown}};
+const Location kJams[] = {{1, kJamInput},    {2, kJamOutput},   {3, kJamInternal},
+                          {4, kJamDuplex},   {5, kJamExternal}, {6, kJamStacker},
+                          {7, kJamFinisher}, {8, kJamMarker},   {9, kJamLogicalUnit},
+                          {254, kJamOther},  {255, kJamUnknown}};
 
 // Area 6: interventions.
 const Rule kInterventionInput[] = {
@@ -113,7 +117,8 @@ const Rule kInterventionDuplex[] = {{255, 1, "Duplex Cover Open"},
                                     {255, 7, "Rear Duplex Cover Open"},
                                     {1, 255, "57 Check Duplex Connection"},
                                     {2, 255, "58 Duplex Not Attached"}};
-const Rule kInterventionPrintServer[] = {{1, 255, "ENA Intervention"}, {A, 32, "Connection Lost Port (ID: %d)"}};
+const Rule kInterventionPrintServer[] = {{1, 255, "ENA Intervention"},
+                                         {A, 32, "Connection Lost Port (ID: %d)"}};
 const Rule kInterventionStackers[] = {
     {1, 1, "Stacker 1 Door Open"}, {2, 1, "Stacker 2 Door Open"}, {3, 1, "Stacker 3 Door Open"}};
 const Rule kInterventionFinisher[] = {
@@ -138,19 +143,21 @@ const Rule kInterventionData[] = {{1, 255, "Data Transmission Error"},
                                   {3, 255, "PS Memory Shortage"},
                                   {4, 255, "PS Job Timeout"},
                                   {5, 255, "PS Manual Timeout"}};
-const Location kInterventions[] = {{1, kInterventionInput},       {2, kInterventionOutput},
-                                   {3, kInterventionGeneral},     {4, kInterventionDuplex},
-                                   {5, kInterventionPrintServer}, {6, kInterventionStackers},
-                                   {7, kInterventionFinisher},    {8, kInterventionToner},
-                                   {9, kInterventionData}};
+const Location kInterventions[] = {
+    {1, kInterventionInput},    {2, kInterventionOutput},      {3, kInterventionGeneral},
+    {4, kInterventionDuplex},   {5, kInterventionPrintServer}, {6, kInterventionStackers},
+    {7, kInterventionFinisher}, {8, kInterventionToner},       {9, kInterventionData}};
 
 // Area 7: warnings.
-const Rule kWarningInput[] = {{A, 3, "Paper Input Low (ID: %d) "}, {A, 11, "Paper Input Empty - NON OIR (ID: %d) "}};
+const Rule kWarningInput[] = {{A, 3, "Paper Input Low (ID: %d) "},
+                              {A, 11, "Paper Input Empty - NON OIR (ID: %d) "}};
 const Rule kWarningOutput[] = {{A, 4, "Output Bin Nearly Full (ID: %d) "},
                                {A, 8, "Output Bin Nearly Full (ID: %d) (Non-OIR)"}};
-const Rule kWarningGeneral[] = {{1, 7, "Resolution Reduced "}, {22, 255, "Output Bin Nearly Full (ID: %d) "}};
-const Rule kWarningStaples[] = {
-    {A, 7, "Staple Supply Low (ID: %d) "}, {A, 12, "Staple Supply Empty (%d) "}, {A, 255, "Other "}};
+const Rule kWarningGeneral[] = {{1, 7, "Resolution Reduced "},
+                                {22, 255, "Output Bin Nearly Full (ID: %d) "}};
+const Rule kWarningStaples[] = {{A, 7, "Staple Supply Low (ID: %d) "},
+                                {A, 12, "Staple Supply Empty (%d) "},
+                                {A, 255, "Other "}};
 const Rule kWarningSupplies[] = {
     {A, 1, "Toner Low "},
     {B, 1, "Toner Supply Low (%d) "},
@@ -162,8 +169,11 @@ const Rule kWarningSupplies[] = {
     {6, 6, "Photo Drum Exhausted Warning "},
     {1, 255, "Maintenance Request"},
 };
-const Location kWarnings[] = {
-    {1, kWarningInput}, {2, kWarningOutput}, {3, kWarningGeneral}, {7, kWarningStaples}, {8, kWarningSupplies}};
+const Location kWarnings[] = {{1, kWarningInput},
+                              {2, kWarningOutput},
+                              {3, kWarningGeneral},
+                              {7, kWarningStaples},
+                              {8, kWarningSupplies}};
 
 // Area 8: hard errors.
 const Rule kHardErrorGeneral[] = {{255, 1, "Hard Error, 9XX ERROR"}};
@@ -174,17 +184,25 @@ const Rule kChangeInput[] = {{A, 10, "Input Attached, source id:%d "},
                              {A, 9, "Input Unattached, source id:%d "},
                              {A, 4, "Paper Size Changed, source id:%d "}};
 const Rule kChangeOutput[] = {{A, 255, "Non-remarkable Output Level Change, source id:%d "}};
-const Rule kChangeGeneral[] = {{255, 5, "Font card/cartridge removed"}, {255, 6, "Font card/cartridge inserted"}};
-const Rule kChangeDuplex[] = {{255, 9, "Duplex Option Uninstalled"}, {255, 10, "Option added. Duplex option installed"}};
+const Rule kChangeGeneral[] = {{255, 5, "Font card/cartridge removed"},
+                               {255, 6, "Font card/cartridge inserted"}};
+const Rule kChangeDuplex[] = {{255, 9, "Duplex Option Uninstalled"},
+                              {255, 10, "Option added. Duplex option installed"}};
 const Rule kChangeStackers[] = {{1, 10, "Stacker 1 Attached"}, {255, 9, "Stacker 1 UnAttached"}};
-const Location kChanges[] = {
-    {1, kChangeInput}, {2, kChangeOutput}, {3, kChangeGeneral}, {4, kChangeDuplex}, {6, kChangeStackers}};
+const Location kChanges[] = {{1, kChangeInput},
+                             {2, kChangeOutput},
+                             {3, kChangeGeneral},
+                             {4, kChangeDuplex},
+                             {6, kChangeStackers}};
 
 // Area 10: supply events.
 const Rule kSupplyStaples[] = {{A, 255, "Staple Jam (ID: %d) "}, {A, 5, "Staple Empty (ID: %d) "}};
-const Rule kSupplyMarker[] = {{B, 1, "Out of toner: %s "},          {255, 1, "Toner Low"},
-                              {A, 2, "Out of ink: %s "},            {A, 4, "Supply missing: %s "},
-                              {A, 255, "Ink Cartridge removed: %s "}, {A, 5, "Supply empty: %s "},
+const Rule kSupplyMarker[] = {{B, 1, "Out of toner: %s "},
+                              {255, 1, "Toner Low"},
+                              {A, 2, "Out of ink: %s "},
+                              {A, 4, "Supply missing: %s "},
+                              {A, 255, "Ink Cartridge removed: %s "},
+                              {A, 5, "Supply empty: %s "},
                               {A, 6, "Supply full: %s "}};
 const Location kSupplies[] = {{7, kSupplyStaples}, {8, kSupplyMarker}};
 
@@ -196,7 +214,8 @@ const Area kExtendedAreas[] = {
 
 // ---- kind 3, area 7 ----
 
-const Rule kInfoWarningInput[] = {{A, 3, "Paper Input Low (ID: %d) "}, {A, 11, "Paper Input Empty - NON OIR (ID: %d) "}};
+const Rule kInfoWarningInput[] = {{A, 3, "Paper Input Low (ID: %d) "},
+                                  {A, 11, "Paper Input Empty - NON OIR (ID: %d) "}};
 const Rule kInfoWarningOutput[] = {{A, 4, "Output Bin Nearly Full (ID: %d) "}};
 const Rule kInfoWarningGeneral[] = {{22, 255, "Output Bin Nearly Full (ID: %d) "}};
 const Rule kInfoWarningStaples[] = {{A, 255, "Staple Supply Low (ID: %d) "}, {A, 7, "Other "}};
@@ -235,15 +254,18 @@ const Area *informational_area(uint8_t area) { return area == 7 ? &kInfoWarningA
 
 std::string piece(const char *text, const StatusEntry &entry) {
   std::string formatted;
-  if (strstr(text, "%d")) formatted = format(text, int{entry.id});
-  else if (strstr(text, "%s")) formatted = format(text, resolve_color(entry.id));
-  else formatted = text;
+  if (strstr(text, "%d"))
+    formatted = format(text, int{entry.id});
+  else if (strstr(text, "%s"))
+    formatted = format(text, resolve_color(entry.id));
+  else
+    formatted = text;
   return "\n|        " + formatted;
 }
 
 std::string unknown_line(const StatusEntry &entry) {
-  return format("\n|        UNKNOWN (area:%d, location:%d, Id:%d, Alert Code:%d)", entry.area, entry.location,
-                entry.id, entry.alert_code);
+  return format("\n|        UNKNOWN (area:%d, location:%d, Id:%d, Alert Code:%d)", entry.area,
+                entry.location, entry.id, entry.alert_code);
 }
 
 std::string apply(const Area &area, const StatusEntry &entry) {
@@ -256,9 +278,12 @@ std::string apply(const Area &area, const StatusEntry &entry) {
     return last ? piece(last->text, entry) : display_unknown_status(entry);
   }
   switch (area.otherwise) {
-    case Otherwise::kUnknownLine: return unknown_line(entry);
-    case Otherwise::kDisplayUnknown: return display_unknown_status(entry);
-    case Otherwise::kNoText: return "";
+    case Otherwise::kUnknownLine:
+      return unknown_line(entry);
+    case Otherwise::kDisplayUnknown:
+      return display_unknown_status(entry);
+    case Otherwise::kNoText:
+      return "";
   }
   return "";
 }

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "qn_debug.h"
+#include "protocol/qn_debug.h"
 
 namespace status_rules {
 

@@ -1,11 +1,11 @@
-#include "compile_description.h"
+#include "Programs/Digester/compile_description.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "description_grammar.h"
-#include "description_lexer.h"
-#include "nls.h"
+#include "Programs/Digester/description_grammar.h"
+#include "Programs/Digester/description_lexer.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

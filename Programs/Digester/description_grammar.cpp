@@ -2,19 +2,19 @@
 // only when the grammar needs one to go on, so that every action runs, and
 // every report names the token it names, as in a table-driven LALR(1)
 // parser without error recovery.
-#include "description_grammar.h"
+#include "Programs/Digester/description_grammar.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "binary_description.h"
-#include "binary_records.h"
-#include "description_lexer.h"
-#include "nls.h"
-#include "nodes.h"
-#include "reference_checks.h"
+#include "Programs/Digester/description_lexer.h"
+#include "Programs/Digester/reference_checks.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/binary_description.h"
+#include "datamodel/binary_records.h"
+#include "datamodel/nodes.h"
 
 std::string file_name;
 
@@ -224,10 +224,10 @@ class Parser {
     int c2 = number_field(SPECIAL_CHAR2);
     int c3 = number_field(SPECIAL_CHAR3);
     expect('}');
-    PddNode *pdd = create_pdd_node(dupstr(name.c_str()), dupstr(init.c_str()),
-                                   dupstr(banner.c_str()), dupstr(modes.c_str()),
-                                   dupstr(end.c_str()), dupstr(s1.c_str()), dupstr(s2.c_str()),
-                                   dupstr(s3.c_str()), c1, c2, c3);
+    PddNode *pdd =
+        create_pdd_node(dupstr(name.c_str()), dupstr(init.c_str()), dupstr(banner.c_str()),
+                        dupstr(modes.c_str()), dupstr(end.c_str()), dupstr(s1.c_str()),
+                        dupstr(s2.c_str()), dupstr(s3.c_str()), c1, c2, c3);
     add_description_block(NODE_PDD, pdd, name);
   }
 
@@ -287,8 +287,7 @@ class Parser {
     if (body == block) {
       take();
     } else if (body == LIST_KW || body == STRING_KW || body == NUMBER_KW || body == MENUS) {
-      fail(body == MENUS ? "A menus body makes no option"
-                         : "The body is not of its block's kind");
+      fail(body == MENUS ? "A menus body makes no option" : "The body is not of its block's kind");
     } else {
       syntax_error();
     }
@@ -317,9 +316,9 @@ class Parser {
       }
       structs.push_back(s);
     }
-    ListNode *list = create_list_node(t.title.c_str(), t.prompt.c_str(), t.help.c_str(),
-                                      default_index, static_cast<int>(structs.size()),
-                                      structs.data());
+    ListNode *list =
+        create_list_node(t.title.c_str(), t.prompt.c_str(), t.help.c_str(), default_index,
+                         static_cast<int>(structs.size()), structs.data());
     if (list) list->tag = dupstr(name.c_str());
     add_option_block(NODE_LIST, list, name);
   }
@@ -379,8 +378,7 @@ class Parser {
                              validation.c_str(), printer_code.c_str()));
     if (!node) fail("The string block is refused");
     expect('}');
-    create_string_node(node.get(), t.title.c_str(), t.prompt.c_str(), t.help.c_str(),
-                       next.c_str());
+    create_string_node(node.get(), t.title.c_str(), t.prompt.c_str(), t.help.c_str(), next.c_str());
     node->tag = dupstr(name.c_str());
     add_option_block(NODE_STRING, node.release(), name);
   }
@@ -400,13 +398,11 @@ class Parser {
     std::string validation = text_field(VALIDATION_FUNCTION);
     std::string printer_code = optional_field(P_CODE);
     expect('}');
-    std::unique_ptr<NumberNode, NumberNodeDeleter> node(
-        create_number_option(def, decimals, minimum, maximum, validation.c_str(),
-                             printer_code.c_str(), number_type));
+    std::unique_ptr<NumberNode, NumberNodeDeleter> node(create_number_option(
+        def, decimals, minimum, maximum, validation.c_str(), printer_code.c_str(), number_type));
     if (!node) fail("The number block is refused");
     expect('}');
-    create_number_node(node.get(), t.title.c_str(), t.prompt.c_str(), t.help.c_str(),
-                       next.c_str());
+    create_number_node(node.get(), t.title.c_str(), t.prompt.c_str(), t.help.c_str(), next.c_str());
     node->tag = dupstr(name.c_str());
     add_option_block(NODE_NUMBER, node.release(), name);
   }
@@ -434,9 +430,9 @@ class Parser {
       }
       links.push_back(link);
     }
-    MenuNode *menu = create_menu_node(t.title.c_str(), name.c_str(), t.prompt.c_str(),
-                                      t.help.c_str(), next.c_str(),
-                                      static_cast<int>(links.size()), links.data());
+    MenuNode *menu =
+        create_menu_node(t.title.c_str(), name.c_str(), t.prompt.c_str(), t.help.c_str(),
+                         next.c_str(), static_cast<int>(links.size()), links.data());
     add_option_block(NODE_MENU, menu, name);
   }
 
@@ -444,11 +440,20 @@ class Parser {
   void entry(std::vector<Entry> &entries) {
     int type, missing;
     switch (peek()) {
-      case SUB_MENU: type = NODE_MENU, missing = MSG_MISSING_MENU_BLOCK; break;
-      case SUB_STRING: type = NODE_STRING, missing = MSG_MISSING_STRING_BLOCK; break;
-      case SUB_NUMBER: type = NODE_NUMBER, missing = MSG_MISSING_NUMBER_BLOCK; break;
-      case SUB_LIST: type = NODE_LIST, missing = MSG_MISSING_LIST_BLOCK; break;
-      default: syntax_error();
+      case SUB_MENU:
+        type = NODE_MENU, missing = MSG_MISSING_MENU_BLOCK;
+        break;
+      case SUB_STRING:
+        type = NODE_STRING, missing = MSG_MISSING_STRING_BLOCK;
+        break;
+      case SUB_NUMBER:
+        type = NODE_NUMBER, missing = MSG_MISSING_NUMBER_BLOCK;
+        break;
+      case SUB_LIST:
+        type = NODE_LIST, missing = MSG_MISSING_LIST_BLOCK;
+        break;
+      default:
+        syntax_error();
     }
     take();
     std::string name = string();

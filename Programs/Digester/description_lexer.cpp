@@ -1,4 +1,4 @@
-#include "description_lexer.h"
+#include "Programs/Digester/description_lexer.h"
 
 #include <cctype>
 #include <climits>

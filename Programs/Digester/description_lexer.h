@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "description_tokens.h"
+#include "Programs/Digester/description_tokens.h"
 
 // The value of the token yylex last returned: the text of a STRING, the
 // number of a NUMBER.

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "compile_description.h"
-#include "description_grammar.h"
-#include "nls.h"
-#include "utilities.h"
+#include "Programs/Digester/compile_description.h"
+#include "Programs/Digester/description_grammar.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

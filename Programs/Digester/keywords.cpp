@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "description_lexer.h"
+#include "Programs/Digester/description_lexer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reference_checks.h"
+#include "Programs/Digester/reference_checks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,11 +8,16 @@ namespace {
 
 const char *type_word(int type) {
   switch (type) {
-    case NODE_MENU: return "MENU\n";
-    case NODE_LIST: return "LIST\n";
-    case NODE_STRING: return "STRING\n";
-    case NODE_NUMBER: return "NUMBER\n";
-    default: return "Unknown\n";
+    case NODE_MENU:
+      return "MENU\n";
+    case NODE_LIST:
+      return "LIST\n";
+    case NODE_STRING:
+      return "STRING\n";
+    case NODE_NUMBER:
+      return "NUMBER\n";
+    default:
+      return "Unknown\n";
   }
 }
 
@@ -24,7 +29,7 @@ bool contains(const std::vector<std::string> &names, const std::string &name) {
 std::vector<std::string> split(const char *text, char separator) {
   std::vector<std::string> items;
   std::string item;
-  for (const char *p = text ? text : ""; ; p++) {
+  for (const char *p = text ? text : "";; p++) {
     if (*p == separator || *p == '\0') {
       if (!item.empty()) items.push_back(item);
       item.clear();
@@ -85,8 +90,9 @@ int verify_node_blocks(const std::vector<std::string> &found,
   remove_function_array(missing);
   std::erase_if(missing, [&](const std::string &n) { return contains(found, n); });
   if (missing.empty()) return 0;
-  printf("\n\nERROR: Unrefrenced blocks\nThe following blocks are reference by the next_ptr but "
-         "not found:\n\n");
+  printf(
+      "\n\nERROR: Unrefrenced blocks\nThe following blocks are reference by the next_ptr but "
+      "not found:\n\n");
   for (const std::string &n : missing) printf("\t%s \n", n.c_str());
   return -1;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "nodes.h"
+#include "datamodel/nodes.h"
 
 // 0 when name is one of extra (a null-ended list, or null) or a node of the
 // null-ended list has that name and type; -1 otherwise. A node of that name

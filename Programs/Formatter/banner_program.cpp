@@ -1,4 +1,4 @@
-#include "banner_program.h"
+#include "Programs/Formatter/banner_program.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 
@@ -25,8 +25,9 @@ int run_banner_program(const char *program, const std::string &path, const Banne
     NLSfprintf(stderr, MSG_NO_PERMISSION, program, path.c_str());
     return -1;
   }
-  std::vector<std::string> args = {path,          a.title ? a.title : "-", a.user ? a.user : "-",
-                                   a.host ? a.host : "-", a.queue,        a.printer_desc};
+  std::vector<std::string> args = {
+      path,    a.title ? a.title : "-", a.user ? a.user : "-", a.host ? a.host : "-",
+      a.queue, a.printer_desc};
   if (!a.paper_size.empty()) args.push_back(a.paper_size);
   std::vector<char *> argv;
   for (std::string &s : args) argv.push_back(s.data());

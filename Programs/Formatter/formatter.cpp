@@ -12,18 +12,18 @@
 #include <cstring>
 #include <string>
 
-#include "banner_program.h"
-#include "binary_description.h"
-#include "code_lookup.h"
-#include "formatter_codes.h"
-#include "job_stream.h"
-#include "nls.h"
-#include "paths.h"
-#include "printer_codes.h"
-#include "qn_hexdump.h"
-#include "queue_files.h"
-#include "utilities.h"
-#include "value_checks.h"
+#include "Programs/Formatter/banner_program.h"
+#include "Programs/Formatter/formatter_codes.h"
+#include "Programs/Formatter/job_stream.h"
+#include "Programs/filter_common/code_lookup.h"
+#include "Programs/filter_common/printer_codes.h"
+#include "Programs/filter_common/queue_files.h"
+#include "Programs/filter_common/value_checks.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "datamodel/binary_description.h"
+#include "datamodel/utilities.h"
 
 namespace {
 
@@ -104,7 +104,9 @@ Options read_options(int argc, char **argv) {
   bool mask_given = false;
   for (int c; (c = getopt(argc, argv, "q:f:h:t:u:s:p:d:b")) != -1;) {
     switch (c) {
-      case 'q': o.queue = optarg; break;
+      case 'q':
+        o.queue = optarg;
+        break;
       case 'f':
         o.input = open(optarg, O_RDONLY | O_CLOEXEC);
         if (o.input < 0) {
@@ -113,11 +115,21 @@ Options read_options(int argc, char **argv) {
         }
         o.title = optarg;
         break;
-      case 's': o.title = optarg; break;
-      case 'h': o.host = optarg; break;
-      case 'u': o.user = optarg; break;
-      case 'p': o.pairs = optarg; break;
-      case 'b': o.banner = true; break;
+      case 's':
+        o.title = optarg;
+        break;
+      case 'h':
+        o.host = optarg;
+        break;
+      case 'u':
+        o.user = optarg;
+        break;
+      case 'p':
+        o.pairs = optarg;
+        break;
+      case 'b':
+        o.banner = true;
+        break;
       case 'd':
         debug = atoi(optarg);
         mask_given = true;
@@ -129,7 +141,8 @@ Options read_options(int argc, char **argv) {
           fail();
         }
         break;
-      default: usage_error();
+      default:
+        usage_error();
     }
   }
   if (mask_given && !debug_file) {
@@ -193,10 +206,12 @@ void read_description(const std::string &queue, const std::string &pdd) {
     NLSfprintf(stderr, MSG_NOT_FOUND, program, text.c_str());
     fail();
   }
-  if (lstat(compiled.c_str(), &st) != 0) NLSfprintf(stderr, MSG_COMPILING, program, compiled.c_str());
+  if (lstat(compiled.c_str(), &st) != 0)
+    NLSfprintf(stderr, MSG_COMPILING, program, compiled.c_str());
   trace("description %s\n", compiled);
   tree = read_parsed_node_ptr(compiled.c_str());
-  if (!tree || tree->type != NODE_MENU || !tree->record || strcmp(tree->name, "The Top Menu") != 0) {
+  if (!tree || tree->type != NODE_MENU || !tree->record ||
+      strcmp(tree->name, "The Top Menu") != 0) {
     NLSfprintf(stderr, MSG_ERROR, program);
     NLSfprintf(stderr, MSG_PRINTING_ERROR, queue.c_str());
     NLSfprintf(stderr, MSG_REASON);
@@ -271,8 +286,7 @@ int main(int argc, char **argv) {
     sequence_kind = CODE_BANNER_INIT_SEQUENCE;
   }
   auto block_code = [&](int kind) {
-    return get_printer_code(ds.c_str(), nullptr, tree, kind, title.c_str(), user_text)
-        .value_or("");
+    return get_printer_code(ds.c_str(), nullptr, tree, kind, title.c_str(), user_text).value_or("");
   };
   std::string sequence = block_code(sequence_kind);
   std::string init_modes = remove_string_separator(block_code(CODE_INIT_MODES), ',');
@@ -287,7 +301,11 @@ int main(int argc, char **argv) {
   if (!o.banner) {
     if (!input.copy_to_output()) status = 255;
   } else if (strcmp(option_value((ds + "_execute_banner").c_str()), "yes") == 0) {
-    BannerArguments a{o.title, o.user, o.host, queue, option_value("printer_desc"),
+    BannerArguments a{o.title,
+                      o.user,
+                      o.host,
+                      queue,
+                      option_value("printer_desc"),
                       option_value((ds + "_banner_paper_size").c_str())};
     status = run_banner_program(program, banner_file, a);
     if (status < 0) fail();

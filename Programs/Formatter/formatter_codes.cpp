@@ -1,7 +1,7 @@
-#include "formatter_codes.h"
+#include "Programs/Formatter/formatter_codes.h"
 
-#include "code_lookup.h"
-#include "utilities.h"
+#include "Programs/filter_common/code_lookup.h"
+#include "datamodel/utilities.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ std::string get_converted_strings(const std::string &sequence, const NodePtr *tr
     std::string tag = sequence.substr(at, end - at);
     const char *value = option_value(tag.c_str());
     if (!tag.empty() && *value)
-      out += get_printer_code(tag.c_str(), value, tree, CODE_OPTION, title.c_str(), user).value_or("");
+      out +=
+          get_printer_code(tag.c_str(), value, tree, CODE_OPTION, title.c_str(), user).value_or("");
     at = end + 1;
   }
   return out;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "nodes.h"
+#include "datamodel/nodes.h"
 
 // The title and the user in double quotes, as one PJL value. Inside, a
 // double quote becomes an apostrophe and a control character a blank, and

@@ -1,11 +1,11 @@
-#include "job_stream.h"
+#include "Programs/Formatter/job_stream.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "printer_codes.h"
+#include "Programs/filter_common/printer_codes.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "nls.h"
-#include "option_file.h"
-#include "option_lister.h"
+#include "Programs/deskopts/option_file.h"
+#include "Programs/filter_common/option_lister.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

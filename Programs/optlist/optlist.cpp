@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "nls.h"
-#include "option_lister.h"
+#include "Programs/filter_common/option_lister.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

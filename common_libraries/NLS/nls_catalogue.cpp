@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "nls.h"
-#include "nls_internal.h"
-#include "nls_test_seams.h"
-#include "paths.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/nls_internal.h"
+#include "common_libraries/NLS/nls_test_seams.h"
+#include "common_libraries/paths/paths.h"
 
 char *session_language = nullptr;
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "nls.h"
-#include "nls_internal.h"
-#include "printf_conversions.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/nls_internal.h"
+#include "common_libraries/NLS/printf_conversions.h"
 
 namespace {
 
@@ -28,9 +28,7 @@ std::string conversionSignature(const char *format) {
   return sig;
 }
 
-char *copyBounded(const std::string &text) {
-  return strndup(text.c_str(), kMaxComposed);
-}
+char *copyBounded(const std::string &text) { return strndup(text.c_str(), kMaxComposed); }
 
 }  // namespace
 

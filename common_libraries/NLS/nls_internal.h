@@ -1,7 +1,7 @@
 // Shared between the catalogue's own units.
 #pragma once
 
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
 
 // The slot of message n (an empty one outside the table), filling the table
 // on first use.

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
 
 void FRee(void *p) {
   if (p) free(p);

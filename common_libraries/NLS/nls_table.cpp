@@ -1,9 +1,9 @@
 // The built-in message table and the look-ups in it.
 #include <cstring>
 
-#include "message_units.h"
-#include "nls.h"
-#include "nls_internal.h"
+#include "common_libraries/NLS/message_units.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/nls_internal.h"
 
 MessageSlot MessageTable[NLSSlotCount];
 
@@ -55,9 +55,11 @@ void initNLSArray() {
   initTRANmsg();
   initUPDLmsg();
   MessageTable[1] = {"NLSFirstValue", ""};
-  MessageTable[2] = {"NLSErrorMsgNotOpened",
-                     "WARNING: Cannot open message catalog:\n\t%s\nContinuing with fallback messages.\n"};
-  MessageTable[3] = {"NLSCannotFindMessage", "ERROR: cannot find message #%d.  Using fallback message.\n"};
+  MessageTable[2] = {
+      "NLSErrorMsgNotOpened",
+      "WARNING: Cannot open message catalog:\n\t%s\nContinuing with fallback messages.\n"};
+  MessageTable[3] = {"NLSCannotFindMessage",
+                     "ERROR: cannot find message #%d.  Using fallback message.\n"};
   MessageTable[NLSLastMessage] = {"NLSLastValue", ""};
   table_filled = true;
 }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "nls.h"
-#include "operand_compose.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/operand_compose.h"
 
 namespace {
 
@@ -54,19 +54,37 @@ Request parseCommandLine(int argc, char **argv) {
   // are the message's arguments.
   for (int c; (c = getopt(argc, argv, "+qpemns12")) != -1;) {
     switch (c) {
-      case 'q': quiet = true; break;
-      case 'p': request.prefix = true; break;
-      case 's': request.rawText = true; break;
-      case 'n': request.number = true; break;
-      case 'e': request.key = true; break;
-      case 'm': request.message = true; break;
-      case '1': toStdout = true; break;
-      case '2': toStderr = true; break;
-      default: usageError(1);
+      case 'q':
+        quiet = true;
+        break;
+      case 'p':
+        request.prefix = true;
+        break;
+      case 's':
+        request.rawText = true;
+        break;
+      case 'n':
+        request.number = true;
+        break;
+      case 'e':
+        request.key = true;
+        break;
+      case 'm':
+        request.message = true;
+        break;
+      case '1':
+        toStdout = true;
+        break;
+      case '2':
+        toStderr = true;
+        break;
+      default:
+        usageError(1);
     }
   }
   if (optind >= argc) usageError(2);
-  if (!request.number && !request.rawText && !request.key && !request.prefix) request.message = true;
+  if (!request.number && !request.rawText && !request.key && !request.prefix)
+    request.message = true;
   if (!toStderr) toStdout = true;
   request.identifier = argv[optind++];
   for (; optind < argc && static_cast<int>(request.arguments.size()) < kMaxArguments; ++optind)

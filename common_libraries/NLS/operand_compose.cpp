@@ -1,11 +1,11 @@
-#include "operand_compose.h"
+#include "common_libraries/NLS/operand_compose.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "printf_conversions.h"
+#include "common_libraries/NLS/printf_conversions.h"
 
 namespace {
 
@@ -24,21 +24,25 @@ class Operands {
   size_t next_ = 0;
 };
 
-int clampField(long long n) { return n > kMaxField ? kMaxField : n < -kMaxField ? -kMaxField : static_cast<int>(n); }
+int clampField(long long n) {
+  return n > kMaxField ? kMaxField : n < -kMaxField ? -kMaxField : static_cast<int>(n);
+}
 
 // Expands one conversion, rewritten with its width and precision as
 // arguments ("%-*.*s"), with the converted operand. A width of 0 and a
 // negative precision stand for none given.
 template <typename T>
-void appendFormatted(std::string &out, const PrintfConversion &c, const char *length, char conversion,
-                     int width, int precision, T value) {
+void appendFormatted(std::string &out, const PrintfConversion &c, const char *length,
+                     char conversion, int width, int precision, T value) {
   std::string conversion_format = "%" + c.flags + "*";
   if (conversion != 'c') conversion_format += ".*";
   conversion_format += length;
   conversion_format += conversion;
   char piece[kMaxComposed + 1];
-  const int n = conversion == 'c' ? snprintf(piece, sizeof piece, conversion_format.c_str(), width, value)
-                                  : snprintf(piece, sizeof piece, conversion_format.c_str(), width, precision, value);
+  const int n =
+      conversion == 'c'
+          ? snprintf(piece, sizeof piece, conversion_format.c_str(), width, value)
+          : snprintf(piece, sizeof piece, conversion_format.c_str(), width, precision, value);
   if (n > 0) out.append(piece, std::min(static_cast<size_t>(n), sizeof piece - 1));
 }
 
@@ -80,8 +84,7 @@ std::string composeWithOperands(const char *format, const std::vector<std::strin
       case 'G':
       case 'a':
       case 'A':
-        appendFormatted(out, c, "", c.conversion, width, precision,
-                        strtod(args.text(), nullptr));
+        appendFormatted(out, c, "", c.conversion, width, precision, strtod(args.text(), nullptr));
         break;
       case 'c': {
         // A missing or empty operand has no first character: it prints as

@@ -1,4 +1,4 @@
-#include "printf_conversions.h"
+#include "common_libraries/NLS/printf_conversions.h"
 
 #include <cstring>
 

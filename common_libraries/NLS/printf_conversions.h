@@ -11,8 +11,8 @@ struct PrintfConversion {
   bool widthFromArgument = false;
   int width = -1;  // -1: none given
   bool precisionFromArgument = false;
-  int precision = -1;  // -1: none given
-  std::string length;  // "h", "l", "ll", ...
+  int precision = -1;      // -1: none given
+  std::string length;      // "h", "l", "ll", ...
   char conversion = '\0';  // 's', 'd', ...; '\0' when the format ends inside it
 };
 

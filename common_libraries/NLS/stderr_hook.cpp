@@ -2,7 +2,7 @@
 // standard error as it stands.
 #include <cstdio>
 
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
 
 void displayError(const char *text, int /*type*/, const char * /*name*/, const char * /*extra*/) {
   if (text) fputs(text, stderr);

@@ -1,4 +1,4 @@
-#include "paths.h"
+#include "common_libraries/paths/paths.h"
 
 #include <cstdlib>
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "binary_description.h"
+#include "datamodel/binary_description.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "gengui.h"
-#include "gengui_oppanel.h"
-#include "gengui_syntax.h"
-#include "paths.h"
-#include "status.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_oppanel.h"
+#include "datamodel/gengui_syntax.h"
+#include "datamodel/status.h"
 
 void displayError(const char *, int, const char *, const char *) {}
 void startTimeOut() {}
@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The same bytes as a panel layout and a status list of one type listed
   // in a good printers.def, then as printers.def itself.
   const char types[] = "{ \"1\" \"8 kind a b c\" }\n";
-  writeFile(pixmapDir + "/printers.def", reinterpret_cast<const uint8_t *>(types), sizeof types - 1);
+  writeFile(pixmapDir + "/printers.def", reinterpret_cast<const uint8_t *>(types),
+            sizeof types - 1);
   writeFile(pixmapDir + "/kind/oppanel.def", data, size);
   writeFile(pixmapDir + "/kind/status.def", data, size);
   writeFile(pixmapDir + "/status.def", data, size);

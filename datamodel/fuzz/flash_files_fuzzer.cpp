@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz_support.h"
-#include "validfunctions.h"
+#include "datamodel/fuzz/fuzz_support.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "fuzz_support.h"
-#include "paths.h"
-#include "utilities.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/fuzz/fuzz_support.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

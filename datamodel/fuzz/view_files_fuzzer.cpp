@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz_support.h"
-#include "memory.h"
-#include "printer_view.h"
+#include "datamodel/fuzz/fuzz_support.h"
+#include "datamodel/memory.h"
+#include "datamodel/printer_view.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "darray.h"
-#include "hooks.h"
-#include "message_spy.h"
-#include "nodes.h"
-#include "printer.h"
+#include "datamodel/darray.h"
+#include "datamodel/hooks.h"
+#include "datamodel/nodes.h"
+#include "datamodel/printer.h"
+#include "datamodel/tests/message_spy.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The binary description files: the writer's bytes, the reader's tree, and
 // the two agreeing byte for byte.
-#include "binary_description.h"
+#include "datamodel/binary_description.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "binary_records.h"
-#include "qn_hexdump.h"
-#include "description_bytes.h"
-#include "read_back.h"
-#include "temp_root.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "datamodel/binary_records.h"
+#include "datamodel/tests/description_bytes.h"
+#include "datamodel/tests/read_back.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -99,12 +99,12 @@ TEST(DescriptionWriter, WritesTheRecordsOfTheWorkedExamples) {
             std::string("\x06\0\0\0\x16\0\0\0\x02\0\0\0", 12) + "serial$$$0123456789$$$");
   std::string menu = bytes_of(nodes.menu_node("m", {{"a", 5}, {"bb", 6}, {"ccc", 1}}));
   EXPECT_TRUE(menu.ends_with(le(3) + le(15) + le(3) + "a$$$bb$$$ccc$$$"));
-  NodePtr *s = nodes.add(NODE_STRING,
-                         createStringNode("T", "P", "s1", "h", "none", " ", 3, "", "", 10, "", "none"),
-                         "s1");
+  NodePtr *s = nodes.add(
+      NODE_STRING, createStringNode("T", "P", "s1", "h", "none", " ", 3, "", "", 10, "", "none"),
+      "s1");
   std::string string_record = bytes_of(s);
-  EXPECT_EQ(string_record, le(1) + le(44) + le(10) + "T$$$s1$$$P$$$h$$$none$$$ $$$$$$$$$$$$none$$$" +
-                               le(3) + le(10));
+  EXPECT_EQ(string_record, le(1) + le(44) + le(10) +
+                               "T$$$s1$$$P$$$h$$$none$$$ $$$$$$$$$$$$none$$$" + le(3) + le(10));
   EXPECT_EQ(string_record.size(), 64u);
 }
 
@@ -115,12 +115,11 @@ TEST(DescriptionWriter, PutsEveryFieldInItsPlace) {
     NodePtr *node;
     std::string bytes;
   } cases[] = {
-      {nodes.string_node("s"),
-       le(1) +
-           B().block({"Title", "s", "Prompt", "Help", "next_s", "dflt", "#!", "_+", "valid_ip()",
-                      "pc_s"})
-               .str() +
-           le(3) + le(10)},
+      {nodes.string_node("s"), le(1) +
+                                   B().block({"Title", "s", "Prompt", "Help", "next_s", "dflt",
+                                              "#!", "_+", "valid_ip()", "pc_s"})
+                                       .str() +
+                                   le(3) + le(10)},
       {nodes.number_node("n"),
        le(3) + B().block({"NTitle", "n", "NPrompt", "NHelp", "next_n", "pc_n", "valid_n()"}).str() +
            le(5) + le(1) + le(-20) + le(300) + le(1)},
@@ -128,10 +127,10 @@ TEST(DescriptionWriter, PutsEveryFieldInItsPlace) {
        le(7) + B().block({"p", "s1,s2", "s1", "${27}E", "end", "x1", "x2", "x3"}).str() + le(7) +
            le(8) + le(9)},
       // A list is followed directly by one item record per item.
-      {nodes.list_node("l"),
-       le(2) + B().block({"LLabel", "l", "LPrompt", "LHelp"}).str() + le(1) + le(2) + le(5) +
-           B().block({"A", "a desc", "a", "${27}A", "none"}).str() + le(5) +
-           B().block({"B", "b desc", "b", "none", "b_next"}).str()},
+      {nodes.list_node("l"), le(2) + B().block({"LLabel", "l", "LPrompt", "LHelp"}).str() + le(1) +
+                                 le(2) + le(5) +
+                                 B().block({"A", "a desc", "a", "${27}A", "none"}).str() + le(5) +
+                                 B().block({"B", "b desc", "b", "none", "b_next"}).str()},
   };
   for (const auto &c : cases) EXPECT_EQ(bytes_of(c.node), c.bytes) << c.node->name;
 }
@@ -164,10 +163,9 @@ TEST(DescriptionWriter, RefusesTextsThatWouldNotReadBack) {
 
 TEST(DescriptionWriter, RefusesAStringLongerThanTheReaderKeeps) {
   Nodes nodes;
-  NodePtr *s = nodes.add(NODE_STRING,
-                         createStringNode("T", "P", "long", "h", "none", "d", 3, "", "", 1024, "",
-                                          "none"),
-                         "long");
+  NodePtr *s = nodes.add(
+      NODE_STRING,
+      createStringNode("T", "P", "long", "h", "none", "d", 3, "", "", 1024, "", "none"), "long");
   int fd = memfd_create("t", 0);
   testing::internal::CaptureStderr();
   EXPECT_EQ(write_node_ptr(fd, s), -1);
@@ -305,7 +303,8 @@ TEST_F(DescriptionFile, ReadsBackEveryFieldOfEveryRecord) {
   ASSERT_TRUE(tree.ok());
   ASSERT_EQ(tree.count(), 8);
   const char *names[] = {"ps", "net", "l", "s", "blank", "n", "m", "top"};
-  const int types[] = {NODE_PDD, NODE_DDD, NODE_LIST, NODE_STRING, NODE_STRING, NODE_NUMBER, NODE_MENU, NODE_MENU};
+  const int types[] = {NODE_PDD,    NODE_DDD,    NODE_LIST, NODE_STRING,
+                       NODE_STRING, NODE_NUMBER, NODE_MENU, NODE_MENU};
   for (int i = 0; i < 8; i++) {
     EXPECT_STREQ(tree.child(i).name, names[i]);
     EXPECT_EQ(tree.child(i).type, types[i]);
@@ -406,7 +405,12 @@ TEST_F(DescriptionFile, ReadsBackEveryFieldOfEveryRecord) {
 TEST_F(DescriptionFile, NamesTheTopMenuAndKnowsNoEmptyFile) {
   NodePtr *none = read_parsed_node_ptr(put("").c_str());
   EXPECT_EQ(none, nullptr);
-  ReadBack one(put(DescriptionBytes().word(1).block({"T", "s1", "P", "h", "none", " ", "", "", "", "none"}).word(3).word(10).str()));
+  ReadBack one(put(DescriptionBytes()
+                       .word(1)
+                       .block({"T", "s1", "P", "h", "none", " ", "", "", "", "none"})
+                       .word(3)
+                       .word(10)
+                       .str()));
   ASSERT_TRUE(one.ok());
   EXPECT_EQ(one.count(), 1);
   EXPECT_STREQ(one.child(0).name, "s1");
@@ -444,35 +448,51 @@ TEST_F(DescriptionFile, DropsWhatItCannotReadAndReadsOn) {
       // The next record's code is taken for the third item's, and what
       // follows it for records.
       {"a list of three items with two",
-       B().ddd("a").list_head("l", 0, 3).item("x").item("y").ddd("b").ddd("c").str(), {"a"}},
-      {"a list whose item has another code", B().list_head("l", 0, 1).word(1).ddd("a").str(),
+       B().ddd("a").list_head("l", 0, 3).item("x").item("y").ddd("b").ddd("c").str(),
+       {"a"}},
+      {"a list whose item has another code",
+       B().list_head("l", 0, 1).word(1).ddd("a").str(),
        {"a"}},
       {"a list of no items", B().list_head("l", 0, 0).ddd("a").str(), {"a"}},
       {"a list of negative items", B().list_head("l", 0, -4).ddd("a").str(), {"a"}},
       {"a menu of no children", B().ddd("a").menu("m", {}).ddd("b").str(), {"a", "b"}},
       {"a menu naming a later node", B().menu("m", {"a"}).ddd("a").str(), {"a"}},
-      {"a menu naming a missing node", B().ddd("a").menu("m", {"a", "x"}).ddd("b").str(),
+      {"a menu naming a missing node",
+       B().ddd("a").menu("m", {"a", "x"}).ddd("b").str(),
        {"a", "b"}},
       {"a short string block", B().ddd("a").word(6).word(100).word(2).raw("tag$$$").str(), {"a"}},
       {"a huge string block", B().ddd("a").word(6).word(0x7fffffff).word(2).str(), {"a"}},
-      {"a negative string block",
-       B().ddd("a").word(6).word(-5).word(2).ddd("b").str(), {"a", "b"}},
-      {"fewer strings than announced", B().word(6).word(9).word(3).raw("a$$$t$$$x").ddd("b").str(),
+      {"a negative string block", B().ddd("a").word(6).word(-5).word(2).ddd("b").str(), {"a", "b"}},
+      {"fewer strings than announced",
+       B().word(6).word(9).word(3).raw("a$$$t$$$x").ddd("b").str(),
        {"b"}},
       {"fewer strings than the record needs", B().word(6).block({"a"}).ddd("b").str(), {"b"}},
       {"more strings than a block holds",
-       B().word(6).word(303).word(101).raw(std::string(303, '$')).ddd("b").str(), {"b"}},
+       B().word(6).word(303).word(101).raw(std::string(303, '$')).ddd("b").str(),
+       {"b"}},
       {"more strings than the record needs", B().word(6).block({"a", "t", "extra"}).str(), {"a"}},
-      {"a record cut short", B().ddd("a").word(7).block({"p", "", "", "", "", "", "", ""}).word(1).str(),
+      {"a record cut short",
+       B().ddd("a").word(7).block({"p", "", "", "", "", "", "", ""}).word(1).str(),
        {"a"}},
       {"a string of a maximum length no value can have",
-       B().word(1).block({"T", "s", "P", "h", "none", "d", "", "", "", "none"}).word(3).word(1024)
-           .ddd("a").str(),
+       B().word(1)
+           .block({"T", "s", "P", "h", "none", "d", "", "", "", "none"})
+           .word(3)
+           .word(1024)
+           .ddd("a")
+           .str(),
        {"a"}},
       {"records that all fail", B().menu("m", {"x"}).menu("n", {"y"}).str(), {"(none)"}},
       {"a refused number",
-       B().word(3).block({"t", "n", "d", "h", "none", "none", "none"}).word(0).word(0).word(10)
-           .word(5).word(0).ddd("a").str(),
+       B().word(3)
+           .block({"t", "n", "d", "h", "none", "none", "none"})
+           .word(0)
+           .word(0)
+           .word(10)
+           .word(5)
+           .word(0)
+           .ddd("a")
+           .str(),
        {"a"}},
   };
   for (const auto &c : cases) {
@@ -486,7 +506,8 @@ TEST_F(DescriptionFile, DropsWhatItCannotReadAndReadsOn) {
 }
 
 TEST_F(DescriptionFile, ResolvesMenuChildrenToTheFirstEarlierNode) {
-  std::string path = put(DescriptionBytes().ddd("a", "first").ddd("a", "second").menu("m", {"a"}).str());
+  std::string path =
+      put(DescriptionBytes().ddd("a", "first").ddd("a", "second").menu("m", {"a"}).str());
   ReadBack tree(path);
   ASSERT_TRUE(tree.ok());
   ASSERT_EQ(tree.count(), 3);

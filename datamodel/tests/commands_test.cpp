@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "temp_root.h"
-#include "utilities.h"
+#include "datamodel/commands.h"
+#include "datamodel/utilities.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "definition_tree.h"
+#include "datamodel/tests/definition_tree.h"
 
 #include <filesystem>
 
-#include "gengui.h"
+#include "datamodel/gengui.h"
 
 namespace testsupport {
 

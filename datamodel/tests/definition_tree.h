@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace testsupport {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "lp_queue.h"
-#include "message_spy.h"
-#include "temp_root.h"
-#include "utilities.h"
+#include "datamodel/hooks.h"
+#include "datamodel/lp_queue.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/utilities.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -41,11 +41,15 @@ class Files : public ::testing::Test {
   void lpstatKnows(const std::string &queues) {
     executable("/usr/bin/lpstat",
                "#!/bin/sh\n"
-               "echo \"$@\" >> " + root_.path("/tmp/lpstat.args") + "\n"
-               "for q in " + queues + "; do\n"
-               "  if [ \"$1\" = \"-p$q\" ]; then echo \"printer $q is idle.\"; exit 0; fi\n"
-               "done\n"
-               "echo \"UX:lpstat: ERROR: unknown printer\"; exit 1\n");
+               "echo \"$@\" >> " +
+                   root_.path("/tmp/lpstat.args") +
+                   "\n"
+                   "for q in " +
+                   queues +
+                   "; do\n"
+                   "  if [ \"$1\" = \"-p$q\" ]; then echo \"printer $q is idle.\"; exit 0; fi\n"
+                   "done\n"
+                   "echo \"UX:lpstat: ERROR: unknown printer\"; exit 1\n");
   }
   testsupport::TempRoot root_;
 };
@@ -65,10 +69,10 @@ TEST_F(Files, TagValuesTable) {
     int result;
     const char *value;
   };
-  for (const Case &c : {Case{"queue_name", 0, "q1"}, Case{"empty", 0, ""}, Case{"spaced", -1, ""},
-                        Case{"spaced ", 0, "x"}, Case{"novalue", -1, ""}, Case{"", -1, ""},
-                        Case{"url", 0, "a=b"}, Case{"last", 0, "no newline"},
-                        Case{"absent", -1, ""}}) {
+  for (const Case &c :
+       {Case{"queue_name", 0, "q1"}, Case{"empty", 0, ""}, Case{"spaced", -1, ""},
+        Case{"spaced ", 0, "x"}, Case{"novalue", -1, ""}, Case{"", -1, ""}, Case{"url", 0, "a=b"},
+        Case{"last", 0, "no newline"}, Case{"absent", -1, ""}}) {
     char value[TAG_VALUE_SIZE] = "";
     EXPECT_EQ(Get_tag_value(path.c_str(), c.tag, value), c.result) << c.tag;
     if (c.result == 0) {
@@ -79,7 +83,8 @@ TEST_F(Files, TagValuesTable) {
 }
 
 TEST_F(Files, OverlongLineNeverPassesForALine) {
-  std::string path = root_.write("/tmp/tags", "note=" + std::string(1500, 'a') + "device_name=evil\n");
+  std::string path =
+      root_.write("/tmp/tags", "note=" + std::string(1500, 'a') + "device_name=evil\n");
   char value[TAG_VALUE_SIZE];
   EXPECT_EQ(Get_tag_value(path.c_str(), "device_name", value), -1);
   EXPECT_EQ(Get_tag_value(path.c_str(), "note", value), 0);
@@ -226,7 +231,8 @@ TEST_F(Files, ListingsAreSortedWithoutDotEntries) {
   for (const char *name : {"b", "..a", ".x", "x.", "a", "ps.bak", "laser.b"})
     root_.write(std::string("/usr/quorlin/etc/pdd/bin/") + name, "x");
   darray *all = get_dir(root_.path("/usr/quorlin/etc/pdd/bin").c_str(), LIST_ALL);
-  EXPECT_EQ(items(all), (std::vector<std::string>{"..a", ".x", "a", "b", "laser.b", "ps.bak", "x."}));
+  EXPECT_EQ(items(all),
+            (std::vector<std::string>{"..a", ".x", "a", "b", "laser.b", "ps.bak", "x."}));
   darray_free(&all);
   darray *printers = List_printers();
   EXPECT_EQ(items(printers), (std::vector<std::string>{"laser.b", "ps.bak"}));

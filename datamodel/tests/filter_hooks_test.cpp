@@ -2,8 +2,8 @@
 // standard error, no tool, no printer lists.
 #include <gtest/gtest.h>
 
-#include "hooks.h"
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/hooks.h"
 
 void startTimeOut();
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "message_spy.h"
-#include "temp_root.h"
-#include "validfunctions.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/validfunctions.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -33,13 +33,15 @@ uint16_t referenceCRC(const unsigned char *data, size_t n) {
     std::array<uint16_t, 256> t{};
     for (int i = 0; i < 256; ++i) {
       uint16_t c = static_cast<uint16_t>(i << 8);
-      for (int b = 0; b < 8; ++b) c = static_cast<uint16_t>((c & 0x8000) ? (c << 1) ^ 0x1021 : c << 1);
+      for (int b = 0; b < 8; ++b)
+        c = static_cast<uint16_t>((c & 0x8000) ? (c << 1) ^ 0x1021 : c << 1);
       t[static_cast<size_t>(i)] = c;
     }
     return t;
   }();
   uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < n; ++i) crc = static_cast<uint16_t>((crc << 8) ^ table[((crc >> 8) ^ data[i]) & 0xFF]);
+  for (size_t i = 0; i < n; ++i)
+    crc = static_cast<uint16_t>((crc << 8) ^ table[((crc >> 8) ^ data[i]) & 0xFF]);
   return crc;
 }
 
@@ -69,7 +71,8 @@ std::vector<unsigned char> makeImage(const FlashImage &image) {
   bool little = (image.kind <= 3) != image.swapByteOrder;
   size_t body = image.kind <= 3 ? 214 : 256;
   uint16_t crc = referenceCRC(&file[body], file.size() - body);
-  putWord(file, 204, static_cast<uint32_t>(static_cast<int>(file.size()) + image.sizeDelta), 4, little);
+  putWord(file, 204, static_cast<uint32_t>(static_cast<int>(file.size()) + image.sizeDelta), 4,
+          little);
   putWord(file, 208, static_cast<uint16_t>(crc + image.crcDelta), 2, little);
   return file;
 }
@@ -81,7 +84,9 @@ class Flash : public ::testing::Test {
     return root_.write("/tmp/flash.bin", std::string(bytes.begin(), bytes.end()));
   }
   std::string lastMessage() const {
-    return raisedMessages().empty() ? "" : raisedMessages().back().name + ":" + raisedMessages().back().text;
+    return raisedMessages().empty()
+               ? ""
+               : raisedMessages().back().name + ":" + raisedMessages().back().text;
   }
   testsupport::TempRoot root_;
 };

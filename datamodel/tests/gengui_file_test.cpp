@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "definition_tree.h"
-#include "gengui.h"
-#include "gengui_syntax.h"
-#include "message_spy.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_syntax.h"
+#include "datamodel/tests/definition_tree.h"
+#include "datamodel/tests/message_spy.h"
 
 namespace {
 
@@ -181,10 +181,10 @@ TEST_F(PrinterTypesTest, CorruptListsStayEmpty) {
       "{ \"-2\" \"8 a b c d\" }\n",
       "{ \"x\" \"8 a b c d\" }\n",
       "{ }\n",
-      "{ \"3\" \"8 a b c d\" \"9 a b c d\" }\n",      // announces 3, holds 2
-      "{ \"2\" \"8 a b c d\" \"9 a b c\" }\n",        // a row short of a word
-      "{ \"2\" \"8 a b c d\" \"x a b c d\" }\n",      // a row without its number
-      "{ \"1\" \"70000 a b c d\" }\n",                // beyond 16 bits
+      "{ \"3\" \"8 a b c d\" \"9 a b c d\" }\n",  // announces 3, holds 2
+      "{ \"2\" \"8 a b c d\" \"9 a b c\" }\n",    // a row short of a word
+      "{ \"2\" \"8 a b c d\" \"x a b c d\" }\n",  // a row without its number
+      "{ \"1\" \"70000 a b c d\" }\n",            // beyond 16 bits
   };
   for (const char *contents : cases) {
     GenGuiForgetTypeList();

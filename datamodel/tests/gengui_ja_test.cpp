@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "gengui_panel.h"
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/gengui_panel.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "definition_tree.h"
-#include "gengui.h"
-#include "gengui_oppanel.h"
-#include "gengui_panel.h"
-#include "hooks.h"
-#include "memory.h"
-#include "message_spy.h"
-#include "nls.h"
-#include "nodes.h"
-#include "qn_response.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/gengui.h"
+#include "datamodel/gengui_oppanel.h"
+#include "datamodel/gengui_panel.h"
+#include "datamodel/hooks.h"
+#include "datamodel/memory.h"
+#include "datamodel/nodes.h"
+#include "datamodel/tests/definition_tree.h"
+#include "datamodel/tests/message_spy.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
@@ -65,28 +65,32 @@ TEST_F(PanelDefinitionTest, TheSampleLayoutFieldByField) {
   ASSERT_EQ(d->soundCount, 1);
 
   const PanelScreen &s = d->screens[0];
-  EXPECT_EQ(std::vector<int>({s.rows, s.columns, s.column, s.row, s.x, s.y, s.windowRows, s.windowColumns}),
+  EXPECT_EQ(std::vector<int>(
+                {s.rows, s.columns, s.column, s.row, s.x, s.y, s.windowRows, s.windowColumns}),
             std::vector<int>({2, 16, 2, 1, 20, 10, 2, 16}));
   EXPECT_STREQ(s.normalFont, "fixed");
   EXPECT_STREQ(s.underlineFont, "fixed-underline");
-  EXPECT_EQ(std::vector<int>({s.text.offset, s.text.length, s.text.count}), std::vector<int>({0, 32, 0}));
+  EXPECT_EQ(std::vector<int>({s.text.offset, s.text.length, s.text.count}),
+            std::vector<int>({0, 32, 0}));
   EXPECT_EQ(std::vector<int>({s.attribute.offset, s.attribute.length}), std::vector<int>({0, 32}));
   EXPECT_EQ(pairsOf(s.attribute), (std::vector<std::vector<int>>{{1, 2}, {2, 3}}));
 
   const PanelLed &led = d->leds[0];
-  EXPECT_EQ(std::vector<int>({led.column, led.row, led.width, led.height, led.x, led.y, led.windowWidth,
-                              led.windowHeight, led.shape, led.labelColumn, led.labelRow}),
-            std::vector<int>({2, 3, 1, 1, 200, 10, 12, 12, 0, 4, 3}));
+  EXPECT_EQ(
+      std::vector<int>({led.column, led.row, led.width, led.height, led.x, led.y, led.windowWidth,
+                        led.windowHeight, led.shape, led.labelColumn, led.labelRow}),
+      std::vector<int>({2, 3, 1, 1, 200, 10, 12, 12, 0, 4, 3}));
   EXPECT_STREQ(led.label, "Ready");
-  EXPECT_EQ(std::vector<int>({led.attribute.offset, led.attribute.length}), std::vector<int>({32, 1}));
+  EXPECT_EQ(std::vector<int>({led.attribute.offset, led.attribute.length}),
+            std::vector<int>({32, 1}));
   EXPECT_EQ(pairsOf(led.attribute), (std::vector<std::vector<int>>{{1, 2}, {2, 3}}));
   EXPECT_STREQ(d->leds[1].label, "*Attention");
   EXPECT_EQ(d->leds[1].shape, 1);
   EXPECT_EQ(pairsOf(d->leds[1].attribute), (std::vector<std::vector<int>>{{1, 2}}));
 
   const PanelButton &b = d->buttons[0];
-  EXPECT_EQ(std::vector<int>({b.flag, b.code, b.column, b.row, b.width, b.height, b.x, b.y, b.pixelWidth,
-                              b.pixelHeight, b.labelColumn, b.labelRow}),
+  EXPECT_EQ(std::vector<int>({b.flag, b.code, b.column, b.row, b.width, b.height, b.x, b.y,
+                              b.pixelWidth, b.pixelHeight, b.labelColumn, b.labelRow}),
             std::vector<int>({0, 17, 2, 5, 8, 1, 20, 60, 60, 20, 2, 5}));
   EXPECT_STREQ(b.label, "On Line");
   EXPECT_STREQ(d->buttons[1].label, "*");
@@ -125,7 +129,8 @@ TEST_F(PanelDefinitionTest, ATypeWithoutPanel) {
   EXPECT_EQ(OPgetScreens(kNetbox), 0);
   EXPECT_EQ(OPgetScreen(kNetbox, 0), nullptr);
   EXPECT_EQ(OPgetScrLength(kNetbox), 0);
-  EXPECT_EQ(raisedNames(), (Strings{"Can't open file", "Can't open file", "Can't open file", "Can't open file"}));
+  EXPECT_EQ(raisedNames(),
+            (Strings{"Can't open file", "Can't open file", "Can't open file", "Can't open file"}));
 }
 
 TEST_F(PanelDefinitionTest, AnUnknownType) {
@@ -161,7 +166,8 @@ TEST_F(PanelDefinitionTest, CorruptLayoutsLeaveNoDefinition) {
     const std::string path = tree.write("laser/oppanel.def", c.contents);
     EXPECT_EQ(OPgetDefinition(kLaser), nullptr) << c.name;
     ASSERT_EQ(raisedNames(), (Strings{"Corrupt OpPanel"})) << c.name;
-    EXPECT_EQ(raisedMessages()[0].text, "Operator panel definition file " + path + " is corrupt.\n");
+    EXPECT_EQ(raisedMessages()[0].text,
+              "Operator panel definition file " + path + " is corrupt.\n");
     EXPECT_EQ(OPgetScreens(kLaser), 0);
   }
 }
@@ -204,7 +210,8 @@ TEST_F(PanelDefinitionTest, CachedAndReadAgainAfterAFailure) {
 TEST_F(PanelDefinitionTest, WithoutCacheEveryRequestReadsTheFile) {
   HookScope hooks(true);
   EXPECT_EQ(OPgetScreens(kLaser), 1);
-  tree.write("laser/oppanel.def", "{ \"1 2 2 0 0 0\" \"1 2 3 4 5 6 7 8 9 10 0 f\" \"1 2 3 4 5 6 7 8 9 10 0 g\" }\n");
+  tree.write("laser/oppanel.def",
+             "{ \"1 2 2 0 0 0\" \"1 2 3 4 5 6 7 8 9 10 0 f\" \"1 2 3 4 5 6 7 8 9 10 0 g\" }\n");
   EXPECT_EQ(OPgetScreens(kLaser), 2);
   EXPECT_EQ(GenGuiGetTypeList()->entries[0].panel, nullptr);  // nothing cached
 }
@@ -382,10 +389,14 @@ TEST_F(PanelRecordTest, MappingOutsideJapanese) {
 
 TEST(PanelCharMap, EveryByte) {
   const char *rows[8] = {
-      "C7 FC E9 E2 E4 E0 E5 E7 EA EB E8 EF EE EC C4 C5", "C9 E6 C6 F4 F6 F2 FB F9 FF D6 DC F8 A3 D8 D7 88",
-      "E1 ED F3 FA F1 D1 AA BF AE 88 BD BC A1 AB BB 88", "88 88 88 88 C1 C2 C0 A9 88 88 88 88 A2 A5 88 88",
-      "88 88 88 88 88 E3 C3 88 88 88 88 88 88 88 A4 F0", "D0 CB C8 B9 CD CE CF 88 88 88 88 A6 CC 88 D3 DF",
-      "D4 D2 F5 D5 B5 FE DE DA DB D9 FD DD AF B4 AD B1", "88 BE B6 A7 F7 B8 B0 A8 B7 B9 B3 B2 88 88 7F 7F",
+      "C7 FC E9 E2 E4 E0 E5 E7 EA EB E8 EF EE EC C4 C5",
+      "C9 E6 C6 F4 F6 F2 FB F9 FF D6 DC F8 A3 D8 D7 88",
+      "E1 ED F3 FA F1 D1 AA BF AE 88 BD BC A1 AB BB 88",
+      "88 88 88 88 C1 C2 C0 A9 88 88 88 88 A2 A5 88 88",
+      "88 88 88 88 88 E3 C3 88 88 88 88 88 88 88 A4 F0",
+      "D0 CB C8 B9 CD CE CF 88 88 88 88 A6 CC 88 D3 DF",
+      "D4 D2 F5 D5 B5 FE DE DA DB D9 FD DD AF B4 AD B1",
+      "88 BE B6 A7 F7 B8 B0 A8 B7 B9 B3 B2 88 88 7F 7F",
   };
   const unsigned char *map = OPgetCharMap();
   ASSERT_NE(map, nullptr);

@@ -1,9 +1,9 @@
 // The program hooks: the filters' versions until a program installs its own.
 #include <gtest/gtest.h>
 
-#include "host.h"
-#include "hooks.h"
-#include "nodes.h"
+#include "datamodel/hooks.h"
+#include "datamodel/host.h"
+#include "datamodel/nodes.h"
 
 namespace {
 

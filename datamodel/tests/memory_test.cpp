@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "isvalid.h"
-#include "memory.h"
-#include "message_spy.h"
-#include "nodes.h"
-#include "qn_hexdump.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "datamodel/isvalid.h"
+#include "datamodel/memory.h"
+#include "datamodel/nodes.h"
+#include "datamodel/tests/message_spy.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ TEST(StringHelpers, CreateStringCutsAndTerminates) {
     const char *source;
     const char *expected;
   };
-  for (const Case &c : {Case{3, "abcdef", "abc"}, Case{3, nullptr, ""}, Case{10, "ab", "ab"},
-                        Case{0, "ab", ""}}) {
+  for (const Case &c :
+       {Case{3, "abcdef", "abc"}, Case{3, nullptr, ""}, Case{10, "ab", "ab"}, Case{0, "ab", ""}}) {
     char *s = createString(c.n, c.source);
     ASSERT_NE(s, nullptr);
     EXPECT_STREQ(s, c.expected) << c.n;
@@ -133,9 +133,9 @@ TEST(NumberText, DecimalPlacesTable) {
     int decimals;
     const char *text;
   };
-  for (const Case &c : {Case{1205, 2, "12.05"}, Case{-5, 2, "-0.05"}, Case{7, 0, "7"},
-                        Case{-7, 0, "-7"}, Case{5, 3, "0.005"}, Case{1000, 1, "100.0"},
-                        Case{-2147483648L, 2, "-21474836.48"}}) {
+  for (const Case &c :
+       {Case{1205, 2, "12.05"}, Case{-5, 2, "-0.05"}, Case{7, 0, "7"}, Case{-7, 0, "-7"},
+        Case{5, 3, "0.005"}, Case{1000, 1, "100.0"}, Case{-2147483648L, 2, "-21474836.48"}}) {
     char *text = longPlusDecToString(c.value, c.decimals);
     EXPECT_STREQ(text, c.text) << c.value << "/" << c.decimals;
     Free(text);

@@ -1,6 +1,6 @@
-#include "message_spy.h"
+#include "datamodel/tests/message_spy.h"
 
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace testsupport {
 namespace {

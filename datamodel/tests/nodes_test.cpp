@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "darray.h"
-#include "nodes.h"
-#include "printer.h"
+#include "datamodel/darray.h"
+#include "datamodel/nodes.h"
+#include "datamodel/printer.h"
 
 namespace {
 
@@ -73,12 +73,10 @@ std::vector<OwnershipRow> ownershipTable() {
       {NODE_LIST, [] { return sampleList(); }, true, true, nullptr},
       {NODE_EXISTING_LIST, [] { return sampleList(); }, true, true, nullptr},
       {NODE_STRING, [] { return sampleString(); }, true, true, nullptr},
-      {NODE_NUMBER,
-       [] { return createNumberNode("N", "D", "t", "h", "", 5, 1, 0, 99, "", "", 0); }, true,
-       true, nullptr},
-      {NODE_ERROR,
-       [] { return detachRecord(createErrorNode("E", 1, "text", "extra")); },
-       true, false, nullptr},
+      {NODE_NUMBER, [] { return createNumberNode("N", "D", "t", "h", "", 5, 1, 0, 99, "", "", 0); },
+       true, true, nullptr},
+      {NODE_ERROR, [] { return detachRecord(createErrorNode("E", 1, "text", "extra")); }, true,
+       false, nullptr},
       {NODE_PDD,
        [] {
          return create_pdd_node(dupstr("pdd"), dupstr("\\033E"), nullptr, dupstr("m"), nullptr,
@@ -104,9 +102,8 @@ std::vector<OwnershipRow> ownershipTable() {
        true, false, nullptr},
       {NODE_STATUS_LINES, frontEndRecord, false, false, freeBlock},
       {NODE_PRINTER, [] { return createPrinterHost(); }, true, false, nullptr},
-      {NODE_FULL_GUI,
-       [] { return detachRecord(createPrinterFullGUI(nullptr, 0)); },
-       true, false, nullptr},
+      {NODE_FULL_GUI, [] { return detachRecord(createPrinterFullGUI(nullptr, 0)); }, true, false,
+       nullptr},
       {NODE_FUNCTION, [] { return createFunctionNode("F", "f()", 0, 0, 0); }, true, false, nullptr},
       {NODE_FONT, frontEndRecord, false, false, freeBlock},
       {NODE_PICTURE, frontEndRecord, false, false, freeBlock},
@@ -121,9 +118,7 @@ std::vector<OwnershipRow> ownershipTable() {
          return record;
        },
        true, false, nullptr},
-      {NODE_LED,
-       [] { return detachRecord(createLedLight(nullptr, 2)); },
-       true, false, nullptr},
+      {NODE_LED, [] { return detachRecord(createLedLight(nullptr, 2)); }, true, false, nullptr},
       {NODE_STATUS_LIST, [] { return createNodeArray(10); }, false, false,
        [](void *p) { freeNodeArray(static_cast<NodeArray *>(p)); }},
       {NODE_STATUS_DEF, frontEndRecord, false, false, freeBlock},
@@ -340,9 +335,9 @@ TEST(NumberNodes, Refusals) {
                         Case{11, 0, 10, "Error: Default value is out of range.\n"},
                         Case{-1, 0, 10, "Error: Default value is out of range.\n"}}) {
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(createNumberNode("T", "D", "t", "", "", c.defaultValue, 0, c.minimum, c.maximum,
-                               "", "", 0),
-              nullptr);
+    EXPECT_EQ(
+        createNumberNode("T", "D", "t", "", "", c.defaultValue, 0, c.minimum, c.maximum, "", "", 0),
+        nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.output);
   }
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "nodes.h"
-#include "utilities.h"
+#include "datamodel/nodes.h"
+#include "datamodel/utilities.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "binary_description.h"
+#include "datamodel/binary_description.h"
 
 namespace {
 
@@ -12,11 +12,12 @@ struct SmallTree {
   NodePtr *ddd;
   NodePtr *pdd;
   SmallTree() {
-    MenuNode *m = create_menu_node("Options", "opts", "Pick one", "Opts_Help", "done()", 3, nullptr);
+    MenuNode *m =
+        create_menu_node("Options", "opts", "Pick one", "Opts_Help", "done()", 3, nullptr);
     ListNode *l = createListNode("Orientation", "Choose", "orient", "Orient_Help", 0, 1);
     addListItem(l, 0, "Portrait", "Upright", "portrait", "${27}&l0O", "none");
     addMenuNode(m, 0, "orient", NODE_LIST, l);
-    addMenuNode(m, 1, "form",  NODE_STRING,
+    addMenuNode(m, 1, "form", NODE_STRING,
                 createStringNode("Form", "Type it", "form", "Form_Help", "none", "Letter", 2, "_",
                                  "#", 8, "none", "none"));
     addMenuNode(m, 2, "copies", NODE_NUMBER,
@@ -26,11 +27,11 @@ struct SmallTree {
     DddNode *d = create_ddd_node("/usr/quorlin/bin/parfeed");
     d->tag = dupstr("parallel");
     ddd = create_node_ptr(NODE_DDD, d, "parallel");
-    pdd = create_node_ptr(NODE_PDD,
-                          create_pdd_node(dupstr("ps"), dupstr("copies"), dupstr("none"),
-                                          dupstr("${27}E"), dupstr("end"), dupstr("s1"),
-                                          dupstr("s2"), dupstr("s3"), 1, 2, 3),
-                          "ps");
+    pdd = create_node_ptr(
+        NODE_PDD,
+        create_pdd_node(dupstr("ps"), dupstr("copies"), dupstr("none"), dupstr("${27}E"),
+                        dupstr("end"), dupstr("s1"), dupstr("s2"), dupstr("s3"), 1, 2, 3),
+        "ps");
   }
   ~SmallTree() {
     freeNodePtr(menu, 0);
@@ -56,50 +57,49 @@ const char kMenuHead[] =
 
 TEST(PrintNodes, DumpsAMenuWithItsChildren) {
   SmallTree tree;
-  EXPECT_EQ(dump(tree.menu, 0),
-            std::string(kMenuHead) +
-                "Printing -------  SCLIST NODE ---------------\n"
-                "Label\t\t\t:Orientation \n"
-                "Description\t\t:Choose \n"
-                "Tag\t\t\t:orient \n"
-                "Help\t\t\t:Orient_Help \n"
-                "Current Item\t\t:0 \n"
-                "Default Item\t\t:0 \n"
-                "Count\t\t\t:1 \n"
-                "\tPrinting -------  SCLIST STRUCTURE ---------------\n"
-                "\tLabel\t\t\t:Portrait \n"
-                "\tDescription\t\t:Upright \n"
-                "\tValue\t\t\t:portrait \n"
-                "\tPrinter Code\t\t:${27}&l0O \n"
-                "\tNext\t\t\t:none \n"
-                "Printing -------  STRING NODE ---------------\n"
-                "Title\t\t\t:Form \n"
-                "Description\t\t:Type it \n"
-                "Tag\t\t\t:form \n"
-                "Help\t\t\t:Form_Help \n"
-                "Next\t\t\t:none \n"
-                "Value\t\t\t:Letter \n"
-                "Default\t\t\t:Letter \n"
-                "Valid Type\t\t:2 \n"
-                "Include Set\t\t:_ \n"
-                "Exclude Set\t\t:# \n"
-                "Max Length\t\t:8 \n"
-                "Validation Function\t:none \n"
-                "Printer Code\t\t:none \n"
-                "Printing -------  NUMBER NODE ---------------\n"
-                "Title\t\t\t:Copies \n"
-                "Description\t\t:How many \n"
-                "Tag\t\t\t:copies \n"
-                "Help\t\t\t:Copies_Help \n"
-                "Next\t\t\t:none \n"
-                "Value\t\t\t:1 \n"
-                "Default\t\t\t:1 \n"
-                "Decimals\t\t:0 \n"
-                "Mim Range\t\t:1 \n"
-                "Max Range\t\t:99 \n"
-                "Number Type\t\t:0 \n"
-                "Validation Function\t:none \n"
-                "Printer Code\t\t:${27}&l$${copies}X \n");
+  EXPECT_EQ(dump(tree.menu, 0), std::string(kMenuHead) +
+                                    "Printing -------  SCLIST NODE ---------------\n"
+                                    "Label\t\t\t:Orientation \n"
+                                    "Description\t\t:Choose \n"
+                                    "Tag\t\t\t:orient \n"
+                                    "Help\t\t\t:Orient_Help \n"
+                                    "Current Item\t\t:0 \n"
+                                    "Default Item\t\t:0 \n"
+                                    "Count\t\t\t:1 \n"
+                                    "\tPrinting -------  SCLIST STRUCTURE ---------------\n"
+                                    "\tLabel\t\t\t:Portrait \n"
+                                    "\tDescription\t\t:Upright \n"
+                                    "\tValue\t\t\t:portrait \n"
+                                    "\tPrinter Code\t\t:${27}&l0O \n"
+                                    "\tNext\t\t\t:none \n"
+                                    "Printing -------  STRING NODE ---------------\n"
+                                    "Title\t\t\t:Form \n"
+                                    "Description\t\t:Type it \n"
+                                    "Tag\t\t\t:form \n"
+                                    "Help\t\t\t:Form_Help \n"
+                                    "Next\t\t\t:none \n"
+                                    "Value\t\t\t:Letter \n"
+                                    "Default\t\t\t:Letter \n"
+                                    "Valid Type\t\t:2 \n"
+                                    "Include Set\t\t:_ \n"
+                                    "Exclude Set\t\t:# \n"
+                                    "Max Length\t\t:8 \n"
+                                    "Validation Function\t:none \n"
+                                    "Printer Code\t\t:none \n"
+                                    "Printing -------  NUMBER NODE ---------------\n"
+                                    "Title\t\t\t:Copies \n"
+                                    "Description\t\t:How many \n"
+                                    "Tag\t\t\t:copies \n"
+                                    "Help\t\t\t:Copies_Help \n"
+                                    "Next\t\t\t:none \n"
+                                    "Value\t\t\t:1 \n"
+                                    "Default\t\t\t:1 \n"
+                                    "Decimals\t\t:0 \n"
+                                    "Mim Range\t\t:1 \n"
+                                    "Max Range\t\t:99 \n"
+                                    "Number Type\t\t:0 \n"
+                                    "Validation Function\t:none \n"
+                                    "Printer Code\t\t:${27}&l$${copies}X \n");
 }
 
 TEST(PrintNodes, ListsAMenusChildrenByTypeAndName) {

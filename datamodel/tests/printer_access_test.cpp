@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "definition_tree.h"
-#include "message_spy.h"
-#include "qnclientutils.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/tests/definition_tree.h"
+#include "datamodel/tests/message_spy.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ TEST(Addresses, PortOfAHostText) {
     const char *message;
   };
   for (const Case &c : {Case{"host", '1', "host", nullptr}, Case{"host:2", '2', "host", nullptr},
-                        Case{"host:", 0, "host", "ERROR: A port specification needs to be present after the ':'.\n"},
+                        Case{"host:", 0, "host",
+                             "ERROR: A port specification needs to be present after the ':'.\n"},
                         Case{"host:22", 0, "host", "ERROR: Port 22 is an invalid port.\n"}}) {
     clearMessages();
     char text[32];
@@ -121,8 +122,9 @@ TEST(Tiles, Texts) {
     const char *size;
     const char *key;
   };
-  for (const Case &c : {Case{"TRAY;size_A4;x", "A4", "TRAY"}, Case{"size_Letter", "Letter", "size_Letter"},
-                        Case{"nosize", nullptr, "nosize"}, Case{"size;", nullptr, "size"}}) {
+  for (const Case &c :
+       {Case{"TRAY;size_A4;x", "A4", "TRAY"}, Case{"size_Letter", "Letter", "size_Letter"},
+        Case{"nosize", nullptr, "nosize"}, Case{"size;", nullptr, "size"}}) {
     char *size = findSize(c.text);
     char *key = findKey(c.text);
     if (c.size)
@@ -149,8 +151,9 @@ struct BidiCase {
 TEST(Bidi, DecisionTable) {
   // The printer types of this installation: 3 and 7, not 8.
   testsupport::DefinitionTree tree(false);
-  tree.write("printers.def", "{\n  \"2\"\n  \"3 laser laser_ok laser_err laser_unk\"\n"
-                             "  \"7 inkjet inkjet_ok inkjet_err inkjet_unk\"\n}\n");
+  tree.write("printers.def",
+             "{\n  \"2\"\n  \"3 laser laser_ok laser_err laser_unk\"\n"
+             "  \"7 inkjet inkjet_ok inkjet_err inkjet_unk\"\n}\n");
   const BidiCase cases[] = {
       // Print servers.
       {1500, 0x40 | 0x80 | 0x20 | 0x1 | 0x1000, true, false, 3},
@@ -173,7 +176,8 @@ TEST(Bidi, DecisionTable) {
     PrinterHost *printer = createPrinterHost();
     printer->entry->printer_type = static_cast<uint16_t>(c.type);
     printer->entry->features = static_cast<uint16_t>(c.flags);
-    if (c.withStatus) static_cast<PrinterStatus *>(createPrinterStatus(printer)->record)->down = c.down;
+    if (c.withStatus)
+      static_cast<PrinterStatus *>(createPrinterStatus(printer)->record)->down = c.down;
     EXPECT_EQ(isBidi(printer), c.expected) << c.type << " 0x" << std::hex << c.flags;
     freePhnp(printer);
   }

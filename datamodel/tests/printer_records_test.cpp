@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "message_spy.h"
-#include "printer.h"
-#include "resolver.h"
-#include "tag_entries.h"
-#include "tag_table.h"
+#include "datamodel/printer.h"
+#include "datamodel/resolver.h"
+#include "datamodel/tag_entries.h"
+#include "datamodel/tests/message_spy.h"
+#include "protocol/tag_table.h"
 
 namespace {
 
@@ -45,15 +45,14 @@ TEST_F(FakeResolver, HostEntryFromTextTable) {
     const char *name;  // null: no host
     const char *address;
   };
-  for (const Case &c : {Case{"127.0.0.1", "localhost", "127.0.0.1"},
-                        Case{"10.9.9.9", "10.9.9.9", "10.9.9.9"},
-                        Case{"localhost", "localhost.example", "127.0.0.1"},
-                        Case{"printer1", "printer1.example", "10.0.0.7"},
-                        Case{"255.255.255.255", "255.255.255.255", "255.255.255.255"},
-                        Case{"nohost", nullptr, nullptr}, Case{"999.1.1.1", nullptr, nullptr},
-                        Case{"1abc", nullptr, nullptr}, Case{".x", nullptr, nullptr},
-                        Case{"10.0.0.7 junk", nullptr, nullptr},
-                        Case{"", nullptr, nullptr}}) {
+  for (const Case &c :
+       {Case{"127.0.0.1", "localhost", "127.0.0.1"}, Case{"10.9.9.9", "10.9.9.9", "10.9.9.9"},
+        Case{"localhost", "localhost.example", "127.0.0.1"},
+        Case{"printer1", "printer1.example", "10.0.0.7"},
+        Case{"255.255.255.255", "255.255.255.255", "255.255.255.255"},
+        Case{"nohost", nullptr, nullptr}, Case{"999.1.1.1", nullptr, nullptr},
+        Case{"1abc", nullptr, nullptr}, Case{".x", nullptr, nullptr},
+        Case{"10.0.0.7 junk", nullptr, nullptr}, Case{"", nullptr, nullptr}}) {
     SCOPED_TRACE(c.text);
     HostEntry *host = createHostEntryFromString(c.text);
     if (!c.name) {
@@ -205,7 +204,8 @@ GeneralInfo *sampleInfo(int options) {
   info->memory = 2;
   info->serial_number = dupstr("SN1");
   info->options = static_cast<GeneralOptionTable *>(Malloc(sizeof(GeneralOptionTable)));
-  for (int i = 0; i < options; ++i) info->options->names[i] = dupstr(("option " + std::to_string(i)).c_str());
+  for (int i = 0; i < options; ++i)
+    info->options->names[i] = dupstr(("option " + std::to_string(i)).c_str());
   info->options->count = static_cast<uint8_t>(options);
   info->inputs = static_cast<GeneralInputTable *>(Malloc(sizeof(GeneralInputTable)));
   info->inputs->count = 1;
@@ -233,8 +233,8 @@ TEST(FullGui, DeepCopyWithFeatureLines) {
   EXPECT_EQ(node->type, NODE_FULL_GUI);
   auto *record = static_cast<PrinterFullGUI *>(node->record);
   EXPECT_EQ(record->pictures->last, -1);
-  EXPECT_EQ(options(record->info), (std::vector<std::string>{"option 0", "option 1",
-                                                             "MEMORY: size: 128000", "COLOR"}));
+  EXPECT_EQ(options(record->info),
+            (std::vector<std::string>{"option 0", "option 1", "MEMORY: size: 128000", "COLOR"}));
   EXPECT_EQ(info->options->count, 2);  // the reply's own table is left alone
   EXPECT_NE(record->info->inputs->rows[0], info->inputs->rows[0]);
   EXPECT_STREQ(record->info->inputs->rows[0]->name, "Tray 1");
@@ -281,13 +281,17 @@ TEST(FullGui, WithoutInformation) {
 class TagTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::vector<std::pair<const char *, uint8_t>> tags = {
-        {"name", STRING_TYPE},          {"copies", BYTE_TYPE},
-        {"printer_warranty_2", BYTE_TYPE}, {"offset", INTEGER_TYPE},
-        {"timeout", P_INTEGER_TYPE},     {"mode", ENUM_WORD_TYPE},
-        {"pages", LONG_TYPE},            {"gateway", IP_ADDRESS_TYPE},
-        {"paper", ENUM_BYTE_TYPE},       {"slot", INDEX_OF_ARRAY_TYPE},
-        {"ratio", FLOAT_TYPE}};
+    const std::vector<std::pair<const char *, uint8_t>> tags = {{"name", STRING_TYPE},
+                                                                {"copies", BYTE_TYPE},
+                                                                {"printer_warranty_2", BYTE_TYPE},
+                                                                {"offset", INTEGER_TYPE},
+                                                                {"timeout", P_INTEGER_TYPE},
+                                                                {"mode", ENUM_WORD_TYPE},
+                                                                {"pages", LONG_TYPE},
+                                                                {"gateway", IP_ADDRESS_TYPE},
+                                                                {"paper", ENUM_BYTE_TYPE},
+                                                                {"slot", INDEX_OF_ARRAY_TYPE},
+                                                                {"ratio", FLOAT_TYPE}};
     for (size_t i = 0; i < tags.size(); ++i) {
       tags_table_array[i].name = const_cast<char *>(tags[i].first);
       tags_table_array[i].type = tags[i].second;
@@ -309,13 +313,13 @@ TEST_F(TagTable, ConversionByType) {
     const char *text;
     uint32_t value;
   };
-  for (const Case &c : {Case{"copies", "300", 44}, Case{"printer_warranty_2", "2001", 5},
-                        Case{"offset", "-2", 0xFFFFFFFE}, Case{"timeout", "70000", 4464},
-                        Case{"mode", "3", 3}, Case{"pages", "-1", 0xFFFFFFFF},
-                        Case{"gateway", "10.0.0.7", inet_addr("10.0.0.7")},
-                        Case{"gateway", "printer1", inet_addr("10.0.0.7")},
-                        Case{"gateway", "nohost", 0}, Case{"gateway", "1abc", 0},
-                        Case{"paper", "7", 7}, Case{"ratio", "1.5", 0}, Case{"copies", nullptr, 0}}) {
+  for (const Case &c :
+       {Case{"copies", "300", 44}, Case{"printer_warranty_2", "2001", 5},
+        Case{"offset", "-2", 0xFFFFFFFE}, Case{"timeout", "70000", 4464}, Case{"mode", "3", 3},
+        Case{"pages", "-1", 0xFFFFFFFF}, Case{"gateway", "10.0.0.7", inet_addr("10.0.0.7")},
+        Case{"gateway", "printer1", inet_addr("10.0.0.7")}, Case{"gateway", "nohost", 0},
+        Case{"gateway", "1abc", 0}, Case{"paper", "7", 7}, Case{"ratio", "1.5", 0},
+        Case{"copies", nullptr, 0}}) {
     TagEntryType *entry = createTagEntryType(c.tag, c.text, nullptr);
     ASSERT_NE(entry, nullptr) << c.tag;
     EXPECT_EQ(entry->value.number, c.value) << c.tag << " " << (c.text ? c.text : "(null)");
@@ -324,7 +328,8 @@ TEST_F(TagTable, ConversionByType) {
 }
 
 TEST_F(TagTable, IndexOfArrayCarriesTheIndexItself) {
-  TagEntryType *entry = createTagEntryType("slot", reinterpret_cast<const char *>(uintptr_t{0x103}), nullptr);
+  TagEntryType *entry =
+      createTagEntryType("slot", reinterpret_cast<const char *>(uintptr_t{0x103}), nullptr);
   EXPECT_EQ(entry->value.number, 3u);
   EXPECT_EQ(entry->tag, 9);
   freeTagEntryType(entry);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "message_spy.h"
-#include "printer_view.h"
-#include "qnclientutils.h"
-#include "temp_root.h"
+#include "datamodel/hooks.h"
+#include "datamodel/printer_view.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/tests/message_spy.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -71,18 +71,21 @@ TEST_F(ViewFiles, WrittenInListOrderAndReadBack) {
   ::testing::internal::CaptureStdout();
   savePrinterView(selection, "lab", &serverName);
   std::string dir = home_ + "/.quorlin";
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "The directory, " + dir + ", has been created.\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "The directory, " + dir + ", has been created.\n");
   struct stat info;
   ASSERT_EQ(stat(dir.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(TempRoot::read(dir + "/lab"),
             "QNprtView\nVER 1.00\nSERVER=mgmt.example\nNICKNAME=\n10.0.0.5:1\n10.0.0.9:9\n");
-  EXPECT_EQ(texts(), (std::vector<std::string>{"ANF:The printer view file, lab, has been created.\n"}));
+  EXPECT_EQ(texts(),
+            (std::vector<std::string>{"ANF:The printer view file, lab, has been created.\n"}));
 
   char *addresses[8];
   int count = -1;
   char readServer[255];
-  ASSERT_EQ(readPrinterViewListFile("lab", addresses, 8, &count, readServer, sizeof readServer, 0), 1);
+  ASSERT_EQ(readPrinterViewListFile("lab", addresses, 8, &count, readServer, sizeof readServer, 0),
+            1);
   EXPECT_STREQ(readServer, "mgmt.example");
   ASSERT_EQ(count, 2);
   EXPECT_STREQ(addresses[0], "10.0.0.5:1");
@@ -101,8 +104,9 @@ TEST_F(ViewFiles, AnExistingFileIsNeverOverwritten) {
     ::testing::internal::CaptureStdout();
     savePrinterView(selection, name.c_str(), nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "The file, " + name + ", already exists\n");
-    EXPECT_EQ(texts(), (std::vector<std::string>{"ANF:The printer view file, " + name +
-                                                 ", has not been created due to permission or other problems.\n"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "ANF:The printer view file, " + name +
+                           ", has not been created due to permission or other problems.\n"}));
   }
   EXPECT_EQ(TempRoot::read(path), "keep me\n");
   EXPECT_EQ(TempRoot::read(target), "target\n");
@@ -123,25 +127,28 @@ TEST_F(ViewFiles, InvalidFiles) {
     const char *contents;
     bool valid;
   };
-  for (const Case &c : {Case{"QNprtView\nVER 2.00\nSERVER=s\nNICKNAME=\n", false},
-                        Case{"QNprt\nVER 1.00\n", false}, Case{"", false},
-                        Case{"QNprtView\nVER 1.00\nSERVER=s\nNICKNAME=\n", true}}) {
+  for (const Case &c :
+       {Case{"QNprtView\nVER 2.00\nSERVER=s\nNICKNAME=\n", false}, Case{"QNprt\nVER 1.00\n", false},
+        Case{"", false}, Case{"QNprtView\nVER 1.00\nSERVER=s\nNICKNAME=\n", true}}) {
     clearMessages();
     std::string path = root_.write("/views/v", c.contents);
     char *addresses[4];
     int count = -1;
-    EXPECT_EQ(readPrinterViewListFile(path.c_str(), addresses, 4, &count, nullptr, 0, 0), c.valid) << c.contents;
+    EXPECT_EQ(readPrinterViewListFile(path.c_str(), addresses, 4, &count, nullptr, 0, 0), c.valid)
+        << c.contents;
     if (c.valid) {
       EXPECT_EQ(count, 0);
       EXPECT_TRUE(raisedMessages().empty());
     } else {
-      EXPECT_EQ(texts(), (std::vector<std::string>{"ANF:The printer view file, " + path + ", is invalid.\n"}));
+      EXPECT_EQ(texts(), (std::vector<std::string>{"ANF:The printer view file, " + path +
+                                                   ", is invalid.\n"}));
     }
   }
   clearMessages();
   std::string missing = root_.path("/views/missing");
   EXPECT_EQ(readPrinterViewListFile(missing.c_str(), nullptr, 0, nullptr, nullptr, 0, 1), 0);
-  EXPECT_EQ(texts(), (std::vector<std::string>{"ANF:ERROR: Could not open file: " + missing + "\n"}));
+  EXPECT_EQ(texts(),
+            (std::vector<std::string>{"ANF:ERROR: Could not open file: " + missing + "\n"}));
 }
 
 TEST_F(ViewFiles, HeaderOnlyAndServerLine) {

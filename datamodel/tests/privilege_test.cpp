@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "message_spy.h"
-#include "temp_root.h"
-#include "utilities.h"
+#include "datamodel/hooks.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/utilities.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -22,8 +22,9 @@ constexpr gid_t kToolGroup = 5001;
 constexpr gid_t kOtherGroup = 5002;
 constexpr int kMkztkque = 8;
 
-char *names[20] = {const_cast<char *>("quorlin"), nullptr, nullptr, nullptr, nullptr,
-                   nullptr, nullptr, nullptr, const_cast<char *>("mkztkque")};
+char *names[20] = {
+    const_cast<char *>("quorlin"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    const_cast<char *>("mkztkque")};
 int tool = 0;
 
 // Runs body in a child process and returns what it wrote.
@@ -42,7 +43,8 @@ std::string inChild(const std::function<std::string()> &body) {
   std::string result;
   char buffer[256];
   ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(n));
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    result.append(buffer, static_cast<size_t>(n));
   close(pipeFds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -60,8 +62,10 @@ std::string decideAs(const Identity &who, int runningTool) {
   return inChild([&] {
     tool = runningTool;
     if (setgroups(who.groups.size(), who.groups.data()) != 0) return std::string("setgroups");
-    if (setresgid(who.realGroup, who.realGroup, who.realGroup) != 0) return std::string("setresgid");
-    if (setresuid(kUser, who.effectiveUser, who.effectiveUser) != 0) return std::string("setresuid");
+    if (setresgid(who.realGroup, who.realGroup, who.realGroup) != 0)
+      return std::string("setresgid");
+    if (setresuid(kUser, who.effectiveUser, who.effectiveUser) != 0)
+      return std::string("setresuid");
     testsupport::clearMessages();
     int privileged = isPrivilidged();
     std::string result = std::to_string(privileged) + " " + std::to_string(getuid()) + " " +
@@ -105,12 +109,20 @@ TEST_F(Privilege, GroupOfTheToolFileDecides) {
   for (gid_t g = 6000; g < 6030; ++g) many.push_back(g);
   many.push_back(kToolGroup);
   const Case cases[] = {
-      {"member, a tool: runs as root", {{kOtherGroup, kToolGroup}, kOtherGroup, 0}, kMkztkque, "1 0 0"},
-      {"member, the client: keeps the real user", {{kToolGroup}, kOtherGroup, 0}, 0, "1 " + kUserIds},
+      {"member, a tool: runs as root",
+       {{kOtherGroup, kToolGroup}, kOtherGroup, 0},
+       kMkztkque,
+       "1 0 0"},
+      {"member, the client: keeps the real user",
+       {{kToolGroup}, kOtherGroup, 0},
+       0,
+       "1 " + kUserIds},
       {"not a member", {{kOtherGroup}, kOtherGroup, 0}, kMkztkque, "0 " + kUserIds},
       {"member among more than 16 groups", {many, kOtherGroup, 0}, kMkztkque, "1 0 0"},
       {"the tool's group as real group only", {{}, kToolGroup, 0}, kMkztkque, "1 0 0"},
-      {"member that cannot become root", {{kToolGroup}, kOtherGroup, kUser}, kMkztkque,
+      {"member that cannot become root",
+       {{kToolGroup}, kOtherGroup, kUser},
+       kMkztkque,
        "0 " + kUserIds},
   };
   for (const Case &c : cases) EXPECT_EQ(decideAs(c.who, c.tool), c.expected) << c.what;

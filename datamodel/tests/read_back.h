@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "binary_description.h"
+#include "datamodel/binary_description.h"
 
 class ReadBack {
  public:

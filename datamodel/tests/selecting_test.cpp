@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "qn_engine.h"
-#include "qn_timeout.h"
-#include "qnclientutils.h"
-#include "selecting.h"
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "datamodel/hooks.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/selecting.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_timeout.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -56,15 +56,15 @@ TEST(Patterns, TextMatching) {
     const char *text;
     bool match;
   };
-  for (const Case &c : {Case{"print*", "printer1", true}, Case{"print*", "print", true},
-                        Case{"print*", "Printer1", false}, Case{"*1", "printer1", true},
-                        Case{"*1", "host1b", true}, Case{"printer1", "printer1", true},
-                        Case{"printer1", "printer10", false}, Case{"*b*a", "ab", false},
-                        Case{"*b*a", "xaxb", false}, Case{"*b*a", "xbya", true},
-                        Case{"abc*def", "abcXdefY", true}, Case{"abc*def", "xabcdef", false},
-                        Case{"*", "anything", true}, Case{"", "anything", true},
-                        Case{"abc", nullptr, false}}) {
-    EXPECT_EQ(hostMatches(c.pattern, c.text), c.match) << c.pattern << " ~ " << (c.text ? c.text : "(null)");
+  for (const Case &c :
+       {Case{"print*", "printer1", true}, Case{"print*", "print", true},
+        Case{"print*", "Printer1", false}, Case{"*1", "printer1", true}, Case{"*1", "host1b", true},
+        Case{"printer1", "printer1", true}, Case{"printer1", "printer10", false},
+        Case{"*b*a", "ab", false}, Case{"*b*a", "xaxb", false}, Case{"*b*a", "xbya", true},
+        Case{"abc*def", "abcXdefY", true}, Case{"abc*def", "xabcdef", false},
+        Case{"*", "anything", true}, Case{"", "anything", true}, Case{"abc", nullptr, false}}) {
+    EXPECT_EQ(hostMatches(c.pattern, c.text), c.match)
+        << c.pattern << " ~ " << (c.text ? c.text : "(null)");
   }
 }
 
@@ -103,7 +103,8 @@ std::string testName() {
 class Selection : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim_ = std::make_unique<testsupport::SimQuorlind>(root_.dir(), testsupport::SimQuorlind::loopback_for(testName()));
+    sim_ = std::make_unique<testsupport::SimQuorlind>(
+        root_.dir(), testsupport::SimQuorlind::loopback_for(testName()));
     qn_clear_tables();
     sim_->connectEngine();
     all = createNodeArray(0);
@@ -125,7 +126,8 @@ class Selection : public ::testing::Test {
     hooks.getAllPrinters = [] { return all; };
     hooks.getCurrentlyViewedPrinters = [] { return viewed; };
     hooks.interfaceCommands = [](PrinterHost *printer, int command) {
-      commands.push_back(std::to_string(command) + (printer ? " " + std::to_string(printer->number) : ""));
+      commands.push_back(std::to_string(command) +
+                         (printer ? " " + std::to_string(printer->number) : ""));
     };
     setProgramHooks(hooks);
     CanRemove = 1;
@@ -167,7 +169,8 @@ class Selection : public ::testing::Test {
   PrinterHost *printer(int n) { return static_cast<PrinterHost *>(all->items[n - 1]->record); }
   std::vector<int> viewedNumbers() const {
     std::vector<int> out;
-    for (int i = 0; i <= viewed->last; ++i) out.push_back(static_cast<PrinterHost *>(viewed->items[i]->record)->number);
+    for (int i = 0; i <= viewed->last; ++i)
+      out.push_back(static_cast<PrinterHost *>(viewed->items[i]->record)->number);
     return out;
   }
   // Gives printer n an open panel, graphic view, status row and extended

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "qn_engine.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
-#include "qnclientutils.h"
-#include "selecting.h"
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "datamodel/hooks.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/selecting.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ class ServerRequests : public ::testing::Test {
   }
   std::vector<std::string> commandsReceived() const {
     std::vector<std::string> out;
-    for (const auto &event : sim_->commands()) out.push_back(event.fields.at("cmd") + "/" + event.fields.at("sub"));
+    for (const auto &event : sim_->commands())
+      out.push_back(event.fields.at("cmd") + "/" + event.fields.at("sub"));
     return out;
   }
   void makePrinter(const char *ip, int number) {

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "definition_tree.h"
-#include "gengui_panel.h"
-#include "qn_engine.h"
-#include "qn_requests.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
-#include "qnclientutils.h"
-#include "sim_quorlind.h"
-#include "status.h"
+#include "datamodel/gengui_panel.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/status.h"
+#include "datamodel/tests/definition_tree.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "tests/support/sim_quorlind.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ int updates = 0;
 void applyUpdate(ResponseRecord *record, int) {
   ++updates;
   if (record && record->kind == QN_STATUS_CODE) addStatusList(updated, &record->status);
-  if (record && record->kind == QN_OP_PANEL) CopyPrinterOpPanel(findPanel(updated), &record->panel, updated);
+  if (record && record->kind == QN_OP_PANEL)
+    CopyPrinterOpPanel(findPanel(updated), &record->panel, updated);
 }
 
 std::string testName() {
@@ -71,7 +72,8 @@ class ServerUpdates : public ::testing::Test {
   }
   std::vector<std::string> commandsReceived() const {
     std::vector<std::string> out;
-    for (const auto &event : sim_->commands()) out.push_back(event.fields.at("cmd") + "/" + event.fields.at("sub"));
+    for (const auto &event : sim_->commands())
+      out.push_back(event.fields.at("cmd") + "/" + event.fields.at("sub"));
     return out;
   }
 
@@ -82,10 +84,11 @@ class ServerUpdates : public ::testing::Test {
 };
 
 TEST_F(ServerUpdates, RegisteredOnceAndRetrievingUntilTheFirstStatus) {
-  start(R"({"updates": {"3/5": [)"
-        R"({"reply": "3/4", "unsolicited": true, "fields": [["status", {"type": 3, "state": 0,)"
-        R"( "blocks": [[8, 1, 2, 4, 0, 0]]}]]},)"
-        R"({"reply": "3/4", "unsolicited": true, "fields": [["status", {"type": 1, "state": 0, "code": 1}]]}]}})");
+  start(
+      R"({"updates": {"3/5": [)"
+      R"({"reply": "3/4", "unsolicited": true, "fields": [["status", {"type": 3, "state": 0,)"
+      R"( "blocks": [[8, 1, 2, 4, 0, 0]]}]]},)"
+      R"({"reply": "3/4", "unsolicited": true, "fields": [["status", {"type": 1, "state": 0, "code": 1}]]}]}})");
   status_->highest = reinterpret_cast<StatusNode *>(findStatusNode("R0", 8)->record);
   registerStatus(printer_, applyUpdate);
   registerStatus(printer_, applyUpdate);  // once registered, not again
@@ -153,7 +156,8 @@ TEST_F(ServerUpdates, PanelContentsAsTheServerSentThem) {
 
   qn_get_panel(&printer_->entry->address, applyUpdate, 12);
   ASSERT_TRUE(awaitUpdates(2));
-  EXPECT_EQ(std::string(panel->screen), "Ready" + std::string(11, ' ') + "Tray 2" + std::string(10, ' '));
+  EXPECT_EQ(std::string(panel->screen),
+            "Ready" + std::string(11, ' ') + "Tray 2" + std::string(10, ' '));
   EXPECT_EQ(panel->lockState, 4);
   EXPECT_EQ(std::vector<unsigned char>(panel->attributes, panel->attributes + 4),
             (std::vector<unsigned char>{2, 1, 2, 0}));  // the count, on, blinking

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "definition_tree.h"
-#include "hooks.h"
-#include "memory.h"
-#include "nodes.h"
-#include "qn_response.h"
-#include "qnclientutils.h"
-#include "status.h"
-#include "status_internal.h"
+#include "datamodel/hooks.h"
+#include "datamodel/memory.h"
+#include "datamodel/nodes.h"
+#include "datamodel/qnclientutils.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
+#include "datamodel/tests/definition_tree.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ Strings keysOf(const NodeArray *list) {
 
 Strings shortTextsOf(const NodeArray *list) {
   Strings texts;
-  for (int i = 0; i <= list->last; ++i) texts.emplace_back(static_cast<StatusNode *>(list->items[i]->record)->shortText);
+  for (int i = 0; i <= list->last; ++i)
+    texts.emplace_back(static_cast<StatusNode *>(list->items[i]->record)->shortText);
   return texts;
 }
 
@@ -116,7 +117,7 @@ TEST_F(ApplyStatusTest, ByStatusType) {
     int down;        // afterwards, from 1
     bool changed;
   } cases[] = {
-      {0, 0, 1, true}, {1, 0, 0, true}, {2, 0, 0, true},  {3, 1, 1, true},
+      {0, 0, 1, true}, {1, 0, 0, true}, {2, 0, 0, true}, {3, 1, 1, true},
       {4, 0, 0, true}, {5, 0, 0, true}, {6, 0, 0, true},
   };
   for (const Case &c : cases) {
@@ -139,7 +140,7 @@ TEST_F(ApplyStatusTest, TheListsOfEachType) {
 
   apply(StatusBody{3, 0, 0, chain({block(8, 1, 2, 4)}), nullptr});
   EXPECT_EQ(keysOf(status->infoList), (Strings{"IA8L1I2C4"}));
-  EXPECT_EQ(keysOf(status->mainList), (Strings{"R1"}));  // untouched
+  EXPECT_EQ(keysOf(status->mainList), (Strings{"R1"}));               // untouched
   EXPECT_STREQ(status->highest->shortText, "Paper jam in duplexer");  // the error wins
 
   apply(regular(0, 0));
@@ -242,7 +243,8 @@ TEST_F(ApplyStatusTest, APrinterWithoutStatusRecord) {
 }
 
 TEST_F(ApplyStatusTest, AlertsMatchedAndTheAlertText) {
-  apply(StatusBody{4, 0, 0, nullptr, alert(3, 8, 1, 808, "Tray 2\nremoved\n", alert(4, 11, 1, 1101, nullptr))});
+  apply(StatusBody{4, 0, 0, nullptr,
+                   alert(3, 8, 1, 808, "Tray 2\nremoved\n", alert(4, 11, 1, 1101, nullptr))});
   EXPECT_EQ(shortTextsOf(status->mainList), (Strings{"Tray missing", "Toner Low"}));
   EXPECT_STREQ(printer->alertText, "Tray 2 removed\n");
   EXPECT_EQ(status->alertSeen, 1);
@@ -257,10 +259,8 @@ TEST_F(ApplyStatusTest, UnmatchedAlertsByTheirSeverity) {
     const char *key;
     int statusClass, priority, graphicError, error;
   } cases[] = {
-      {1, "UNKNOWN_OTH0", 0, 1000, 0, 0},
-      {3, "UNKNOWN_CRI0", 6, 200, 1, 1},
-      {4, "UNKNOWN_WRN0", 7, 800, 1, 1},
-      {2, "UNKNOWN_DEFULT0", 6, 200, 1, 1},
+      {1, "UNKNOWN_OTH0", 0, 1000, 0, 0},   {3, "UNKNOWN_CRI0", 6, 200, 1, 1},
+      {4, "UNKNOWN_WRN0", 7, 800, 1, 1},    {2, "UNKNOWN_DEFULT0", 6, 200, 1, 1},
       {9, "UNKNOWN_DEFULT1", 6, 200, 1, 1},
   };
   for (const Case &c : cases) {
@@ -370,7 +370,9 @@ TEST_F(ApplyStatusTest, NewErrorStatesReorderTheViewedPrinters) {
   commandsGiven.clear();
   ProgramHooks hooks{};
   hooks.getCurrentlyViewedPrinters = [] { return viewedPrinters; };
-  hooks.interfaceCommands = [](PrinterHost *p, int command) { commandsGiven.push_back({p, command}); };
+  hooks.interfaceCommands = [](PrinterHost *p, int command) {
+    commandsGiven.push_back({p, command});
+  };
   setProgramHooks(hooks);
   // Class 4 (offline) stops being an error; class 2 (jams, empty trays) stays one.
   StatusNode changes[2] = {};

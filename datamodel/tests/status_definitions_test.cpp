@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "definition_tree.h"
-#include "gengui.h"
-#include "hooks.h"
-#include "message_spy.h"
-#include "nodes.h"
-#include "qn_hexdump.h"
-#include "status.h"
-#include "status_internal.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "datamodel/gengui.h"
+#include "datamodel/hooks.h"
+#include "datamodel/nodes.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
+#include "datamodel/tests/definition_tree.h"
+#include "datamodel/tests/message_spy.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ const StatusNode *definitionOf(const NodePtr *node) {
 const NodeArray *listNamed(const char *name) {
   NodeArray *lists = getStatusArray();
   for (int i = 0; i <= lists->last; ++i)
-    if (std::string(lists->items[i]->name) == name) return static_cast<NodeArray *>(lists->items[i]->record);
+    if (std::string(lists->items[i]->name) == name)
+      return static_cast<NodeArray *>(lists->items[i]->record);
   return nullptr;
 }
 
@@ -105,8 +106,8 @@ TEST_F(StatusDefinitionsTest, ReadingStopsAtLastOrAtTheEnd) {
     int definitions;
   } cases[] = {
       {"{ \"R1 1 1 0 0\" \"a\" \"b\" \"LAST\" \"R2 1 1 0 0\" \"c\" \"d\" }\n", 1},
-      {"{ \"R1 1 1 0 0\" \"a\" \"b\" \"R2 1 1 0 0\" \"c\" \"d\" }\n", 2},   // no LAST
-      {"{ \"R1 1 1 0 0\" \"a\" \"b\" \"R2 1 1 0 0\" \"c\" }\n", 1},         // a three cut short
+      {"{ \"R1 1 1 0 0\" \"a\" \"b\" \"R2 1 1 0 0\" \"c\" \"d\" }\n", 2},  // no LAST
+      {"{ \"R1 1 1 0 0\" \"a\" \"b\" \"R2 1 1 0 0\" \"c\" }\n", 1},        // a three cut short
       {"{ \"LAST\" }\n", 0},
   };
   for (const Case &c : cases) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "qn_response.h"
-#include "status_internal.h"
+#include "datamodel/status_internal.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
@@ -54,44 +54,25 @@ TEST(ExtendedStatusKeys, OneRowPerKind) {
     int kind;
     const char *key;  // in the list E of a printer of type 8, without inputs
   } cases[] = {
-      {block(1, 1, 2, 1), 1, "EA1L1IC1T2N0"},
-      {block(3, 4, 2, 9), 1, "EA3L4IC9T2N0"},
-      {block(2, 1, 3, 5), 2, "EA2L1IO3C5T2N0"},
-      {block(4, 2, 1, 1), 2, "EA4L2IO1C1T2N0"},
-      {block(5, 1, 2, 1), 1, "EA5L1IIT2C1"},
-      {block(5, 1, 255, 1), 0, "EA5L1I255C1"},
-      {block(5, 1, 2, 2), 0, "EA5L1I2C2"},
-      {block(5, 2, 3, 255), 2, "EA5L2IO3C255"},
-      {block(5, 2, 255, 255), 0, "EA5L2I255C255"},
-      {block(5, 3, 4, 1), 0, "EA5L3I4C1"},
-      {block(6, 1, 1, 1), 1, "EA6L1IC1"},
-      {block(6, 1, 1, 8), 1, "EA6L1IC8"},
-      {block(6, 1, 1, 253), 1, "EA6L1IC253"},
-      {block(6, 1, 1, 2), 0, "EA6L1I1C2"},
-      {block(6, 2, 1, 1), 2, "EA6L2IO1C1"},
-      {block(6, 2, 1, 11), 2, "EA6L2IO1C11"},
-      {block(6, 2, 1, 3), 0, "EA6L2I1C3"},
-      {block(7, 8, 1, 1), 3, "EA7L8IS1C1"},
-      {block(7, 8, 255, 1), 0, "EA7L8I255C1"},
-      {block(7, 7, 4, 255), 3, "EA7L7IS4C255"},
-      {block(7, 1, 1, 3), 1, "EA7L1IC3"},
-      {block(7, 1, 1, 11), 1, "EA7L1IC11"},
-      {block(7, 1, 1, 4), 0, "EA7L1I1C4"},
-      {block(7, 2, 2, 4), 2, "EA7L2IO2C4"},
-      {block(8, 1, 2, 4), 0, "EA8L1I2C4"},
-      {block(9, 1, 2, 4), 1, "EA9L1IC4"},
-      {block(9, 1, 2, 9), 1, "EA9L1IC9"},
-      {block(9, 1, 2, 10), 1, "EA9L1IC10"},
-      {block(9, 1, 2, 255), 1, "EA9L1IC255"},
-      {block(9, 1, 2, 5), 0, "EA9L1I2C5"},
-      {block(9, 2, 2, 255), 2, "EA9L2IO2C255"},
-      {block(10, 8, 1, 1), 3, "EA10L8IS1C1"},
-      {block(10, 8, 1, 255), 3, "EA10L8IS1C255"},
-      {block(10, 8, 1, 3), 0, "EA10L8I1C3"},
-      {block(10, 7, 1, 5), 3, "EA10L7IS1C5"},
-      {block(10, 7, 1, 6), 0, "EA10L7I1C6"},
-      {block(224, 1, 3, 1), 0, "EA224L1I3C1"},
-      {block(0, 1, 3, 1), 0, "EA0L1I3C1"},
+      {block(1, 1, 2, 1), 1, "EA1L1IC1T2N0"},      {block(3, 4, 2, 9), 1, "EA3L4IC9T2N0"},
+      {block(2, 1, 3, 5), 2, "EA2L1IO3C5T2N0"},    {block(4, 2, 1, 1), 2, "EA4L2IO1C1T2N0"},
+      {block(5, 1, 2, 1), 1, "EA5L1IIT2C1"},       {block(5, 1, 255, 1), 0, "EA5L1I255C1"},
+      {block(5, 1, 2, 2), 0, "EA5L1I2C2"},         {block(5, 2, 3, 255), 2, "EA5L2IO3C255"},
+      {block(5, 2, 255, 255), 0, "EA5L2I255C255"}, {block(5, 3, 4, 1), 0, "EA5L3I4C1"},
+      {block(6, 1, 1, 1), 1, "EA6L1IC1"},          {block(6, 1, 1, 8), 1, "EA6L1IC8"},
+      {block(6, 1, 1, 253), 1, "EA6L1IC253"},      {block(6, 1, 1, 2), 0, "EA6L1I1C2"},
+      {block(6, 2, 1, 1), 2, "EA6L2IO1C1"},        {block(6, 2, 1, 11), 2, "EA6L2IO1C11"},
+      {block(6, 2, 1, 3), 0, "EA6L2I1C3"},         {block(7, 8, 1, 1), 3, "EA7L8IS1C1"},
+      {block(7, 8, 255, 1), 0, "EA7L8I255C1"},     {block(7, 7, 4, 255), 3, "EA7L7IS4C255"},
+      {block(7, 1, 1, 3), 1, "EA7L1IC3"},          {block(7, 1, 1, 11), 1, "EA7L1IC11"},
+      {block(7, 1, 1, 4), 0, "EA7L1I1C4"},         {block(7, 2, 2, 4), 2, "EA7L2IO2C4"},
+      {block(8, 1, 2, 4), 0, "EA8L1I2C4"},         {block(9, 1, 2, 4), 1, "EA9L1IC4"},
+      {block(9, 1, 2, 9), 1, "EA9L1IC9"},          {block(9, 1, 2, 10), 1, "EA9L1IC10"},
+      {block(9, 1, 2, 255), 1, "EA9L1IC255"},      {block(9, 1, 2, 5), 0, "EA9L1I2C5"},
+      {block(9, 2, 2, 255), 2, "EA9L2IO2C255"},    {block(10, 8, 1, 1), 3, "EA10L8IS1C1"},
+      {block(10, 8, 1, 255), 3, "EA10L8IS1C255"},  {block(10, 8, 1, 3), 0, "EA10L8I1C3"},
+      {block(10, 7, 1, 5), 3, "EA10L7IS1C5"},      {block(10, 7, 1, 6), 0, "EA10L7I1C6"},
+      {block(224, 1, 3, 1), 0, "EA224L1I3C1"},     {block(0, 1, 3, 1), 0, "EA0L1I3C1"},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(extendedStatusKind(c.block), c.kind) << c.key;
@@ -108,7 +89,7 @@ TEST(ExtendedStatusKeys, TheTrayIdOnlyForPrinterTypes8To249) {
 
 TEST(ExtendedStatusKeys, TheInputSuffix) {
   GeneralInput tray{1, 2, 3, 0, 0, 250, nullptr};
-  GeneralInput odd{6, 4, 1, 0, 0, 0, nullptr};      // a kind without a letter
+  GeneralInput odd{6, 4, 1, 0, 0, 0, nullptr};  // a kind without a letter
   GeneralInput manual{3, 4, 9, 0, 0, 1, nullptr};
   GeneralInputTable inputs{};
   inputs.count = 3;
@@ -118,7 +99,8 @@ TEST(ExtendedStatusKeys, TheInputSuffix) {
   EXPECT_EQ(extendedStatusKey('E', block(9, 1, 2, 4), 8, &inputs), "EA9L1IIT3C4");
   EXPECT_EQ(extendedStatusKey('E', block(9, 1, 4, 4), 8, &inputs), "EA9L1IIMP9C4");
   EXPECT_EQ(extendedStatusKey('E', block(9, 1, 7, 4), 8, &inputs), "EA9L1IIC4");
-  EXPECT_EQ(extendedStatusKey('E', block(1, 1, 2, 1, QN_VALUE_BYTE, 2), 8, &inputs), "EA1L1IIT3C1T2N2");
+  EXPECT_EQ(extendedStatusKey('E', block(1, 1, 2, 1, QN_VALUE_BYTE, 2), 8, &inputs),
+            "EA1L1IIT3C1T2N2");
   GeneralInputTable none{};
   EXPECT_EQ(extendedStatusKey('E', block(9, 1, 2, 4), 8, &none), "EA9L1IIC4");
   // All six kinds.
@@ -139,8 +121,9 @@ TEST(ExtendedStatusKeys, TheValueSuffixIsClampedAt8) {
     uint32_t value;
     const char *suffix;
   } cases[] = {
-      {QN_VALUE_BYTE, 7, "T2N7"},   {QN_VALUE_BYTE, 8, "T2N8"},      {QN_VALUE_BYTE, 0x1F, "T2N8"},
-      {QN_VALUE_WORD, 0x1234, "T2N4"}, {QN_VALUE_LONG, 0x10005, "T2N5"}, {QN_VALUE_NONE, 0, "T2N0"},
+      {QN_VALUE_BYTE, 7, "T2N7"},       {QN_VALUE_BYTE, 8, "T2N8"},
+      {QN_VALUE_BYTE, 0x1F, "T2N8"},    {QN_VALUE_WORD, 0x1234, "T2N4"},
+      {QN_VALUE_LONG, 0x10005, "T2N5"}, {QN_VALUE_NONE, 0, "T2N0"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(extendedStatusKey('E', block(2, 1, 1, 1, c.valueType, c.value), 8, nullptr),

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "memory.h"
-#include "nodes.h"
-#include "qn_response.h"
-#include "status.h"
-#include "status_internal.h"
+#include "datamodel/memory.h"
+#include "datamodel/nodes.h"
+#include "datamodel/status.h"
+#include "datamodel/status_internal.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ class Definitions {
       const size_t colon = definition.find(':');
       const bool error = definition.back() == '!';
       const int priority = std::stoi(definition.substr(colon + 1));
-      NodePtr *node = makeStatusDefinition(definition.substr(0, colon).c_str(), 0, priority, 0, error,
-                                           definition.c_str(), "long");
+      NodePtr *node = makeStatusDefinition(definition.substr(0, colon).c_str(), 0, priority, 0,
+                                           error, definition.c_str(), "long");
       made_.push_back(node);
       pushNodeArray(list, node);
     }
@@ -76,14 +76,10 @@ TEST(HighestStatus, Table) {
     Strings main, info;
     const char *highest;  // null for none
   } cases[] = {
-      {{}, {}, nullptr},
-      {{"m:5"}, {}, "m"},
-      {{}, {"i:5"}, "i"},
-      {{"m:900!"}, {"i:1"}, "m"},    // the error wins whatever the priorities
-      {{"m:1"}, {"i:900!"}, "i"},
-      {{"m:5"}, {"i:4"}, "i"},
-      {{"m:5!"}, {"i:4!"}, "i"},
-      {{"m:5"}, {"i:5"}, "m"},       // equal: the main list's
+      {{}, {}, nullptr},          {{"m:5"}, {}, "m"},      {{}, {"i:5"}, "i"},
+      {{"m:900!"}, {"i:1"}, "m"},  // the error wins whatever the priorities
+      {{"m:1"}, {"i:900!"}, "i"}, {{"m:5"}, {"i:4"}, "i"}, {{"m:5!"}, {"i:4!"}, "i"},
+      {{"m:5"}, {"i:5"}, "m"},  // equal: the main list's
   };
   for (const Case &c : cases) {
     Definitions d;
@@ -187,17 +183,26 @@ TEST(SupplyNames, ByPrefixAndColour) {
     const char *name;
     const char *shown;  // null for none
   } cases[] = {
-      {"INK:black", "Ink: BLACK"},          {"INK:cyan", "Ink: CYAN"},
-      {"INK:yellow", "Ink: YELLOW"},        {"INK:magenta", "Ink: MAGENTA"},
-      {"INK:photoblack", "Ink: PHOTOBLACK"}, {"INK:photocyan", "Ink: PHOTOCYAN"},
+      {"INK:black", "Ink: BLACK"},
+      {"INK:cyan", "Ink: CYAN"},
+      {"INK:yellow", "Ink: YELLOW"},
+      {"INK:magenta", "Ink: MAGENTA"},
+      {"INK:photoblack", "Ink: PHOTOBLACK"},
+      {"INK:photocyan", "Ink: PHOTOCYAN"},
       {"INK:photomagenta", "Ink: PHOTOMAGENTA"},
-      {"TONER:black", "Toner: BLACK"},      {"TONER:cyan", "Toner: CYAN"},
-      {"TONER:yellow", "Toner: YELLOW"},    {"TONER:magenta", "Toner: MAGENTA"},
+      {"TONER:black", "Toner: BLACK"},
+      {"TONER:cyan", "Toner: CYAN"},
+      {"TONER:yellow", "Toner: YELLOW"},
+      {"TONER:magenta", "Toner: MAGENTA"},
       {"TONER:photocyan", nullptr},
-      {"DRUM:black", "Drum: PHOTOBLACK"},   {"DRUM:cyan", "Drum: PHOTOCYAN"},
-      {"DRUM:magenta", "Drum: PHOTOMAGENTA"}, {"DRUM:yellow", nullptr},
-      {"INK:Black", nullptr},               {"PAPER:black", nullptr},
-      {"black", nullptr},                   {"HP INK:black", "Ink: BLACK"},
+      {"DRUM:black", "Drum: PHOTOBLACK"},
+      {"DRUM:cyan", "Drum: PHOTOCYAN"},
+      {"DRUM:magenta", "Drum: PHOTOMAGENTA"},
+      {"DRUM:yellow", nullptr},
+      {"INK:Black", nullptr},
+      {"PAPER:black", nullptr},
+      {"black", nullptr},
+      {"HP INK:black", "Ink: BLACK"},
       {"A:b INK:black", nullptr},  // the text from the first ":" is compared
   };
   for (const Case &c : cases) {

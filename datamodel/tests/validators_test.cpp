@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "host.h"
-#include "message_spy.h"
-#include "resolver.h"
-#include "temp_root.h"
-#include "validfunctions.h"
+#include "datamodel/hooks.h"
+#include "datamodel/host.h"
+#include "datamodel/resolver.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/validfunctions.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -65,9 +65,10 @@ class Validators : public ::testing::Test {
     currentHost = nullptr;
   }
   void lpstatKnows(const std::string &queues) {
-    std::string script = "#!/bin/sh\necho \"$@\" >> " + root_.path("/lpstat.log") + "\nfor q in " + queues +
-                         "; do [ \"$1\" = \"-p$q\" ] && { echo \"printer $q is idle.\"; exit 0; }; done\n"
-                         "echo \"lpstat: ERROR: unknown printer\"; exit 1\n";
+    std::string script =
+        "#!/bin/sh\necho \"$@\" >> " + root_.path("/lpstat.log") + "\nfor q in " + queues +
+        "; do [ \"$1\" = \"-p$q\" ] && { echo \"printer $q is idle.\"; exit 0; }; done\n"
+        "echo \"lpstat: ERROR: unknown printer\"; exit 1\n";
     chmod(root_.write("/usr/bin/lpstat", script).c_str(), 0755);
   }
   testsupport::TempRoot root_;
@@ -87,7 +88,8 @@ TEST_F(Validators, RegularPathTable) {
       {dir, {0, {"FNRF:ERROR: The file " + dir + " is not a regular file.\n"}}},
       {"/newfile", {0, {"NFP:ERROR: The file /newfile is not a fully specified path.\n"}}},
       {"relative/new", {0, {"NFP:ERROR: The file relative/new is not a fully specified path.\n"}}},
-      {dir + "/gone/", {0, {"NFP:ERROR: The file " + dir + "/gone/ is not a fully specified path.\n"}}},
+      {dir + "/gone/",
+       {0, {"NFP:ERROR: The file " + dir + "/gone/ is not a fully specified path.\n"}}},
       {dir + "/gone/new", {0, {"DNE:ERROR: The path " + dir + "/gone does not exist.\n"}}},
       {file + "/new", {0, {"NAD:ERROR: The path " + file + " is not a directory.\n"}}},
   };
@@ -101,21 +103,26 @@ TEST_F(Validators, FilesAndDevices) {
   EXPECT_EQ(check(valid_char_path, "/dev/null"), (Outcome{1, {}}));
   EXPECT_EQ(check(valid_char_path, "dev/null"),
             (Outcome{0, {"NFP:ERROR: The file dev/null is not a fully specified path.\n"}}));
-  EXPECT_EQ(check(valid_char_path, file), (Outcome{0, {"NCS:ERROR: The file " + file + " is not a device file.\n"}}));
-  EXPECT_EQ(check(valid_char_path, missing), (Outcome{0, {"DNE:ERROR: The file " + missing + " does not exist.\n"}}));
+  EXPECT_EQ(check(valid_char_path, file),
+            (Outcome{0, {"NCS:ERROR: The file " + file + " is not a device file.\n"}}));
+  EXPECT_EQ(check(valid_char_path, missing),
+            (Outcome{0, {"DNE:ERROR: The file " + missing + " does not exist.\n"}}));
   EXPECT_EQ(check(valid_reg_file, ""), (Outcome{0, {}}));
   EXPECT_EQ(check(valid_reg_file, file), (Outcome{1, {}}));
-  EXPECT_EQ(check(valid_reg_file, missing), (Outcome{0, {"FDNE:ERROR: The file " + missing + " does not exist.\n"}}));
+  EXPECT_EQ(check(valid_reg_file, missing),
+            (Outcome{0, {"FDNE:ERROR: The file " + missing + " does not exist.\n"}}));
   EXPECT_EQ(check(valid_reg_file, "/dev/null"),
             (Outcome{0, {"FNRF:ERROR: The file /dev/null is not a regular file.\n"}}));
 }
 
 TEST_F(Validators, UsersAndRequiredFields) {
   EXPECT_EQ(check(valid_admin, "root"), (Outcome{1, {}}));
-  EXPECT_EQ(check(valid_admin, "no_such_user_4321"),
-            (Outcome{0, {"UDNE:ERROR: The user no_such_user_4321 does not exist on this system.\n"}}));
+  EXPECT_EQ(
+      check(valid_admin, "no_such_user_4321"),
+      (Outcome{0, {"UDNE:ERROR: The user no_such_user_4321 does not exist on this system.\n"}}));
   EXPECT_EQ(check(valid_not_null, "x"), (Outcome{1, {}}));
-  EXPECT_EQ(check(valid_not_null, ""), (Outcome{0, {"EN:ERROR: You must specify something in this field.\n"}}));
+  EXPECT_EQ(check(valid_not_null, ""),
+            (Outcome{0, {"EN:ERROR: You must specify something in this field.\n"}}));
 }
 
 TEST_F(Validators, BannerFiles) {
@@ -127,11 +134,12 @@ TEST_F(Validators, BannerFiles) {
   EXPECT_EQ(check(valid_banner_file, absolute), (Outcome{1, {}}));
   EXPECT_EQ(check(valid_banner_file, "/no/such/banner"),
             (Outcome{0, {"DNE:ERROR: The file /no/such/banner does not exist.\n"}}));
-  EXPECT_EQ(check(valid_banner_file, "fancy"),
-            (Outcome{0,
-                     {"NFP:ERROR: The banner fancy is not fully specified path or\none of the following "
-                      "standard banner pages:\n",
-                      "NF:\tbig\n", "NF:\tstandard\n"}}));
+  EXPECT_EQ(
+      check(valid_banner_file, "fancy"),
+      (Outcome{0,
+               {"NFP:ERROR: The banner fancy is not fully specified path or\none of the following "
+                "standard banner pages:\n",
+                "NF:\tbig\n", "NF:\tstandard\n"}}));
 }
 
 TEST_F(Validators, Addresses) {
@@ -150,9 +158,12 @@ TEST_F(Validators, Addresses) {
       {valid_ip, "256.1.1.1", 0, "IIPA:ERROR: Invalid IP address: 256.1.1.1\n"},
       {valid_hardware_addr, "0800200c9A66", 1, nullptr},
       {valid_hardware_addr, "", 0, nullptr},
-      {valid_hardware_addr, "zzzzzzzzzzzz", 0, "IHA:ERROR: Invalid hardware address: zzzzzzzzzzzz\n"},
-      {valid_hardware_addr, "0800:200c9a6", 0, "IHA:ERROR: Invalid hardware address: 0800:200c9a6\n"},
-      {valid_hardware_addr, "0800200c9a6\n", 0, "IHA:ERROR: Invalid hardware address: 0800200c9a6\n\n"},
+      {valid_hardware_addr, "zzzzzzzzzzzz", 0,
+       "IHA:ERROR: Invalid hardware address: zzzzzzzzzzzz\n"},
+      {valid_hardware_addr, "0800:200c9a6", 0,
+       "IHA:ERROR: Invalid hardware address: 0800:200c9a6\n"},
+      {valid_hardware_addr, "0800200c9a6\n", 0,
+       "IHA:ERROR: Invalid hardware address: 0800200c9a6\n\n"},
       {valid_hardware_addr, "0800200c9a6", 0, "IHA:ERROR: Invalid hardware address: 0800200c9a6\n"},
   };
   for (const Case &c : cases) {
@@ -175,7 +186,8 @@ TEST_F(Validators, PrinterHosts) {
   EXPECT_STREQ(currentHost->h_name, "printer1");
   EXPECT_EQ(check(valid_printer_host, "10.1.1.1"), (Outcome{1, {}}));
   EXPECT_EQ(check(valid_printer_host, ""), (Outcome{0, {}}));
-  EXPECT_EQ(check(valid_printer_host, "nohost"), (Outcome{0, {"IPH:ERROR: Invalid printer hostname nohost.\n"}}));
+  EXPECT_EQ(check(valid_printer_host, "nohost"),
+            (Outcome{0, {"IPH:ERROR: Invalid printer hostname nohost.\n"}}));
   EXPECT_EQ(check(valid_printer_host, "999.1.1.1"),
             (Outcome{0, {"IPH:ERROR: Invalid printer hostname 999.1.1.1.\n"}}));
   EXPECT_EQ(check(VALIDHOSTORNULLFUNCTNAME, ""), (Outcome{1, {}}));
@@ -191,7 +203,8 @@ TEST_F(Validators, QueueNames) {
   tool = kMkztkque;
   EXPECT_EQ(check(valid_queue_name, ""), (Outcome{0, {}}));
   EXPECT_EQ(check(valid_queue_name, "fresh"), (Outcome{1, {}}));
-  EXPECT_EQ(check(valid_queue_name, "known"), (Outcome{0, {"QIU:ERROR: Queue known already exists.\n"}}));
+  EXPECT_EQ(check(valid_queue_name, "known"),
+            (Outcome{0, {"QIU:ERROR: Queue known already exists.\n"}}));
   unlink(root_.path("/usr/bin/lpstat").c_str());
   std::string lpstat = root_.path("/usr/bin/lpstat");
   EXPECT_EQ(check(valid_queue_name, "fresh"),
@@ -204,10 +217,13 @@ TEST_F(Validators, NamesThatWouldActAsPathsOrOptions) {
   for (int running : {0, kMkztkque}) {
     tool = running;
     for (const char *name : {"../etc", "a/b", "-x", ".", "..", "a\nb", "tab\there"})
-      EXPECT_EQ(check(valid_queue_name, name), (Outcome{0, {"QIU:ERROR: Invalid queue selection.\n"}})) << name;
+      EXPECT_EQ(check(valid_queue_name, name),
+                (Outcome{0, {"QIU:ERROR: Invalid queue selection.\n"}}))
+          << name;
   }
   tool = kMkztkdev;
-  EXPECT_EQ(check(valid_device_name, "a/b"), (Outcome{0, {"DIU:ERROR: Invalid device selection.\n"}}));
+  EXPECT_EQ(check(valid_device_name, "a/b"),
+            (Outcome{0, {"DIU:ERROR: Invalid device selection.\n"}}));
   EXPECT_NE(access(root_.path("/lpstat.log").c_str(), F_OK), 0);  // never reached the LP command
 }
 
@@ -217,7 +233,8 @@ TEST_F(Validators, DeviceNames) {
   tool = kMkztkdev;
   EXPECT_EQ(check(valid_device_name, ""), (Outcome{0, {}}));
   EXPECT_EQ(check(valid_device_name, "dev2"), (Outcome{1, {}}));
-  EXPECT_EQ(check(valid_device_name, "dev1"), (Outcome{0, {"DIU:ERROR: Device dev1 already exists.\n"}}));
+  EXPECT_EQ(check(valid_device_name, "dev1"),
+            (Outcome{0, {"DIU:ERROR: Device dev1 already exists.\n"}}));
 }
 
 TEST_F(Validators, AliasLists) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "isvalid.h"
-#include "message_spy.h"
-#include "validfunctions.h"
+#include "datamodel/isvalid.h"
+#include "datamodel/tests/message_spy.h"
+#include "datamodel/validfunctions.h"
 
 namespace {
 
@@ -27,16 +27,18 @@ class Values : public ::testing::Test {
   // takes digits only and a number "ratio" with 2 decimals.
   void build() {
     MenuNode *inner = create_menu_node("Inner", "inner", "", "", "", 2, nullptr);
-    addMenuNode(inner, 0, "name", NODE_STRING,
-                createStringNode("Digits", "", "name", "", "", "", VALID_DIGITS, "", "", 8, "", ""));
+    addMenuNode(
+        inner, 0, "name", NODE_STRING,
+        createStringNode("Digits", "", "name", "", "", "", VALID_DIGITS, "", "", 8, "", ""));
     addMenuNode(inner, 1, "ratio", NODE_NUMBER,
                 createNumberNode("Ratio", "", "ratio", "", "", 100, 2, 0, 99999, "", "", 0));
     ListNode *list = createListNode("Mode", "", "mode", "", 0, 2);
     addListItem(list, 0, "Fast", "", "fast", "", "");
     addListItem(list, 1, "Slow", "", "slow", "", "");
     MenuNode *top = create_menu_node("Top", "top", "", "", "", 5, nullptr);
-    addMenuNode(top, 0, "name", NODE_STRING,
-                createStringNode("Name", "", "name", "", "", "x", VALID_LETTERS, "_", "q", 6, "", ""));
+    addMenuNode(
+        top, 0, "name", NODE_STRING,
+        createStringNode("Name", "", "name", "", "", "x", VALID_LETTERS, "_", "q", 6, "", ""));
     addMenuNode(top, 1, "count", NODE_NUMBER,
                 createNumberNode("Count", "", "count", "", "", 10, 1, 0, 5000, "", "", 0));
     addMenuNode(top, 2, "mode", NODE_LIST, list);
@@ -82,9 +84,11 @@ TEST_F(Values, StringRulesTable) {
     const char *value;
     const char *message;  // null: accepted by the first entry
   };
-  for (const Case &c : {Case{"ab_c", nullptr}, Case{"abcdefg", "The string abcdefg is too long for the tag name.\n"},
-                        Case{"aqb", "The character q in the string aqb is not valid for the tag name.\n"},
-                        Case{"a b", "The character   in the string a b is not valid for the tag name.\n"}}) {
+  for (const Case &c :
+       {Case{"ab_c", nullptr},
+        Case{"abcdefg", "The string abcdefg is too long for the tag name.\n"},
+        Case{"aqb", "The character q in the string aqb is not valid for the tag name.\n"},
+        Case{"a b", "The character   in the string a b is not valid for the tag name.\n"}}) {
     clearMessages();
     StringNode *node = firstName();
     char *got = getSetStringNode(node, "name", c.value);
@@ -115,8 +119,9 @@ TEST_F(Values, ExcludeSetWinsOverTheClasses) {
 
 TEST_F(Values, RefusedValueIsNotCommitted) {
   initValidFunctionArray();
-  StringNode *node = createStringNode("IP", "", "ip", "", "", "10.0.0.1", VALID_DIGITS | VALID_PUNCTUATION,
-                                      "", "", 15, "valid_ip()", "");
+  StringNode *node =
+      createStringNode("IP", "", "ip", "", "", "10.0.0.1", VALID_DIGITS | VALID_PUNCTUATION, "", "",
+                       15, "valid_ip()", "");
   EXPECT_EQ(getSetStringNode(node, "ip", "300.1.1.1"), nullptr);
   EXPECT_EQ(lastMessage(), "ERROR: Invalid IP address: 300.1.1.1\n");
   EXPECT_STREQ(node->saved, "10.0.0.1");
@@ -157,10 +162,12 @@ TEST_F(Values, NumberRulesTable) {
       {"12", "12", 120, nullptr},
       {"0", "0", 0, nullptr},
       {"500.0", "500.0", 5000, nullptr},
-      {"500.1", nullptr, 0, "The number 500.1 is out of the range 0.0 to 500.0 for the tag count.\n"},
+      {"500.1", nullptr, 0,
+       "The number 500.1 is out of the range 0.0 to 500.0 for the tag count.\n"},
       {"-1", nullptr, 0, "The character - in the number -1 is not valid for the tag count.\n"},
       {"1a", nullptr, 0, "The character a in the number 1a is not valid for the tag count.\n"},
-      {"1.2.3", nullptr, 0, "The character . in the number 1.2.3 is not valid for the tag count.\n"},
+      {"1.2.3", nullptr, 0,
+       "The character . in the number 1.2.3 is not valid for the tag count.\n"},
       {"1.25", nullptr, 0, "The character 5 in the number 1.25 is not valid for the tag count.\n"},
       {"99999999999999999999", nullptr, 0,
        "The number 99999999999999999999 is out of the range 0.0 to 500.0 for the tag count.\n"},
@@ -187,7 +194,8 @@ TEST_F(Values, NumberRulesTable) {
 
 TEST_F(Values, TwoDecimalPlaces) {
   NumberNode *node = createNumberNode("R", "", "r", "", "", 0, 2, 0, 100000, "", "", 0);
-  for (auto [text, value] : std::vector<std::pair<const char *, int>>{{"12.5", 1250}, {"12", 1200}, {"12.05", 1205}, {".5", 50}}) {
+  for (auto [text, value] : std::vector<std::pair<const char *, int>>{
+           {"12.5", 1250}, {"12", 1200}, {"12.05", 1205}, {".5", 50}}) {
     ASSERT_NE(getSetNumberNode(node, "r", text), nullptr) << text;
     EXPECT_EQ(node->current, value) << text;
   }
@@ -210,7 +218,8 @@ TEST_F(Values, ResultStringClampsNumbers) {
   EXPECT_EQ(lastMessage(), "The number is too large.\nUsing largest possible value instead: 10\n");
   EXPECT_EQ(validateResultString(node, NODE_NUMBER, "0"), 0);
   EXPECT_EQ(node->current, 1);
-  EXPECT_EQ(lastMessage(), "The number is too small.\nUsing the smallest possible value instead: 1\n");
+  EXPECT_EQ(lastMessage(),
+            "The number is too small.\nUsing the smallest possible value instead: 1\n");
   EXPECT_EQ(validateResultString(node, NODE_NUMBER, "7"), 1);
   EXPECT_EQ(node->current, 7);
   EXPECT_EQ(node->saved, 5);  // not committed here
@@ -248,7 +257,8 @@ TEST_F(Values, ValidationFunctionsByName) {
     EXPECT_EQ(validateValidationFunctions(node, NODE_STRING), 1);
     freeStringNode(node);
   }
-  NumberNode *number = createNumberNode("N", "", "n", "", "", 0, 0, 0, 9, "valid_not_null()", "", 0);
+  NumberNode *number =
+      createNumberNode("N", "", "n", "", "", 0, 0, 0, 9, "valid_not_null()", "", 0);
   number->valueText[0] = '\0';
   EXPECT_EQ(validateValidationFunctions(number, NODE_NUMBER), 0);
   freeNumberNode(number);

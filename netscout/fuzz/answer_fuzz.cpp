@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "mib.h"
-#include "snmp_get.h"
+#include "netscout/mib.h"
+#include "netscout/snmp_get.h"
 
 namespace {
 
-int read_like_a_probe(int status, netscout::SnmpSession *, netsnmp_variable_list *vars, netscout::ProbeContext *) {
+int read_like_a_probe(int status, netscout::SnmpSession *, netsnmp_variable_list *vars,
+                      netscout::ProbeContext *) {
   if (status != 0) return netscout::kSnmpKeepSession;
   for (netsnmp_variable_list *v = vars; v; v = v->next_variable) {
     netscout::variable_integer(v);

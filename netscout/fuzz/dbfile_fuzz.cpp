@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "found_printers.h"
-#include "settings.h"
+#include "netscout/found_printers.h"
+#include "netscout/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   netscout::settings().ignore_name_resolution = true;  // no resolver traffic

@@ -2,7 +2,7 @@
 // whatever tree it accepted.
 #include <cstdint>
 
-#include "mib.h"
+#include "netscout/mib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   auto tree = netscout::parse_mib(std::span(data, size));

@@ -4,10 +4,10 @@
 // length's top bit also moves the clock on by 7 s before the datagram.
 #include <cstdio>
 
-#include "clock.h"
-#include "npa_engine.h"
-#include "npa_fakes.h"
-#include "trace.h"
+#include "netscout/clock.h"
+#include "netscout/npa_engine.h"
+#include "netscout/tests/npa_fakes.h"
+#include "netscout/trace.h"
 
 namespace {
 

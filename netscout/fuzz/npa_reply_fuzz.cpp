@@ -2,7 +2,7 @@
 // status bytes.
 #include <cstdint>
 
-#include "classification.h"
+#include "netscout/classification.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0) return 0;

@@ -1,13 +1,13 @@
 // The allocation functions that wait for memory instead of failing.
-#include "alloc.h"
+#include "netscout/alloc.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "temp_root.h"
-#include "trace.h"
+#include "netscout/trace.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {
@@ -16,8 +16,12 @@ int failures_left = 0;
 std::vector<unsigned> pauses;
 
 void *failing_malloc(std::size_t n) { return failures_left-- > 0 ? nullptr : std::malloc(n); }
-void *failing_realloc(void *p, std::size_t n) { return failures_left-- > 0 ? nullptr : std::realloc(p, n); }
-void *failing_calloc(std::size_t c, std::size_t n) { return failures_left-- > 0 ? nullptr : std::calloc(c, n); }
+void *failing_realloc(void *p, std::size_t n) {
+  return failures_left-- > 0 ? nullptr : std::realloc(p, n);
+}
+void *failing_calloc(std::size_t c, std::size_t n) {
+  return failures_left-- > 0 ? nullptr : std::calloc(c, n);
+}
 void record_pause(unsigned seconds) { pauses.push_back(seconds); }
 
 TEST(Allocation, FailuresWaitAndTryAgainWithATrace) {

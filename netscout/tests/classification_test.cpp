@@ -1,5 +1,5 @@
 // The classification rules, as tables of answers and verdicts.
-#include "classification.h"
+#include "netscout/classification.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST(Classification, ModelCodes) {
   const struct {
     unsigned v;
     int code;
-  } cases[] = {{0, 7},   {1, 16},  {2, 15},  {128, 9},  {129, 9},  {130, 2}, {131, 1},
+  } cases[] = {{0, 7},    {1, 16},   {2, 15},   {128, 9}, {129, 9}, {130, 2}, {131, 1},
                {256, 21}, {257, 22}, {383, 22}, {384, 0}, {3, 0},   {127, 0}, {0xFFFF, 0}};
   for (const auto &c : cases) {
     Bytes reply = {0, 0, 0, 6, static_cast<std::uint8_t>(c.v >> 8), static_cast<std::uint8_t>(c.v)};
@@ -67,7 +67,8 @@ TEST(Classification, ModelCodes) {
   EXPECT_EQ(npa_model_code(0, Bytes{0, 0, 0, 4}), kNoModel);
   EXPECT_EQ(npa_model_code(0x84, Bytes{0, 0, 0, 4, 0, 1}), kNoModel);
   EXPECT_EQ(npa_model_code(0x84, Bytes{0, 0, 0, 5, 0, 1}), 16);
-  for (std::uint8_t failed : {1, 2, 0x80, 0x88}) EXPECT_EQ(npa_model_code(failed, Bytes{0, 0, 0, 6, 0, 1}), std::nullopt);
+  for (std::uint8_t failed : {1, 2, 0x80, 0x88})
+    EXPECT_EQ(npa_model_code(failed, Bytes{0, 0, 0, 6, 0, 1}), std::nullopt);
   EXPECT_EQ(npa_model_code(0, Bytes{0, 0, 0, 6, 0}), std::nullopt);  // too short for the value
   EXPECT_EQ(npa_model_code(0, Bytes{}), std::nullopt);
 }
@@ -101,9 +102,11 @@ TEST(Classification, CommandCDataPerPortTypes) {
     EXPECT_EQ(p->command_c, c.data);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(p->count[i], c.counts[i]);
   }
-  EXPECT_EQ(npa_port_types(0, types_reply({1, 3})), std::nullopt);  // an unknown type ends the probe
-  EXPECT_EQ(npa_port_types(0, Bytes(18, 0xFF)), std::nullopt);        // too short
-  for (std::uint8_t failed : {1, 2, 0x80, 0x84, 0x88}) EXPECT_EQ(npa_port_types(failed, types_reply({1})), std::nullopt);
+  EXPECT_EQ(npa_port_types(0, types_reply({1, 3})),
+            std::nullopt);                                      // an unknown type ends the probe
+  EXPECT_EQ(npa_port_types(0, Bytes(18, 0xFF)), std::nullopt);  // too short
+  for (std::uint8_t failed : {1, 2, 0x80, 0x84, 0x88})
+    EXPECT_EQ(npa_port_types(failed, types_reply({1})), std::nullopt);
 }
 
 TEST(Classification, AdapterTypesTable) {
@@ -112,15 +115,16 @@ TEST(Classification, AdapterTypesTable) {
     int model, type1;
     int type;
   } cases[] = {
-      {1, kNoModel, 0, 3},  {2, kNoModel, 1, 3}, {3, kNoModel, 0, 4}, {4, kNoModel, 0, 0},
-      {1, 1, 1, 17},        {1, 2, 1, 19},       {1, 9, 2, 8},        {1, 2, 0, 0},
-      {1, 7, 0, 7},         {1, 15, 0, 15},      {1, 16, 0, 16},      {1, 21, 0, 21},
-      {1, 22, 0, 22},       {1, 22, 1, 0},       {1, 0, 0, 0},        {2, 0, 0, 9},
-      {2, 22, 3, 9},        {3, 1, 0, 18},       {3, 2, 0, 20},       {3, 9, 1, 10},
-      {3, 7, 0, 0},         {0, 2, 1, 0},        {5, 2, 1, 0},
+      {1, kNoModel, 0, 3}, {2, kNoModel, 1, 3}, {3, kNoModel, 0, 4}, {4, kNoModel, 0, 0},
+      {1, 1, 1, 17},       {1, 2, 1, 19},       {1, 9, 2, 8},        {1, 2, 0, 0},
+      {1, 7, 0, 7},        {1, 15, 0, 15},      {1, 16, 0, 16},      {1, 21, 0, 21},
+      {1, 22, 0, 22},      {1, 22, 1, 0},       {1, 0, 0, 0},        {2, 0, 0, 9},
+      {2, 22, 3, 9},       {3, 1, 0, 18},       {3, 2, 0, 20},       {3, 9, 1, 10},
+      {3, 7, 0, 0},        {0, 2, 1, 0},        {5, 2, 1, 0},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(npa_adapter_type(c.ports, c.model, c.type1), c.type) << c.ports << " " << c.model << " " << c.type1;
+    EXPECT_EQ(npa_adapter_type(c.ports, c.model, c.type1), c.type)
+        << c.ports << " " << c.model << " " << c.type1;
 }
 
 // One listing entry: id, a byte, L1 and the status (and more), two bytes, L2
@@ -139,20 +143,24 @@ Bytes listing(std::initializer_list<Bytes> entries) {
 
 std::vector<std::pair<int, std::string>> ports(const Bytes &reply, bool ignore = false) {
   std::vector<std::pair<int, std::string>> out;
-  for (const ReportedPort &p : npa_port_listing(reply, ignore)) out.emplace_back(p.port, p.description);
+  for (const ReportedPort &p : npa_port_listing(reply, ignore))
+    out.emplace_back(p.port, p.description);
   return out;
 }
 
 TEST(Classification, PortListings) {
   using P = std::vector<std::pair<int, std::string>>;
-  EXPECT_EQ(ports(listing({entry(0x81, 0, "LPT1"), entry(0x82, 0, "LPT2")})), (P{{1, "LPT1"}, {2, "LPT2"}}));
+  EXPECT_EQ(ports(listing({entry(0x81, 0, "LPT1"), entry(0x82, 0, "LPT2")})),
+            (P{{1, "LPT1"}, {2, "LPT2"}}));
   EXPECT_EQ(ports(listing({entry(0x10, 0, "A"), entry(0x11, 0, "B"), entry(0x80, 0, "C")})),
             (P{{1, "A"}, {1, "B"}, {1, "C"}}));
   EXPECT_EQ(ports(listing({entry(0x91, 0, "serial"), entry(0x81, 0, "after")})), (P{{1, "after"}}));
   EXPECT_EQ(ports(listing({entry(0x81, 1, "busy"), entry(0x11, 1, "busy")})), P{});
-  EXPECT_EQ(ports(listing({entry(0x81, 1, "busy"), entry(0x11, 1, "busy")}), true), (P{{1, "busy"}}));
-  EXPECT_EQ(ports(listing({entry(0x81, 0, "one"), entry(0x42, 0, "unknown"), entry(0x82, 0, "never")})),
-            (P{{1, "one"}}));
+  EXPECT_EQ(ports(listing({entry(0x81, 1, "busy"), entry(0x11, 1, "busy")}), true),
+            (P{{1, "busy"}}));
+  EXPECT_EQ(
+      ports(listing({entry(0x81, 0, "one"), entry(0x42, 0, "unknown"), entry(0x82, 0, "never")})),
+      (P{{1, "one"}}));
   // A text that runs past the reply is not taken, and the listing ends.
   Bytes cut = listing({entry(0x81, 0, "first"), entry(0x82, 0, "second")});
   cut.resize(cut.size() - 2);

@@ -1,6 +1,6 @@
 // netscout's command line: the options' effects in the process, and the
 // usage text, the error messages and the exit statuses of the program.
-#include "command_line.h"
+#include "netscout/command_line.h"
 
 #include <sys/stat.h>
 
@@ -8,11 +8,11 @@
 
 #include <cstring>
 
-#include "netscout_mib_fixture.h"
-#include "nls.h"
-#include "search_list.h"
-#include "settings.h"
-#include "temp_root.h"
+#include "common_libraries/NLS/nls.h"
+#include "netscout/search_list.h"
+#include "netscout/settings.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {
@@ -139,11 +139,14 @@ TEST_F(Program, BadSearchArgumentsNameThemselves) {
     std::string message;
   } cases[] = {
       {{"-h", "no-such-host.invalid"}, "Invalid Hostname or IP address: no-such-host.invalid\n"},
-      {{"-h", "127.0.0.1", "-h", "127.0.0.1"}, "Host 127.0.0.1 conflicts with one or more arguments.\n"},
-      {{"-n", "127.5.0.0", "-h", "127.5.3.3"}, "Host 127.5.3.3 conflicts with one or more arguments.\n"},
+      {{"-h", "127.0.0.1", "-h", "127.0.0.1"},
+       "Host 127.0.0.1 conflicts with one or more arguments.\n"},
+      {{"-n", "127.5.0.0", "-h", "127.5.3.3"},
+       "Host 127.5.3.3 conflicts with one or more arguments.\n"},
       {{"-n", "net"}, "Invalid IP address: net\n"},
       {{"-n", "255.255.255.255"}, "Invalid IP address: 255.255.255.255\n"},
-      {{"-h", "127.5.3.3", "-n", "127.5.0.0"}, "Network 127.5.0.0 conflicts with one or more arguments.\n"},
+      {{"-h", "127.5.3.3", "-n", "127.5.0.0"},
+       "Network 127.5.0.0 conflicts with one or more arguments.\n"},
       {{"-r", "127.0.0.9"}, "Invalid IP address in range: 127.0.0.9\n"},
       {{"-r", "127.0.0.1-x"}, "Invalid IP address in range: 127.0.0.1-x\n"},
       {{"-r", "10.0.0.9-10.0.0.1"}, "Invalid range: 10.0.0.9-10.0.0.1\n"},
@@ -168,10 +171,11 @@ TEST_F(Program, AMissingMibEndsDiscoveryWithStatus2AndKeepsTheOldFile) {
 }
 
 TEST_F(Program, TheDatabaseFileIsPrivateAndNeverALink) {
-  ASSERT_TRUE(testsupport::write_cmib(root.path("/etc/quorlind.cmib"), testsupport::kNetscoutMibTree));
+  ASSERT_TRUE(
+      testsupport::write_cmib(root.path("/etc/quorlind.cmib"), testsupport::kNetscoutMibTree));
   testsupport::RunResult r = netscout({"-I", "-t", "1,1", "-h", "127.0.0.1", db()});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(db().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 

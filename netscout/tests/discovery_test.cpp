@@ -9,10 +9,10 @@
 #include <chrono>
 #include <sstream>
 
-#include "netscout_mib_fixture.h"
-#include "netscout_npa_device.h"
-#include "netscout_snmpd.h"
-#include "temp_root.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "tests/support/netscout_npa_device.h"
+#include "tests/support/netscout_snmpd.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {
@@ -59,8 +59,10 @@ std::string port(int id, int status, const std::string &text) {
 
 std::string rules(const std::string &a, const std::string &b, const std::string &c) {
   return R"([{"match": {"data": "000615"}, "data": ")" + a + R"(", "packet_id": "echo"},
-             {"match": {"data": "00060c"}, "data": ")" + b + R"(", "packet_id": "echo"},
-             {"match": {"data": "00"}, "data": ")" + c + R"(", "packet_id": "echo"}])";
+             {"match": {"data": "00060c"}, "data": ")" +
+         b + R"(", "packet_id": "echo"},
+             {"match": {"data": "00"}, "data": ")" +
+         c + R"(", "packet_id": "echo"}])";
 }
 
 std::vector<std::string> lines(const std::string &text) {
@@ -70,29 +72,37 @@ std::vector<std::string> lines(const std::string &text) {
   return out;
 }
 
-std::string line(const std::string &address, int port, const std::string &type, const std::string &description) {
-  auto padded = [](std::string s, std::size_t width) { return s.size() < width ? s.append(width - s.size(), ' ') : s; };
+std::string line(const std::string &address, int port, const std::string &type,
+                 const std::string &description) {
+  auto padded = [](std::string s, std::size_t width) {
+    return s.size() < width ? s.append(width - s.size(), ' ') : s;
+  };
   std::string a = padded(address, 16), t = padded(type, 20), name = padded(address, 35);
-  return a + " " + std::to_string(port) + " public     public     " + t + " " + name + " " + description + "\n";
+  return a + " " + std::to_string(port) + " public     public     " + t + " " + name + " " +
+         description + "\n";
 }
 
 class Discovery : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testsupport::write_cmib(root.path("/etc/quorlind.cmib"), testsupport::kNetscoutMibTree));
+    ASSERT_TRUE(
+        testsupport::write_cmib(root.path("/etc/quorlind.cmib"), testsupport::kNetscoutMibTree));
   }
   void snmpd(SnmpdConfig config) {
     agents.push_back(std::make_unique<Snmpd>(root.dir(), config));
     ASSERT_TRUE(agents.back()->ready()) << config.sysdescr;
   }
-  void described(const std::string &address, const std::string &sysdescr, const std::string &hp_status = "") {
+  void described(const std::string &address, const std::string &sysdescr,
+                 const std::string &hp_status = "") {
     SnmpdConfig c{.addresses = {address}, .sysdescr = sysdescr};
     if (!hp_status.empty()) c.objects.push_back({testsupport::kOidHpStatus, false, hp_status});
     snmpd(c);
   }
-  void card(std::vector<std::string> addresses, int ports, const std::string &card, const std::string &name = "") {
+  void card(std::vector<std::string> addresses, int ports, const std::string &card,
+            const std::string &name = "") {
     SnmpdConfig c{.addresses = addresses, .sysdescr = "print server"};
-    c.objects = {{testsupport::kOidNumPorts, true, std::to_string(ports)}, {testsupport::kOidCardEC, false, card}};
+    c.objects = {{testsupport::kOidNumPorts, true, std::to_string(ports)},
+                 {testsupport::kOidCardEC, false, card}};
     if (!name.empty()) c.objects.push_back({testsupport::kOidPrinterName, false, name});
     snmpd(c);
   }
@@ -114,7 +124,8 @@ class Discovery : public ::testing::Test {
 TEST_F(Discovery, ASweepClassifiesTheWholeZoo) {
   card({"127.0.0.10"}, 1, "740264C", "P1");
   card({"127.0.0.11"}, 1, "PX_DORV_1", "Dorv printer");
-  described("127.0.0.12", "HP ETHERNET MULTI-ENVIRONMENT,JETDIRECT,JD24", "ID:1;MODEL:HP LaserJet 4000;");
+  described("127.0.0.12", "HP ETHERNET MULTI-ENVIRONMENT,JETDIRECT,JD24",
+            "ID:1;MODEL:HP LaserJet 4000;");
   described("127.0.0.13", "JETDIRECT", "STATUS:READY");
   described("127.0.0.14", "Xerox DocuPrint N32");
   described("127.0.0.15", "KYOCERA Print Server");
@@ -124,16 +135,22 @@ TEST_F(Discovery, ASweepClassifiesTheWholeZoo) {
   described("127.0.0.19", "IBM Network Station");
   described("127.0.0.20", "Tektronix Phaser 740, rev 1");
   described("127.0.0.21", "Linux printhost 6.1.0");
-  snmpd({.addresses = {"127.0.0.22"}, .community = "private", .sysdescr = "Kyocera behind a community"});
-  card({"127.0.0.30", "127.0.0.32", "127.0.0.35", "127.0.0.36", "127.0.0.37", "127.0.0.38"}, 1, "OTHER");
+  snmpd({.addresses = {"127.0.0.22"},
+         .community = "private",
+         .sysdescr = "Kyocera behind a community"});
+  card({"127.0.0.30", "127.0.0.32", "127.0.0.35", "127.0.0.36", "127.0.0.37", "127.0.0.38"}, 1,
+       "OTHER");
   card({"127.0.0.31", "127.0.0.33"}, 3, "OTHER");
   card({"127.0.0.34"}, 2, "OTHER");
   npa("127.0.0.30", rules(model(-1), types({1}), "00" + port(0x81, 0, "LPT1")));
-  npa("127.0.0.31", rules(model(-1), types({1, 1}), "00" + port(0x81, 0, "LPT1") + port(0x82, 0, "LPT2")));
+  npa("127.0.0.31",
+      rules(model(-1), types({1, 1}), "00" + port(0x81, 0, "LPT1") + port(0x82, 0, "LPT2")));
   npa("127.0.0.32", rules(model(131), types({1}), "00" + port(0x81, 0, "WQ35")));
-  npa("127.0.0.33", rules(model(130), types({0, 1, 2}),
-                          "00" + port(0x91, 0, "serial") + port(0x81, 0, "P1") + port(0x10, 0, "P1 too")));
-  npa("127.0.0.34", rules(model(0), types({1, 1}), "00" + port(0x81, 0, "one") + port(0x82, 0, "two")));
+  npa("127.0.0.33",
+      rules(model(130), types({0, 1, 2}),
+            "00" + port(0x91, 0, "serial") + port(0x81, 0, "P1") + port(0x10, 0, "P1 too")));
+  npa("127.0.0.34",
+      rules(model(0), types({1, 1}), "00" + port(0x81, 0, "one") + port(0x82, 0, "two")));
   npa("127.0.0.35", rules(model(0), types({2}), "00" + port(0x10, 0, "Tolm")));
   npa("127.0.0.36", rules(model(256), types({2}), "00" + port(0x10, 0, "Zentrok")));
   npa("127.0.0.37", "[]");  // says nothing
@@ -195,7 +212,8 @@ TEST_F(Discovery, AddressesThatCannotBeReachedEndTheRunAtOnce) {
   for (const char *host : {"127.255.255.255", "10.0.0.1"}) {
     auto start = std::chrono::steady_clock::now();
     testsupport::RunResult r = netscout({"-I", "-h", host, db()});
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.status, 0) << host;
     EXPECT_LT(seconds, 5) << host;
     EXPECT_EQ(TempRoot::read(db()), "");
@@ -205,10 +223,13 @@ TEST_F(Discovery, AddressesThatCannotBeReachedEndTheRunAtOnce) {
 TEST_F(Discovery, AHostWhoseSendsAFirewallRefusesEndsTheRunAtOnce) {
   const char *nft = "/usr/sbin/nft";
   if (access(nft, X_OK) != 0) GTEST_SKIP() << "no nft";
-  for (const char *command : {"add table ip netscout_test",
-                              "add chain ip netscout_test out { type filter hook output priority 0 ; }",
-                              "add rule ip netscout_test out ip daddr 127.0.0.77 udp dport 161 drop"})
-    ASSERT_EQ(testsupport::run({"/bin/sh", "-c", std::string(nft) + " '" + command + "'"}).status, 0) << command;
+  for (const char *command :
+       {"add table ip netscout_test",
+        "add chain ip netscout_test out { type filter hook output priority 0 ; }",
+        "add rule ip netscout_test out ip daddr 127.0.0.77 udp dport 161 drop"})
+    ASSERT_EQ(testsupport::run({"/bin/sh", "-c", std::string(nft) + " '" + command + "'"}).status,
+              0)
+        << command;
   auto start = std::chrono::steady_clock::now();
   testsupport::RunResult r = netscout({"-I", "-h", "127.0.0.77", db()});
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -222,11 +243,12 @@ TEST_F(Discovery, BudgetsAboveTheSelectLimitWork) {
   if (limit.rlim_max < 1200) GTEST_SKIP() << "descriptor limit " << limit.rlim_max;
   card({"127.5.6.200"}, 1, "740264C", "far up");
   std::string trace = root.path("/tmp/trace");
-  testsupport::RunResult r =
-      netscout({"-I", "-o", "1104", "-d", "8", "-f", trace, "-t", "1,1", "-r", "127.5.1.1-127.5.6.254", db()});
+  testsupport::RunResult r = netscout({"-I", "-o", "1104", "-d", "8", "-f", trace, "-t", "1,1",
+                                       "-r", "127.5.1.1-127.5.6.254", db()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(TempRoot::read(trace).find("Max_connections = 1100\n"), std::string::npos);
-  EXPECT_EQ(lines(TempRoot::read(db())), (std::vector<std::string>{line("127.5.6.200", 1, "Pelrix", "far up")}));
+  EXPECT_EQ(lines(TempRoot::read(db())),
+            (std::vector<std::string>{line("127.5.6.200", 1, "Pelrix", "far up")}));
 }
 
 }  // namespace

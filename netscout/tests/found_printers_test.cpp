@@ -1,15 +1,15 @@
 // The found-printer table, the database line and the database file reader.
 // In namespaces of their own: reverse look-ups of 127.x addresses then fail
 // at once instead of asking a name server.
-#include "found_printers.h"
+#include "netscout/found_printers.h"
 
 #include <arpa/inet.h>
 
 #include <gtest/gtest.h>
 
-#include "adapter_types.h"
-#include "settings.h"
-#include "temp_root.h"
+#include "netscout/adapter_types.h"
+#include "netscout/settings.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {
@@ -45,8 +45,11 @@ TEST_F(FoundPrinters, AddressesOrderByTheirLastOctetFirst) {
       {kind1("10.0.0.2", '1'), kind1("10.0.0.2", '2'), -1},
       {kind1("10.0.0.2", '2'), kind1("10.0.0.2", '2'), 0},
       {kind1("9.9.9.9", '1'), {QN_ADDRESS_PORT_NUMBER, inet_addr("1.1.1.1"), 1}, -1},
-      {{QN_ADDRESS_IP_ONLY, inet_addr("1.1.1.1"), 5}, {QN_ADDRESS_IP_ONLY, inet_addr("1.1.1.1"), 9}, 0},
-      {{QN_ADDRESS_PORT_NUMBER, inet_addr("1.1.1.1"), 0x200}, {QN_ADDRESS_PORT_NUMBER, inet_addr("1.1.1.1"), 0x1ff},
+      {{QN_ADDRESS_IP_ONLY, inet_addr("1.1.1.1"), 5},
+       {QN_ADDRESS_IP_ONLY, inet_addr("1.1.1.1"), 9},
+       0},
+      {{QN_ADDRESS_PORT_NUMBER, inet_addr("1.1.1.1"), 0x200},
+       {QN_ADDRESS_PORT_NUMBER, inet_addr("1.1.1.1"), 0x1ff},
        1},
   };
   for (const auto &c : cases) {
@@ -90,8 +93,9 @@ TEST_F(FoundPrinters, TheTableStaysSortedAndOneEntryPerAddressAndPort) {
 TEST_F(FoundPrinters, ManyEntriesStaySorted) {
   FoundPrinterTable table;
   for (int i = 250; i >= 1; --i)
-    for (int j : {3, 1, 2}) table.add_printer("10.0." + std::to_string(j) + "." + std::to_string(i), 1, "r", "w", 0,
-                                              nullptr, "");
+    for (int j : {3, 1, 2})
+      table.add_printer("10.0." + std::to_string(j) + "." + std::to_string(i), 1, "r", "w", 0,
+                        nullptr, "");
   ASSERT_EQ(table.num_of_printers(), 750);
   for (int i = 1; i < 750; ++i) EXPECT_LT(cmp_net(table[i - 1].address, table[i].address), 0);
 }
@@ -102,22 +106,24 @@ TEST_F(FoundPrinters, DatabaseLinesKeepTheirWidthsAndWholeValues) {
   table.add_printer("10.0.0.3", 2, "a-very-long-community", "w", 20, std::string(40, 'n').c_str(),
                     "Tektronix Phaser 740");
   table.add_printer("10.0.0.4", 1, "r", "w", 0, nullptr, "none");
-  EXPECT_EQ(lines(table), (std::vector<std::string>{
-                              "10.0.0.2         1 public     secret     Pelrix               printer1"
-                              "                            P1\n",
-                              "10.0.0.3         2 a-very-long-community w          Pelrix WQ38Xx 3 Port " +
-                                  std::string(40, 'n') + " Tektronix Phaser 740\n",
-                              "10.0.0.4         1 r          w          UNKNOWN                 "
-                              "                                 none\n",
-                          }));
+  EXPECT_EQ(lines(table),
+            (std::vector<std::string>{
+                "10.0.0.2         1 public     secret     Pelrix               printer1"
+                "                            P1\n",
+                "10.0.0.3         2 a-very-long-community w          Pelrix WQ38Xx 3 Port " +
+                    std::string(40, 'n') + " Tektronix Phaser 740\n",
+                "10.0.0.4         1 r          w          UNKNOWN                 "
+                "                                 none\n",
+            }));
 }
 
 TEST_F(FoundPrinters, TextsFromTheNetworkCannotAddLines) {
   FoundPrinterTable table;
-  table.add_printer("10.0.0.2", 1, "r", "w", 12, "evil\rname\x1b[2J", "x\n10.9.9.9 1 public secret\x7f");
+  table.add_printer("10.0.0.2", 1, "r", "w", 12, "evil\rname\x1b[2J",
+                    "x\n10.9.9.9 1 public secret\x7f");
   EXPECT_EQ(printer_line(table[0]),
-            "10.0.0.2         1 r          w          Tektronix INA        evil name [2J" + std::string(23, ' ') +
-                "x 10.9.9.9 1 public secret \n");
+            "10.0.0.2         1 r          w          Tektronix INA        evil name [2J" +
+                std::string(23, ' ') + "x 10.9.9.9 1 public secret \n");
 }
 
 TEST_F(FoundPrinters, TheReaderTakesGoodLinesAndReportsBadOnes) {
@@ -133,8 +139,8 @@ TEST_F(FoundPrinters, TheReaderTakesGoodLinesAndReportsBadOnes) {
       "printer.example 1 public private\n"
       "127.0.0.10 A public private\n"
       "127.0.0.11 0 public private\n" +
-      std::string("127.0.0.12 3 public private ") + std::string(2000, 'z') + " 127.0.0.13 1 tail line\n" +
-      "127.0.0.14\t2\tr\tw";
+      std::string("127.0.0.12 3 public private ") + std::string(2000, 'z') +
+      " 127.0.0.13 1 tail line\n" + "127.0.0.14\t2\tr\tw";
   std::string path = root.write("/tmp/netscout.db", text);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(read_dbfile(path), 0);
@@ -170,7 +176,8 @@ TEST_F(FoundPrinters, ReadNamesComeFromTheResolverUnlessIgnored) {
 TEST_F(FoundPrinters, AnUnreadableFileIsReported) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(read_dbfile(root.path("/tmp/missing.db")), -1);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Could not open " + root.path("/tmp/missing.db") + "\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Could not open " + root.path("/tmp/missing.db") + "\n");
 }
 
 TEST_F(FoundPrinters, HostIpsComeFromDottedTextOrNames) {

@@ -9,8 +9,8 @@
 
 #include <cerrno>
 
-#include "netscout_snmpd.h"
-#include "temp_root.h"
+#include "tests/support/netscout_snmpd.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The compiled MIB file: reading it (sound and damaged), and the name and
 // identifier conversions over the loaded tree.
-#include "mib.h"
+#include "netscout/mib.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "netscout_mib_fixture.h"
-#include "temp_root.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {
@@ -130,7 +130,8 @@ TEST(MibReader, DamagedRecordsAreRefused) {
 
 std::string chain_of_depth(int depth) {
   std::string text;
-  for (int i = 0; i < depth; ++i) text += std::string(2 * i, ' ') + "n" + std::to_string(i) + " 1\n";
+  for (int i = 0; i < depth; ++i)
+    text += std::string(2 * i, ' ') + "n" + std::to_string(i) + " 1\n";
   return text;
 }
 
@@ -142,7 +143,8 @@ TEST(MibReader, DepthIsBoundedAt128Nodes) {
 
 TEST(MibReader, ALongPeerChainNeedsNoDeepStack) {
   std::string text = "iso 1\n";
-  for (int i = 0; i < 100000; ++i) text += "  p" + std::to_string(i) + " " + std::to_string(i) + "\n";
+  for (int i = 0; i < 100000; ++i)
+    text += "  p" + std::to_string(i) + " " + std::to_string(i) + "\n";
   TempRoot root;
   auto tree = parse_mib(compiled(root, text));
   ASSERT_TRUE(tree);
@@ -161,7 +163,8 @@ class LoadedMib : public ::testing::Test {
       setenv("SUFFIX", "", 1);
     else
       unsetenv("SUFFIX");
-    ASSERT_TRUE(testsupport::write_cmib(root.path("/etc/quorlind.cmib"), testsupport::kNetscoutMibTree));
+    ASSERT_TRUE(
+        testsupport::write_cmib(root.path("/etc/quorlind.cmib"), testsupport::kNetscoutMibTree));
     init_mib();
     unsetenv("PREFIX");
     unsetenv("SUFFIX");
@@ -186,12 +189,15 @@ TEST_F(LoadedMib, TheProbesObjectNamesResolveToTheFixturesIdentifiers) {
   } cases[] = {
       {".iso.org.dod.internet.private.enterprises.zentrok.adapter.ztkhdwr.ztkhdwrNumPorts.0",
        testsupport::kOidNumPorts},
-      {".iso.org.dod.internet.private.enterprises.zentrok.adapter.opsys.opsysCardEC.0", testsupport::kOidCardEC},
-      {".iso.org.dod.internet.private.enterprises.zentrok.printer.prtgen.prtgenInfoTable.prtgenInfoEntry."
+      {".iso.org.dod.internet.private.enterprises.zentrok.adapter.opsys.opsysCardEC.0",
+       testsupport::kOidCardEC},
+      {".iso.org.dod.internet.private.enterprises.zentrok.printer.prtgen.prtgenInfoTable."
+       "prtgenInfoEntry."
        "prtgenPrinterName.1",
        testsupport::kOidPrinterName},
       {".iso.org.dod.internet.mgmt.mib-2.system.sysDescr.0", testsupport::kOidSysDescr},
-      {".iso.org.dod.internet.private.enterprises.hp.nm.hp_system.net_peripheral.net_printer.generalDeviceStatus."
+      {".iso.org.dod.internet.private.enterprises.hp.nm.hp_system.net_peripheral.net_printer."
+       "generalDeviceStatus."
        "gdStatusId.0",
        testsupport::kOidHpStatus},
   };
@@ -207,10 +213,11 @@ TEST_F(LoadedMib, NamesMixLabelsAndNumbersWithinBounds) {
       {"system.sysDescr.0", ".1.3.6.1.2.1.1.1.0"},  // behind the default prefix
       {".1.3.6.1.2.1.1.1.0", ".1.3.6.1.2.1.1.1.0"},
       {".iso.3.dod.1.mgmt.77.5", ".1.3.6.1.2.77.5"},
-      {".iso.org.dod.internet.mgmt.mib-2.system.sysDescr.4294967295", ".1.3.6.1.2.1.1.1.4294967295"},
+      {".iso.org.dod.internet.mgmt.mib-2.system.sysDescr.4294967295",
+       ".1.3.6.1.2.1.1.1.4294967295"},
       {".iso.org.dod.internet.mgmt.mib-2.system.sysDescr.4294967296", "invalid"},
-      {".iso.org.DOD", "invalid"},            // labels match exactly
-      {".iso.org.99.internet", "invalid"},    // no label below an unknown number
+      {".iso.org.DOD", "invalid"},          // labels match exactly
+      {".iso.org.99.internet", "invalid"},  // no label below an unknown number
       {".iso..org", "invalid"},
       {".iso.org.", "invalid"},
       {".", "invalid"},
@@ -245,7 +252,8 @@ TEST_F(LoadedMib, IdentifiersPrintAsLabelsOrByTheirLastNameWithSuffix) {
   Oid id;
   load();
   ASSERT_TRUE(mib_read_objid(testsupport::kOidSysDescr, id));
-  EXPECT_EQ(mib_sprint_objid(id.data(), id.size()), ".iso.org.dod.internet.mgmt.mib-2.system.sysDescr.0");
+  EXPECT_EQ(mib_sprint_objid(id.data(), id.size()),
+            ".iso.org.dod.internet.mgmt.mib-2.system.sysDescr.0");
   const oid unknown[] = {1, 3, 6, 1, 2, 99, 4};
   EXPECT_EQ(mib_sprint_objid(unknown, 7), ".iso.org.dod.internet.mgmt.99.4");
   load(nullptr, true);
@@ -255,25 +263,29 @@ TEST_F(LoadedMib, IdentifiersPrintAsLabelsOrByTheirLastNameWithSuffix) {
 TEST_F(LoadedMib, ValuesPrintByTheirObjectsType) {
   load();
   Oid state;
-  ASSERT_TRUE(mib_read_objid(".iso.org.dod.internet.private.enterprises.zentrok.adapter.ztkhdwr.ztkhdwrState.0",
-                             state));
+  ASSERT_TRUE(mib_read_objid(
+      ".iso.org.dod.internet.private.enterprises.zentrok.adapter.ztkhdwr.ztkhdwrState.0", state));
   netsnmp_variable_list *vars = nullptr;
   long two = 2;
   snmp_varlist_add_variable(&vars, state.data(), state.size(), ASN_INTEGER, &two, sizeof two);
-  EXPECT_EQ(mib_sprint_variable(*vars), ".iso.org.dod.internet.private.enterprises.zentrok.adapter.ztkhdwr."
-                                        "ztkhdwrState.0 = INTEGER: down(2)");
+  EXPECT_EQ(mib_sprint_variable(*vars),
+            ".iso.org.dod.internet.private.enterprises.zentrok.adapter.ztkhdwr."
+            "ztkhdwrState.0 = INTEGER: down(2)");
   snmp_free_varbind(vars);
   vars = nullptr;
   snmp_varlist_add_variable(&vars, state.data(), state.size(), ASN_OCTET_STR, "up", 2);
-  EXPECT_THAT(mib_sprint_variable(*vars),
-              ::testing::EndsWith("ztkhdwrState.0 = Wrong Type (should be INTEGER): STRING: \"up\""));
+  EXPECT_THAT(
+      mib_sprint_variable(*vars),
+      ::testing::EndsWith("ztkhdwrState.0 = Wrong Type (should be INTEGER): STRING: \"up\""));
   snmp_free_varbind(vars);
 }
 
 TEST_F(LoadedMib, AMissingOrDamagedFileEndsTheProgramWithStatus2) {
-  EXPECT_EXIT(init_mib(), ::testing::ExitedWithCode(2), "^Couldn't find /etc/quorlind.cmib file\n$");
+  EXPECT_EXIT(init_mib(), ::testing::ExitedWithCode(2),
+              "^Couldn't find /etc/quorlind.cmib file\n$");
   root.write("/etc/quorlind.cmib", std::string("\x01\x00\x00iso", 6));
-  EXPECT_EXIT(init_mib(), ::testing::ExitedWithCode(2), "^Couldn't find /etc/quorlind.cmib file\n$");
+  EXPECT_EXIT(init_mib(), ::testing::ExitedWithCode(2),
+              "^Couldn't find /etc/quorlind.cmib file\n$");
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include <chrono>
 #include <string>
 
-#include "npa.h"
-#include "npa_replies.h"
-#include "npa_select_step.h"
-#include "temp_root.h"
-#include "trace.h"
+#include "netscout/npa.h"
+#include "netscout/tests/npa_select_step.h"
+#include "netscout/trace.h"
+#include "protocol/npa/tests/npa_replies.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 // netscout's hooks are empty; these count.

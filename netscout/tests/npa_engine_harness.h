@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "npa_engine.h"
-#include "npa_fakes.h"
-#include "npa_replies.h"
-#include "npa_select_step.h"
+#include "netscout/npa_engine.h"
+#include "netscout/tests/npa_fakes.h"
+#include "netscout/tests/npa_select_step.h"
+#include "protocol/npa/tests/npa_replies.h"
 
 namespace npatest {
 

@@ -4,7 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include "npa_engine_harness.h"
+#include "netscout/tests/npa_engine_harness.h"
 
 namespace {
 

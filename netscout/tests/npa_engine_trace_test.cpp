@@ -3,9 +3,9 @@
 // datagrams that are dropped.
 #include <gtest/gtest.h>
 
-#include "npa_capture.h"
-#include "npa_engine_harness.h"
-#include "trace.h"
+#include "netscout/tests/npa_engine_harness.h"
+#include "netscout/trace.h"
+#include "protocol/npa/tests/npa_capture.h"
 
 namespace {
 

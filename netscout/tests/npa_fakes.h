@@ -9,8 +9,8 @@
 #include <deque>
 #include <vector>
 
-#include "clock.h"
-#include "npa_socket.h"
+#include "netscout/clock.h"
+#include "netscout/npa_socket.h"
 
 namespace npatest {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "netscout_netns.h"
-#include "npa.h"
-#include "npa_select_step.h"
-#include "temp_root.h"
+#include "netscout/npa.h"
+#include "netscout/tests/npa_select_step.h"
+#include "tests/support/netscout_netns.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <functional>
 
-#include "npa.h"
+#include "netscout/npa.h"
 
 namespace npatest {
 

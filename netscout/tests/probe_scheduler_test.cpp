@@ -1,6 +1,6 @@
 // The probe scheduler with a fake probe starter, a fake wait and a fake
 // clock; and np_select's choice of time-out over fake sources.
-#include "probe_scheduler.h"
+#include "netscout/probe_scheduler.h"
 
 #include <unistd.h>
 
@@ -10,11 +10,11 @@
 #include <deque>
 #include <map>
 
-#include "search_list.h"
-#include "select_loop.h"
-#include "settings.h"
-#include "temp_root.h"
-#include "trace.h"
+#include "netscout/search_list.h"
+#include "netscout/select_loop.h"
+#include "netscout/settings.h"
+#include "netscout/trace.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {
@@ -22,16 +22,16 @@ namespace {
 // The fake world: probes end when the fake wait says so.
 struct World {
   int descriptors = 300;
-  std::vector<std::string> started;       // every start, in order
-  std::vector<int> started_before_wait;   // starts so far, at each wait
+  std::vector<std::string> started;      // every start, in order
+  std::vector<int> started_before_wait;  // starts so far, at each wait
   std::deque<std::string> running;
   int max_outstanding = 0;
   int waits = 0;
-  Micros end_after = 0;  // probes end once the clock is past this
+  Micros end_after = 0;                       // probes end once the clock is past this
   std::map<std::string, ProbeStart> answers;  // per host; default kStarted
   int retry_later_left = 0;                   // so many kRetryLater first
   ManualClock clock;
-} *world;
+} * world;
 
 int fake_count(int limit) { return std::min(limit, world->descriptors); }
 
@@ -135,7 +135,8 @@ TEST_F(Scheduler, EveryEndedProbeStartsOneMore) {
   EXPECT_EQ(w.max_outstanding, 26);
   // After the first 26, each wait ended one probe and started one.
   EXPECT_EQ(w.started_before_wait[0], 26);
-  for (std::size_t i = 4; i + 1 < w.started_before_wait.size() && w.started_before_wait[i + 1] < 120; ++i)
+  for (std::size_t i = 4;
+       i + 1 < w.started_before_wait.size() && w.started_before_wait[i + 1] < 120; ++i)
     EXPECT_EQ(w.started_before_wait[i + 1] - w.started_before_wait[i], 1);
 }
 
@@ -208,7 +209,8 @@ class NpSelect : public ::testing::Test {
     ASSERT_EQ(write(pipe_fds[1], "x", 1), 1);
     sources[0] = sources[1] = Source{};
     saved = select_sources();
-    select_sources() = {{"SNMP", info<0>, on_timeout<0>, on_read<0>}, {"NPA", info<1>, on_timeout<1>, on_read<1>}};
+    select_sources() = {{"SNMP", info<0>, on_timeout<0>, on_read<0>},
+                        {"NPA", info<1>, on_timeout<1>, on_read<1>}};
     start_trace();
   }
   void start_trace() {

@@ -1,24 +1,24 @@
 // Every path of a probe against real agents (snmpd) and the scripted one:
 // what it reports, and that it ends exactly once.
-#include "probe.h"
+#include "netscout/probe.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "discover.h"
-#include "found_printers.h"
-#include "mib.h"
-#include "netscout_fake_agent.h"
-#include "netscout_mib_fixture.h"
-#include "netscout_npa_device.h"
-#include "npa.h"
-#include "netscout_snmpd.h"
-#include "select_loop.h"
-#include "settings.h"
-#include "snmp_get.h"
-#include "temp_root.h"
+#include "netscout/discover.h"
+#include "netscout/found_printers.h"
+#include "netscout/mib.h"
+#include "netscout/npa.h"
+#include "netscout/select_loop.h"
+#include "netscout/settings.h"
+#include "netscout/snmp_get.h"
+#include "tests/support/netscout_fake_agent.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "tests/support/netscout_npa_device.h"
+#include "tests/support/netscout_snmpd.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {
@@ -37,7 +37,8 @@ struct Outcome {
 class Probe : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testsupport::write_cmib(root.path("/etc/quorlind.cmib"), testsupport::kNetscoutMibTree));
+    ASSERT_TRUE(
+        testsupport::write_cmib(root.path("/etc/quorlind.cmib"), testsupport::kNetscoutMibTree));
     init_mib();
     settings() = Settings{};
     settings().ignore_name_resolution = true;
@@ -101,7 +102,8 @@ TEST_F(Probe, TheMakersCardsReportTheirPrinterName) {
   ASSERT_EQ(found_printers().num_of_printers(), 1);
   EXPECT_STREQ(found_printers()[0].adapter_type, "Pelrix");
 
-  agent("127.0.0.11", R"([[{"values": [["int", 2], ["str", "PX_DORV_1"]]}], [{"values": [["str", "Q2"]]}]])");
+  agent("127.0.0.11",
+        R"([[{"values": [["int", 2], ["str", "PX_DORV_1"]]}], [{"values": [["str", "Q2"]]}]])");
   o = run("127.0.0.11");
   EXPECT_EQ(o.ends, 1);
   EXPECT_EQ(o.out, line("127.0.0.11", "Pelrix Dorv", "Q2"));
@@ -134,7 +136,8 @@ TEST_F(Probe, SystemDescriptionsClassifyTheOthers) {
 }
 
 TEST_F(Probe, JetDirectsAreAskedTheirModel) {
-  agent("127.0.0.30", R"([[{"error_status": 2}], [{"values": [["str", "HP ETHERNET,JETDIRECT,JD24"]]}],
+  agent("127.0.0.30",
+        R"([[{"error_status": 2}], [{"values": [["str", "HP ETHERNET,JETDIRECT,JD24"]]}],
                           [{"values": [["str", "ID:x;MODEL:HP LaserJet 4000;STATUS:ok"]]}]])");
   Outcome o = run("127.0.0.30");
   EXPECT_EQ(o.ends, 1);
@@ -157,12 +160,14 @@ TEST_F(Probe, EveryOtherPathEndsOnceWithoutReport) {
       {"a card of another type", R"([[{"values": [["int", 1], ["int", 7]]}]])"},
       {"a port count of another type", R"([[{"values": [["str", "1"], ["str", "740264C"]]}]])"},
       {"one variable only", R"([[{"values": [["int", 1]]}]])"},
-      {"no printer name", R"([[{"values": [["int", 1], ["str", "740264C"]]}], [{"error_status": 2}]])"},
+      {"no printer name",
+       R"([[{"values": [["int", 1], ["str", "740264C"]]}], [{"error_status": 2}]])"},
       {"a silent follow-up", R"([[{"values": [["int", 1], ["str", "740264C"]]}], []])"},
       {"a printer name of another type", R"([[{"values": [["int", 1], ["str", "740264C"]]}],
                                               [{"values": [["counter", 1]]}]])"},
       {"no system description", R"([[{"error_status": 2}], [{"error_status": 2}]])"},
-      {"no HP status", R"([[{"error_status": 2}], [{"values": [["str", "JETDIRECT"]]}], [{"error_status": 2}]])"},
+      {"no HP status",
+       R"([[{"error_status": 2}], [{"values": [["str", "JETDIRECT"]]}], [{"error_status": 2}]])"},
       {"another card (no NPA here)", R"([[{"values": [["int", 1], ["str", "OTHER"]]}]])"},
   };
   int n = 40;
@@ -186,7 +191,8 @@ std::string rule(const char *match, const std::string &data, int flags = 0x50) {
 
 TEST_F(Probe, NpaAnswersThatEndTheProbeEndItOnce) {
   ASSERT_EQ(npa_init(), 0);
-  const std::string model = rule("000615", "000615060083"), types = rule("00060c", "00060c000100ff00ff00ff00ff00ff00ff00ff00"),
+  const std::string model = rule("000615", "000615060083"),
+                    types = rule("00060c", "00060c000100ff00ff00ff00ff00ff00ff00ff00"),
                     ports = rule("00", "00810002000000000453544f50");
   const struct {
     const char *what;
@@ -195,9 +201,11 @@ TEST_F(Probe, NpaAnswersThatEndTheProbeEndItOnce) {
   } cases[] = {
       {"a model error", npa_rules(rule("000615", "000615060083", 0xD0), types, ports), ""},
       {"a short model reply", npa_rules(rule("000615", "000615"), types, ports), ""},
-      {"a port type 3", npa_rules(model, rule("00060c", "00060c000300ff00ff00ff00ff00ff00ff00ff00"), ports), ""},
+      {"a port type 3",
+       npa_rules(model, rule("00060c", "00060c000300ff00ff00ff00ff00ff00ff00ff00"), ports), ""},
       {"a short types reply", npa_rules(model, rule("00060c", "00060c0001"), ports), ""},
-      {"a types error 0x84", npa_rules(model, rule("00060c", "00060c000100ff00ff00ff00ff00ff00ff00ff00", 0xD4), ports),
+      {"a types error 0x84",
+       npa_rules(model, rule("00060c", "00060c000100ff00ff00ff00ff00ff00ff00ff00", 0xD4), ports),
        ""},
       {"a listing error", npa_rules(model, types, rule("00", "0081000200", 0xD8)), ""},
       {"an unknown port id", npa_rules(model, types, rule("00", "00420002000000000453544f50")), ""},
@@ -206,7 +214,8 @@ TEST_F(Probe, NpaAnswersThatEndTheProbeEndItOnce) {
   int n = 70;
   std::vector<std::unique_ptr<testsupport::NpaDevice>> devices;
   for (const auto &c : cases) {
-    std::string address = agent("127.0.0." + std::to_string(n++), R"([[{"values": [["int", 1], ["str", "OTHER"]]}]])");
+    std::string address = agent("127.0.0." + std::to_string(n++),
+                                R"([[{"values": [["int", 1], ["str", "OTHER"]]}]])");
     devices.push_back(std::make_unique<testsupport::NpaDevice>(root.dir(), address, c.rules));
     ASSERT_TRUE(devices.back()->ready());
     Outcome o = run(address);

@@ -1,6 +1,6 @@
 // The search list: conversions, order and overlaps, network expansion and
 // the walk over every address.
-#include "search_list.h"
+#include "netscout/search_list.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,8 @@ TEST(SearchList, EntriesCompareByTheTable) {
       {span(kSearchNetwork, "10.0.0.5", "10.0.0.9"), host("10.0.0.7"), 0},
       {span(kSearchRange, "10.0.0.1", "10.0.0.4"), span(kSearchRange, "10.0.0.5", "10.0.0.9"), -1},
       {span(kSearchRange, "10.0.0.1", "10.0.0.5"), span(kSearchRange, "10.0.0.5", "10.0.0.9"), 0},
-      {span(kSearchRange, "10.0.0.10", "10.0.0.12"), span(kSearchNetwork, "10.0.0.5", "10.0.0.9"), 1},
+      {span(kSearchRange, "10.0.0.10", "10.0.0.12"), span(kSearchNetwork, "10.0.0.5", "10.0.0.9"),
+       1},
       {span(kSearchRange, "10.0.0.1", "10.0.0.20"), span(kSearchRange, "10.0.0.5", "10.0.0.9"), 0},
   };
   for (const auto &c : cases) EXPECT_EQ(cmp_search(c.n, c.e), c.expected);
@@ -93,7 +94,8 @@ TEST(SearchList, EntriesKeepAscendingOrderAndRefuseOverlaps) {
   EXPECT_EQ(list.add_host(ip("10.1.1.7")), -1);
   EXPECT_EQ(list.add_range(ip("10.0.0.4"), ip("10.0.0.6")), -1);
   EXPECT_EQ(list.add_range(ip("9.0.0.1"), ip("9.0.0.2")), 0);
-  EXPECT_EQ(walk(list, 5), (std::vector<std::string>{"9.0.0.1", "9.0.0.2", "10.0.0.2", "10.0.0.5", "10.1.1.1"}));
+  EXPECT_EQ(walk(list, 5),
+            (std::vector<std::string>{"9.0.0.1", "9.0.0.2", "10.0.0.2", "10.0.0.5", "10.1.1.1"}));
 }
 
 TEST(SearchList, TheWalkCarriesFrom254AndFrom255) {
@@ -101,8 +103,10 @@ TEST(SearchList, TheWalkCarriesFrom254AndFrom255) {
     const char *low, *high;
     std::vector<std::string> addresses;
   } cases[] = {
-      {"10.0.0.250", "10.0.1.2", {"10.0.0.250", "10.0.0.251", "10.0.0.252", "10.0.0.253", "10.0.0.254",
-                                  "10.0.1.1", "10.0.1.2"}},
+      {"10.0.0.250",
+       "10.0.1.2",
+       {"10.0.0.250", "10.0.0.251", "10.0.0.252", "10.0.0.253", "10.0.0.254", "10.0.1.1",
+        "10.0.1.2"}},
       {"10.0.0.255", "10.0.1.3", {"10.0.0.255", "10.0.1.1", "10.0.1.2", "10.0.1.3"}},
       {"10.0.0.255", "10.0.0.255", {"10.0.0.255"}},
       {"10.0.254.254", "10.1.1.2", {"10.0.254.254", "10.1.1.1", "10.1.1.2"}},

@@ -12,14 +12,14 @@
 #include <chrono>
 #include <functional>
 
-#include "mib.h"
-#include "netscout_fake_agent.h"
-#include "netscout_mib_fixture.h"
-#include "netscout_snmpd.h"
-#include "settings.h"
-#include "snmp_get.h"
-#include "temp_root.h"
-#include "trace.h"
+#include "netscout/mib.h"
+#include "netscout/settings.h"
+#include "netscout/snmp_get.h"
+#include "netscout/trace.h"
+#include "tests/support/netscout_fake_agent.h"
+#include "tests/support/netscout_mib_fixture.h"
+#include "tests/support/netscout_snmpd.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {
@@ -29,8 +29,10 @@ using testsupport::Snmpd;
 using testsupport::TempRoot;
 
 constexpr const char *kSysDescr = ".iso.org.dod.internet.mgmt.mib-2.system.sysDescr.0";
-constexpr const char *kNumPorts = ".iso.org.dod.internet.private.enterprises.zentrok.adapter.ztkhdwr.ztkhdwrNumPorts.0";
-constexpr const char *kCardEC = ".iso.org.dod.internet.private.enterprises.zentrok.adapter.opsys.opsysCardEC.0";
+constexpr const char *kNumPorts =
+    ".iso.org.dod.internet.private.enterprises.zentrok.adapter.ztkhdwr.ztkhdwrNumPorts.0";
+constexpr const char *kCardEC =
+    ".iso.org.dod.internet.private.enterprises.zentrok.adapter.opsys.opsysCardEC.0";
 
 // What the program callback saw.
 struct Outcome {
@@ -82,7 +84,8 @@ int open_descriptors() {
 class SnmpLayer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testsupport::write_cmib(root.path("/etc/quorlind.cmib"), testsupport::kNetscoutMibTree));
+    ASSERT_TRUE(
+        testsupport::write_cmib(root.path("/etc/quorlind.cmib"), testsupport::kNetscoutMibTree));
     init_mib();
     snmp_disable_log();
     settings() = Settings{};
@@ -91,7 +94,8 @@ class SnmpLayer : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(snmp_open_sessions(), 0u); }
 
-  int get(const char *host, std::initializer_list<const char *> names, Outcome &o, int result = kSnmpCloseSession) {
+  int get(const char *host, std::initializer_list<const char *> names, Outcome &o,
+          int result = kSnmpCloseSession) {
     return snmp_get(host, variables(names), record, result, 0, 0, &o);
   }
   std::string agent(const std::string &address, const std::string &replies) {
@@ -107,7 +111,8 @@ class SnmpLayer : public ::testing::Test {
 testsupport::SnmpdConfig printer_agent() {
   return {.addresses = {"127.0.0.10"},
           .sysdescr = "Pelrix print server",
-          .objects = {{testsupport::kOidNumPorts, true, "3"}, {testsupport::kOidCardEC, false, "740264C"}}};
+          .objects = {{testsupport::kOidNumPorts, true, "3"},
+                      {testsupport::kOidCardEC, false, "740264C"}}};
 }
 
 TEST_F(SnmpLayer, SnmpdAnswersAGetWithItsValues) {
@@ -216,7 +221,8 @@ TEST_F(SnmpLayer, DatagramsThatAnswerNothingAreDroppedAndTheAnswerStillCounts) {
   int n = 30;
   for (const auto &c : cases) {
     std::string address = "127.0.0." + std::to_string(n++);
-    agent(address, std::string("[[") + c.noise + R"(, {"delay": 0.2, "values": [["str", "real"]]}]])");
+    agent(address,
+          std::string("[[") + c.noise + R"(, {"delay": 0.2, "values": [["str", "real"]]}]])");
     Outcome o;
     ASSERT_EQ(get(address.c_str(), {kSysDescr}, o), 0);
     ASSERT_TRUE(pump_until([&] { return o.calls > 0; }, 5)) << c.what;
@@ -410,8 +416,7 @@ TEST_F(SnmpLayer, CallbacksMayOpenSessionsWhileAnswersAreDispatched) {
     return kSnmpCloseSession;
   };
   ASSERT_EQ(get("127.0.0.20", {kSysDescr}, first), 0);
-  ASSERT_TRUE(pump_until(
-      [&] { return later[0].calls && later[1].calls && later[2].calls; }, 5));
+  ASSERT_TRUE(pump_until([&] { return later[0].calls && later[1].calls && later[2].calls; }, 5));
   for (const Outcome &o : later) EXPECT_EQ(o.status, 0);
 }
 
@@ -438,7 +443,8 @@ TEST_F(SnmpLayer, AnUnknownNamePrintsItAndAddsNothing) {
   netsnmp_variable_list *list = nullptr;
   ::testing::internal::CaptureStdout();
   EXPECT_FALSE(snmp_add_get_var_string(&list, ".iso.org.nosuch.0"));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Invalid object identifier: .iso.org.nosuch.0\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Invalid object identifier: .iso.org.nosuch.0\n");
   EXPECT_EQ(list, nullptr);
 }
 

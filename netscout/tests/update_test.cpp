@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 namespace netscout {
 namespace {
@@ -58,14 +58,15 @@ TEST_F(Update, EveryKindOfAnswerGetsItsLine) {
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::string> out = lines(r.out);
   ASSERT_EQ(out.size(), 7u) << r.out;
-  EXPECT_EQ(out[0], std::string("Connected to server ") + kServer + ": version: quorlind simulator 1.0");
+  EXPECT_EQ(out[0],
+            std::string("Connected to server ") + kServer + ": version: quorlind simulator 1.0");
   EXPECT_EQ(out[1], "Adding 5 printer(s) to the server.");
   EXPECT_THAT(std::vector<std::string>(out.begin() + 2, out.end()),
-              ::testing::UnorderedElementsAre("127.0.0.1: Added to server.",
-                                              "127.0.0.2: Printer already exists on the server.",
-                                              "127.0.0.3: ERROR--Unknown print server or print server not responding.",
-                                              "127.0.0.4: ERROR--Disk full",
-                                              "127.0.0.5: ERROR--Timed out communicating with the server."));
+              ::testing::UnorderedElementsAre(
+                  "127.0.0.1: Added to server.", "127.0.0.2: Printer already exists on the server.",
+                  "127.0.0.3: ERROR--Unknown print server or print server not responding.",
+                  "127.0.0.4: ERROR--Disk full",
+                  "127.0.0.5: ERROR--Timed out communicating with the server."));
   EXPECT_EQ(count(server, 6, 1), 1);
   EXPECT_EQ(count(server, 1, 3), 5);
   EXPECT_EQ(count(server, 6, 2), 1);
@@ -79,17 +80,20 @@ TEST_F(Update, TheServerReceivesTheAddressDescriptionAndBothCommunities) {
   for (const auto &c : server.commands()) {
     if (c.number("cmd") != 1 || c.number("sub") != 3) continue;
     // Kind 1, 127.0.0.9, port "2"; then each text as length, bytes, 0.
-    EXPECT_EQ(c.fields.at("hex"), "017f00000932"
-                                  "093132372e302e302e3900"
-                                  "0672656164657200"
-                                  "06777269746572" "00");
+    EXPECT_EQ(c.fields.at("hex"),
+              "017f00000932"
+              "093132372e302e302e3900"
+              "0672656164657200"
+              "06777269746572"
+              "00");
   }
   EXPECT_EQ(count(server, 1, 3), 1);
 }
 
 TEST_F(Update, TheServersVersionIsShownWithoutItsControlBytes) {
-  SimQuorlind server(root.dir(), kServer,
-                     R"({"answers": {"6/1": {"reply": "6/1", "fields": [["string_nul", "v2\u001b[2J\rx"]]}}})");
+  SimQuorlind server(
+      root.dir(), kServer,
+      R"({"answers": {"6/1": {"reply": "6/1", "fields": [["string_nul", "v2\u001b[2J\rx"]]}}})");
   testsupport::RunResult r = netscout({"-a", "-I", "-S", kServer, database("")}, &server);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, std::string("Connected to server ") + kServer +
@@ -98,8 +102,9 @@ TEST_F(Update, TheServersVersionIsShownWithoutItsControlBytes) {
 
 TEST_F(Update, TheHostFilesFirstServerIsTheDefault) {
   SimQuorlind server(root.dir(), kServer);
-  root.write("/usr/quorlin/etc/qn_server_hostname",
-             std::string("qn_server_port=9\nqn_server_host=") + kServer + "\nqn_server_host=127.0.0.99\n");
+  root.write(
+      "/usr/quorlin/etc/qn_server_hostname",
+      std::string("qn_server_port=9\nqn_server_host=") + kServer + "\nqn_server_host=127.0.0.99\n");
   testsupport::RunResult r = netscout({"-a", "-I", database("")}, &server);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, std::string("Connected to server ") + kServer +
@@ -124,7 +129,9 @@ TEST_F(Update, FailuresEndWith255) {
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.err, "Could not open " + root.path("/tmp/none.db") + "\n");
 
-  SimQuorlind refusing(root.dir(), kServer, R"({"answers": {"6/1": {"reply": "6/1", "error": {"code": 1, "text": "no"}}}})");
+  SimQuorlind refusing(
+      root.dir(), kServer,
+      R"({"answers": {"6/1": {"reply": "6/1", "error": {"code": 1, "text": "no"}}}})");
   r = netscout({"-a", "-S", kServer, db}, &refusing);
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.out, "Could not connect to server.");

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "adapter_vars.h"
+#include "protocol/adapter_vars.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   // "Unknown var" lines are expected; keep the run's output quiet.
@@ -15,11 +15,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   VarList *list = new_var_list(0);
   for (int i = 0; var_table[i].name; ++i) {
-    add_get_var_comp_vid(list, var_table[i].group, var_table[i].id, static_cast<uint8_t>((size + i) % 8));
+    add_get_var_comp_vid(list, var_table[i].group, var_table[i].id,
+                         static_cast<uint8_t>((size + i) % 8));
   }
   read_vars_reply(list, data, size);
   for (const VarEntry *entry = list->first; entry; entry = entry->next) {
-    if (entry->form == VAR_FORM_TEXT && memchr(entry->value, 0, VAR_VALUE_SIZE) == nullptr) __builtin_trap();
+    if (entry->form == VAR_FORM_TEXT && memchr(entry->value, 0, VAR_VALUE_SIZE) == nullptr)
+      __builtin_trap();
   }
   free_var_list(&list);
   return 0;

@@ -7,6 +7,3 @@ quorlin_fuzzer(fuzz_tag_vars
   SOURCES tag_vars_fuzzer.cpp ${CMAKE_CURRENT_SOURCE_DIR}/../tests/all_types_stream.cpp
   LIBS quorlin_protocol quorlin_stderr_hook
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/tag_vars_seeds)
-if(TARGET fuzz_tag_vars)
-  target_include_directories(fuzz_tag_vars PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../tests)
-endif()

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "qn_clock.h"
-#include "qn_engine.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
 
 void startTimeOut() {}
 
@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       continue;
     }
     if (length > size - at) length = size - at;
-    sendto(server_fd, data + at, length, 0, reinterpret_cast<sockaddr *>(&client_address), sizeof client_address);
+    sendto(server_fd, data + at, length, 0, reinterpret_cast<sockaddr *>(&client_address),
+           sizeof client_address);
     at += length;
     qn_cli_recv_packet();
     drain(server_fd);

@@ -4,6 +4,3 @@ quorlin_fuzzer(fuzz_process_response
   SOURCES response_fuzzer.cpp ${CMAKE_CURRENT_SOURCE_DIR}/../tests/all_types_stream.cpp
   LIBS quorlin_protocol quorlin_stderr_hook
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/response_seeds)
-if(TARGET fuzz_process_response)
-  target_include_directories(fuzz_process_response PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../tests)
-endif()

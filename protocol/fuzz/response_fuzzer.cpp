@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "all_types_stream.h"
-#include "qn_engine.h"
-#include "qn_response.h"
-#include "tag_table.h"
-#include "tag_vars.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_response.h"
+#include "protocol/tag_table.h"
+#include "protocol/tag_vars.h"
+#include "protocol/tests/all_types_stream.h"
 
 void startTimeOut() {}
 
@@ -45,17 +45,23 @@ void read_printer(const PrinterEntry &p) {
   for (int i = 0; g->outputs && i < g->outputs->count; i++) touch(g->outputs->rows[i]->name);
   for (int i = 0; g->options && i < g->options->count; i++) touch(g->options->names[i]);
   for (int i = 0; g->supplies && i < g->supplies->count; i++) touch(g->supplies->rows[i]->name);
-  for (int i = 0; g->print_heads && i < g->print_heads->count; i++) touch(g->print_heads->rows[i]->description);
+  for (int i = 0; g->print_heads && i < g->print_heads->count; i++)
+    touch(g->print_heads->rows[i]->description);
 }
 
 void read_record(ResponseRecord *record, int) {
   touch(record->text);
   switch (record->kind) {
-    case QN_PRINTER_ENTRY: read_printer(record->printer); break;
+    case QN_PRINTER_ENTRY:
+      read_printer(record->printer);
+      break;
     case QN_OP_PANEL: {
       const PanelBody &panel = record->panel;
-      if (panel.format == 100) touch(panel.screen);
-      else touch(reinterpret_cast<const unsigned char *>(panel.screen), size_t{panel.rows} * panel.columns);
+      if (panel.format == 100)
+        touch(panel.screen);
+      else
+        touch(reinterpret_cast<const unsigned char *>(panel.screen),
+              size_t{panel.rows} * panel.columns);
       touch(panel.attributes, panel.attribute_length);
       break;
     }
@@ -64,12 +70,16 @@ void read_record(ResponseRecord *record, int) {
         if (b->value_type == QN_VALUE_TEXT) touch(b->value.text);
       for (const StatusAlertEntry *a = record->status.alerts; a; a = a->next) touch(a->description);
       break;
-    case QN_OEM_VARS: touch(record->data, record->code); break;
+    case QN_OEM_VARS:
+      touch(record->data, record->code);
+      break;
     case QN_TAG_VARS:
       for (const TagEntryType *t = record->tags; t; t = t->next)
-        if (t->tag < QN_MAX_TAGS && tags_table_array[t->tag].type == STRING_TYPE) touch(t->value.string);
+        if (t->tag < QN_MAX_TAGS && tags_table_array[t->tag].type == STRING_TYPE)
+          touch(t->value.string);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

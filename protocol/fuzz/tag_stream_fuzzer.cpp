@@ -3,13 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tag_table.h"
+#include "protocol/tag_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (convert_ds_to_tag_table_array(data, size) == 0) {
     // What loaded must be whole: every definition has its strings.
     for (unsigned i = 0; i < no_of_tags; ++i) {
-      if (tags_table_array[i].name == nullptr || tags_table_array[i].description == nullptr) __builtin_trap();
+      if (tags_table_array[i].name == nullptr || tags_table_array[i].description == nullptr)
+        __builtin_trap();
     }
   }
   const unsigned char empty[] = {0, 0};

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "all_types_stream.h"
-#include "qn_codec.h"
-#include "tag_vars.h"
+#include "protocol/qn_codec.h"
+#include "protocol/tag_vars.h"
+#include "protocol/tests/all_types_stream.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   const wire::Bytes stream = fixture::all_types_stream();
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Every decoded value fits its wire form again, within the input's size.
     std::vector<unsigned char> out(size + 2);
     int length = 0;
-    if (put_tag_vars(list, out.data(), out.size(), &length) != 0 || static_cast<size_t>(length) > size) {
+    if (put_tag_vars(list, out.data(), out.size(), &length) != 0 ||
+        static_cast<size_t>(length) > size) {
       __builtin_trap();
     }
   }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "qn_debug.h"
+#include "protocol/qn_debug.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   debug = QN_TRACE_STATUS;

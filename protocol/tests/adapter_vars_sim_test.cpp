@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "adapter_vars.h"
-#include "engine_fixture.h"
-#include "qn_engine.h"
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "protocol/adapter_vars.h"
+#include "protocol/qn_engine.h"
+#include "protocol/tests/engine_fixture.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ class AdapterVarsSim : public ::testing::Test {
  protected:
   void start(const std::string &scenario) {
     const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string address = SimQuorlind::loopback_for(std::string("AdapterVarsSim.") + info->name());
+    const std::string address =
+        SimQuorlind::loopback_for(std::string("AdapterVarsSim.") + info->name());
     sim = std::make_unique<SimQuorlind>(root.dir(), address, scenario);
     qn_clear_tables();
     qn_cli_sd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -51,7 +52,8 @@ class AdapterVarsSim : public ::testing::Test {
   }
   std::string text(const char *name) const {
     const VarDefinition &definition = var_table[find_var_tag(name)];
-    return reinterpret_cast<const char *>(find_var_entry(list, definition.group, definition.id)->value);
+    return reinterpret_cast<const char *>(
+        find_var_entry(list, definition.group, definition.id)->value);
   }
 
   testsupport::TempRoot root;
@@ -62,12 +64,18 @@ class AdapterVarsSim : public ::testing::Test {
 };
 
 TEST_F(AdapterVarsSim, AGetSendsTheListAndReadsTheReply) {
-  start(R"({"answers": {"5/2": {"reply": "5/2", "fields": [["hex", "000607030a0102060301100a0404c0a80101"]]}}})");
+  start(
+      R"({"answers": {"5/2": {"reply": "5/2", "fields": [["hex", "000607030a0102060301100a0404c0a80101"]]}}})");
   ASSERT_EQ(add_get_var(list, "rev_level", VAR_FORM_DOTTED), 1);
   ASSERT_EQ(add_get_var(list, "net_speed", 0), 1);
   ASSERT_EQ(add_get_var(list, "gateway", 0), 1);
   EXPECT_EQ(qn_get_vars(&print_server, list), 1);
-  EXPECT_EQ(command_data(), "010a01020331" "00" "0607" "0603" "0a04");
+  EXPECT_EQ(command_data(),
+            "010a01020331"
+            "00"
+            "0607"
+            "0603"
+            "0a04");
   EXPECT_EQ(text("rev_level"), "10.1.2");
   EXPECT_EQ(text("net_speed"), "16");
   EXPECT_EQ(text("gateway"), "192.168.1.1");
@@ -78,11 +86,17 @@ TEST_F(AdapterVarsSim, ASetSendsTheValues) {
   ASSERT_EQ(add_set_var(list, "nickname", "abc"), 1);
   ASSERT_EQ(add_set_var(list, "bootp", "disable"), 1);
   EXPECT_EQ(qn_set_vars(&print_server, list), 1);
-  EXPECT_EQ(command_data(), "010a01020331" "01" "070219" "616263" + std::string(44, '0') + "0a050100");
+  EXPECT_EQ(command_data(),
+            "010a01020331"
+            "01"
+            "070219"
+            "616263" +
+                std::string(44, '0') + "0a050100");
 }
 
 TEST_F(AdapterVarsSim, AnErrorReplyFailsBothRequests) {
-  start(R"({"answers": {"5/2": {"reply": "5/2", "error": {"code": 3, "text": "no such adapter"}}}})");
+  start(
+      R"({"answers": {"5/2": {"reply": "5/2", "error": {"code": 3, "text": "no such adapter"}}}})");
   ASSERT_EQ(add_get_var(list, "UAA", VAR_FORM_TEXT), 1);
   EXPECT_EQ(qn_get_vars(&print_server, list), 0);
   EXPECT_EQ(qn_set_vars(&print_server, list), 0);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "adapter_vars.h"
-#include "wire_bytes.h"
+#include "protocol/adapter_vars.h"
+#include "protocol/tests/wire_bytes.h"
 
 namespace {
 
@@ -84,13 +84,9 @@ TEST(VarRequests, ASetCarriesEachValueInItsWireForm) {
   ASSERT_EQ(add_set_var(l.list, "lpd_timeout", "1E"), 1);
   ASSERT_EQ(add_set_var(l.list, "par1_timeout", "300"), 1);
   ASSERT_EQ(add_set_var(l.list, "netmask", "255.255.255.0"), 1);
-  EXPECT_EQ(set_request(l), (Bytes{1,
-                                   0x06, 1, 6, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
-                                   0x06, 3, 1, 16,
-                                   0x07, 0, 1, 1,
-                                   0x0a, 8, 1, 30,
-                                   0x81, 4, 2, 0x01, 0x2C,
-                                   0x0a, 3, 4, 255, 255, 255, 0}));
+  EXPECT_EQ(set_request(l), (Bytes{1, 0x06, 1,    6,    0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f, 0x06, 3,
+                                   1, 16,   0x07, 0,    1,    1,    0x0a, 8,    1,    30,   0x81, 4,
+                                   2, 0x01, 0x2C, 0x0a, 3,    4,    255,  255,  255,  0}));
 }
 
 TEST(VarRequests, AStringFillsItsFieldAndLeavesRoomForItsNul) {
@@ -101,7 +97,8 @@ TEST(VarRequests, AStringFillsItsFieldAndLeavesRoomForItsNul) {
   long_field[24] = 0;
   Bytes short_field(25, 0);
   short_field[0] = 'a', short_field[1] = 'b', short_field[2] = 'c';
-  EXPECT_EQ(set_request(l), wire::cat({Bytes{1, 0x07, 2, 25}, long_field, Bytes{0x07, 2, 25}, short_field}));
+  EXPECT_EQ(set_request(l),
+            wire::cat({Bytes{1, 0x07, 2, 25}, long_field, Bytes{0x07, 2, 25}, short_field}));
 }
 
 TEST(VarRequests, ARequestPastItsBufferIsRefused) {
@@ -113,7 +110,8 @@ TEST(VarRequests, ARequestPastItsBufferIsRefused) {
   EXPECT_EQ(build_get_vars_request(l.list, out.data(), out.size()), -1);
 
   List sets;
-  for (int i = 0; i < 2; ++i) ASSERT_EQ(add_set_var(sets.list, "par1_job_info", std::string(510, 'a').c_str()), 1);
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(add_set_var(sets.list, "par1_job_info", std::string(510, 'a').c_str()), 1);
   EXPECT_EQ(build_set_vars_request(sets.list, out.data(), out.size()), -1);  // 1 + 2 x 258
 }
 
@@ -126,7 +124,9 @@ TEST(VarRequests, TextsTheirTypeCannotTakeAreRefusedWithTheirMessage) {
   const Case cases[] = {
       {"LAA", "0a0b0c", "Invalid hex number.\n"},
       {"LAA", "0a0b0c0d0e0g", "Invalid hex digit g in 0a0b0c0d0e0g\n"},
-      {"ztklink", "on", "Tag ztklink is of type ENABLE.\nUse enable or disable, to enable or disable the variable.\n"},
+      {"ztklink", "on",
+       "Tag ztklink is of type ENABLE.\nUse enable or disable, to enable or disable the "
+       "variable.\n"},
       {"card_status", "05", "Unknown enum value 05 for tag card_status\n"},
       {"card_status", "5", "Invalid hex number.\n"},
       {"net_speed", "256", "Invalid number 256 for tag net_speed\n"},
@@ -180,18 +180,11 @@ TEST(VarReplies, EachTypeByItsForm) {
   ASSERT_EQ(add_get_var(l.list, "card_status", 0), 1);
   ASSERT_EQ(add_get_var(l.list, "par1_timeout", 0), 1);
   ASSERT_EQ(add_get_var(l.list, "par1_max_timeout", VAR_FORM_RAW_WORD), 1);
-  const Bytes reply = {0x00,
-                       0x06, 7, 3, 0x0A, 0x01, 0x02,
-                       0x06, 0, 6, 0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x01,
-                       0x06, 1, 6, 1, 2, 3, 4, 5, 6,
-                       0x06, 3, 1, 16,
-                       0x06, 4, 1, 200,
-                       0x06, 5, 3, 'P', 'N', '1',
-                       0x08, 0, 1, 0,
-                       0x0a, 4, 4, 10, 0, 0, 1,
-                       0x06, 9, 1, 0x5A,
-                       0x81, 4, 2, 0x01, 0x2C,
-                       0x81, 3, 2, 0xFF, 0xFE};
+  const Bytes reply = {0x00, 0x06, 7,    3,    0x0A, 0x01, 0x02, 0x06, 0, 6, 0xDE, 0xAD, 0xBE,
+                       0xEF, 0x00, 0x01, 0x06, 1,    6,    1,    2,    3, 4, 5,    6,    0x06,
+                       3,    1,    16,   0x06, 4,    1,    200,  0x06, 5, 3, 'P',  'N',  '1',
+                       0x08, 0,    1,    0,    0x0a, 4,    4,    10,   0, 0, 1,    0x06, 9,
+                       1,    0x5A, 0x81, 4,    2,    0x01, 0x2C, 0x81, 3, 2, 0xFF, 0xFE};
   testing::internal::CaptureStdout();
   ASSERT_EQ(read_vars_reply(l.list, reply.data(), reply.size()), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -242,7 +235,8 @@ TEST(VarReplies, UnknownVariablesArePassedOverAndShortRepliesFail) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unknown var (6,4)\n");
   EXPECT_EQ(text(l.entry("net_speed")), "16");
   const Bytes cut[] = {{}, {0x00, 0x06}, {0x00, 0x06, 3, 2, 16}};
-  for (const Bytes &reply_cut : cut) EXPECT_EQ(read_vars_reply(l.list, reply_cut.data(), reply_cut.size()), -1);
+  for (const Bytes &reply_cut : cut)
+    EXPECT_EQ(read_vars_reply(l.list, reply_cut.data(), reply_cut.size()), -1);
 }
 
 TEST(VarDump, RowsWithAndWithoutText) {
@@ -254,9 +248,11 @@ TEST(VarDump, RowsWithAndWithoutText) {
   print_data(data.data(), 0, 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "61 62 63 64 65 66 67 68 69 6a 6b 6c 6d 6e 6f 70 \tabcdefghijklmnop\n"
-            "71 72 " + std::string(42, ' ') + "\tqr\n"
-            "61 62 \n"
-            "\n");
+            "71 72 " +
+                std::string(42, ' ') +
+                "\tqr\n"
+                "61 62 \n"
+                "\n");
 }
 
 }  // namespace

@@ -3,13 +3,31 @@
 // 18; tag 0 is an information entry and tag 19 has the unknown type 42.
 #pragma once
 
-#include "wire_bytes.h"
+#include "protocol/tests/wire_bytes.h"
 
 namespace fixture {
 
 enum Tag : uint16_t {
-  kInfo = 1, kInfoParam, kString, kByte, kInteger, kPInteger, kLong, kPLong, kIp, kFloat,
-  kEnumByte, kEnumLong, kEnumWord, kMaskByte, kMaskLong, kMaskWord, kIndex, kEnd, kUnknown, kCount
+  kInfo = 1,
+  kInfoParam,
+  kString,
+  kByte,
+  kInteger,
+  kPInteger,
+  kLong,
+  kPLong,
+  kIp,
+  kFloat,
+  kEnumByte,
+  kEnumLong,
+  kEnumWord,
+  kMaskByte,
+  kMaskLong,
+  kMaskWord,
+  kIndex,
+  kEnd,
+  kUnknown,
+  kCount
 };
 
 // The stream of that table.

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "qn_codec.h"
-#include "wire_bytes.h"
+#include "protocol/qn_codec.h"
+#include "protocol/tests/wire_bytes.h"
 
 namespace {
 
@@ -145,8 +145,12 @@ TEST(WireWriter, PatchesACountWrittenEarlier) {
 }
 
 TEST(WireReader, ReadsFieldsInOrder) {
-  const Bytes data = wire::cat({wire::byte(7), wire::word(0x0102), wire::long32(0x03040506), wire::str("hi"),
-                                wire::data({0, 9}), {2, 10, 0, 0, 1, 0x23, 0x8C}});
+  const Bytes data = wire::cat({wire::byte(7),
+                                wire::word(0x0102),
+                                wire::long32(0x03040506),
+                                wire::str("hi"),
+                                wire::data({0, 9}),
+                                {2, 10, 0, 0, 1, 0x23, 0x8C}});
   WireReader in(data.data(), data.size());
   uint8_t b = 0;
   uint16_t w = 0;
@@ -178,14 +182,58 @@ TEST(WireReader, FailsCleanlyOnShortOrMalformedData) {
     bool (*read)(WireReader &);
   };
   const Case cases[] = {
-      {"word", {1}, [](WireReader &r) { uint16_t v; return r.get_word(v); }},
-      {"long", {1, 2, 3}, [](WireReader &r) { uint32_t v; return r.get_ulong(v); }},
-      {"address", {1, 2, 3}, [](WireReader &r) { uint32_t v; return r.get_netl(v); }},
-      {"empty string", {}, [](WireReader &r) { const char *s; size_t n; return r.get_string(s, n); }},
-      {"string length past the end", {5, 'a', 'b', 0}, [](WireReader &r) { const char *s; size_t n; return r.get_string(s, n); }},
-      {"string without NUL", {2, 'a', 'b', 'c'}, [](WireReader &r) { const char *s; size_t n; return r.get_string(s, n); }},
-      {"copied string without NUL", {1, 'a'}, [](WireReader &r) { char *s = nullptr; return r.get_dup_string(s); }},
-      {"data string past the end", {3, 1, 2}, [](WireReader &r) { const unsigned char *b; uint8_t n; return r.get_data_string(b, n); }},
+      {"word",
+       {1},
+       [](WireReader &r) {
+         uint16_t v;
+         return r.get_word(v);
+       }},
+      {"long",
+       {1, 2, 3},
+       [](WireReader &r) {
+         uint32_t v;
+         return r.get_ulong(v);
+       }},
+      {"address",
+       {1, 2, 3},
+       [](WireReader &r) {
+         uint32_t v;
+         return r.get_netl(v);
+       }},
+      {"empty string",
+       {},
+       [](WireReader &r) {
+         const char *s;
+         size_t n;
+         return r.get_string(s, n);
+       }},
+      {"string length past the end",
+       {5, 'a', 'b', 0},
+       [](WireReader &r) {
+         const char *s;
+         size_t n;
+         return r.get_string(s, n);
+       }},
+      {"string without NUL",
+       {2, 'a', 'b', 'c'},
+       [](WireReader &r) {
+         const char *s;
+         size_t n;
+         return r.get_string(s, n);
+       }},
+      {"copied string without NUL",
+       {1, 'a'},
+       [](WireReader &r) {
+         char *s = nullptr;
+         return r.get_dup_string(s);
+       }},
+      {"data string past the end",
+       {3, 1, 2},
+       [](WireReader &r) {
+         const unsigned char *b;
+         uint8_t n;
+         return r.get_data_string(b, n);
+       }},
       {"skip", {1, 2}, [](WireReader &r) { return r.skip(3); }},
   };
   for (const Case &c : cases) {

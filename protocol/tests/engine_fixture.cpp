@@ -1,4 +1,4 @@
-#include "engine_fixture.h"
+#include "protocol/tests/engine_fixture.h"
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qn_clock.h"
-#include "qn_engine.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
 
 std::vector<enginetest::Seen> enginetest::seen;
 int enginetest::start_timeout_calls = 0;
@@ -32,7 +32,9 @@ void put_word(Bytes &out, uint16_t value) {
   out.push_back(static_cast<uint8_t>(value));
 }
 
-uint16_t get_word(const Bytes &in, size_t at) { return static_cast<uint16_t>(in[at] << 8 | in[at + 1]); }
+uint16_t get_word(const Bytes &in, size_t at) {
+  return static_cast<uint16_t>(in[at] << 8 | in[at + 1]);
+}
 
 }  // namespace
 
@@ -50,7 +52,6 @@ FakeClock::~FakeClock() {
 
 time_t FakeClock::seam_now() { return installed->now(); }
 
-
 bool FakeClock::answer_due() {
   if (installed->received_) return true;
   for (int i = 0; SentQueueEntry *entry = cli_sentq_at(i); i++)
@@ -62,10 +63,13 @@ bool FakeClock::answer_due() {
 
 int FakeClock::seam_wait(int nfds, fd_set *readable, struct timeval *timeout) {
   FakeClock &clock = *installed;
-  long long asked = timeout ? static_cast<long long>(timeout->tv_sec) * 1000000 + timeout->tv_usec : -1;
+  long long asked =
+      timeout ? static_cast<long long>(timeout->tv_sec) * 1000000 + timeout->tv_usec : -1;
   clock.waits_.push_back(asked);
   if (clock.before_wait) clock.before_wait();
-  long long real_us = static_cast<long long>(answer_due() ? clock.real_wait_ms_ : std::min(clock.real_wait_ms_, 5)) * 1000;
+  long long real_us = static_cast<long long>(answer_due() ? clock.real_wait_ms_
+                                                          : std::min(clock.real_wait_ms_, 5)) *
+                      1000;
   if (asked >= 0 && asked < real_us) real_us = asked;
   timeval real{static_cast<time_t>(real_us / 1000000), static_cast<suseconds_t>(real_us % 1000000)};
   int ready = select(nfds, readable, nullptr, nullptr, &real);
@@ -155,7 +159,8 @@ PeerSocket::~PeerSocket() {
 }
 
 void PeerSocket::send_to(const sockaddr_in &to, const Bytes &bytes) const {
-  ssize_t sent = sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+  ssize_t sent = sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr *>(&to),
+                        sizeof to);
   EXPECT_EQ(sent, static_cast<ssize_t>(bytes.size()));
 }
 

@@ -93,17 +93,17 @@ class PeerSocket {
 
 // What the callbacks of a test received, in order.
 struct Seen {
-  bool raw = false;     // from a raw callback
-  bool null = false;    // a raw callback's null
-  uint16_t kind = 0;    // a decoded callback's record
-  uint16_t code = 0;     // a status's own code for QN_STATUS_CODE
+  bool raw = false;   // from a raw callback
+  bool null = false;  // a raw callback's null
+  uint16_t kind = 0;  // a decoded callback's record
+  uint16_t code = 0;  // a status's own code for QN_STATUS_CODE
   std::string text;
   int user = 0;
   uint8_t command = 0;  // a raw callback's entry
   uint8_t subcommand = 0;
   uint16_t flags = 0;
   Bytes data;
-  time_t at = 0;        // the fake clock's time of the call
+  time_t at = 0;  // the fake clock's time of the call
 };
 extern std::vector<Seen> seen;
 void record_decoded(ResponseRecord *record, int user);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine_fixture.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "protocol/tests/engine_fixture.h"
 
 namespace enginetest {
 namespace {
@@ -36,8 +36,9 @@ Packet done_for(uint16_t client, uint16_t server, uint8_t command, uint8_t subco
 }
 
 int count_flags(const std::vector<Datagram> &datagrams, uint16_t flags) {
-  return static_cast<int>(std::count_if(datagrams.begin(), datagrams.end(),
-                                        [&](const Datagram &d) { return d.packet().flags == flags; }));
+  return static_cast<int>(std::count_if(datagrams.begin(), datagrams.end(), [&](const Datagram &d) {
+    return d.packet().flags == flags;
+  }));
 }
 
 TEST_F(ReceiveTest, ReassemblesInEveryOrderWithOneAckPerPacketAndFinOnlyWhenComplete) {
@@ -272,8 +273,10 @@ TEST_F(ReceiveTest, AResponseWithAHoleEndsAsATransmitTimeout) {
     SCOPED_TRACE(raw ? "raw callback" : "decoded callback");
     seen.clear();
     uint16_t ident = 0;
-    if (raw) qn_send_command(1, 1, 0, nullptr, 0, record_raw, 0, &ident);
-    else qn_send_command(1, 2, 0, nullptr, 0, record_decoded, 5, &ident);
+    if (raw)
+      qn_send_command(1, 1, 0, nullptr, 0, record_raw, 0, &ident);
+    else
+      qn_send_command(1, 2, 0, nullptr, 0, record_decoded, 5, &ident);
     // Numbered 0, 2 and 5 with the last at 2: the count says complete, 1 is missing.
     Packet p = reply_packet(ident, 0);
     server_sends(p);

@@ -1,10 +1,10 @@
 // Commands on their way out: packets, acknowledgements, resends.
 #include <cstring>
 
-#include "engine_fixture.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_timeout.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_timeout.h"
+#include "protocol/tests/engine_fixture.h"
 
 namespace enginetest {
 namespace {
@@ -19,14 +19,14 @@ struct SplitCase {
 
 TEST_F(SendTest, SplitsCommandsIntoPacketsOfThePacketSize) {
   const SplitCase cases[] = {
-      {10, 0, {0}},             // no data: one bare header
-      {10, 10, {10}},           // exactly one packet, no CONTINUE
-      {10, 11, {10, 1}},        // one byte more: two packets
-      {10, 25, {10, 10, 5}},
-      {1474, 1475, {1474, 1}},  // the default size
+      {10, 0, {0}},                                    // no data: one bare header
+      {10, 10, {10}},                                  // exactly one packet, no CONTINUE
+      {10, 11, {10, 1}},                               // one byte more: two packets
+      {10, 25, {10, 10, 5}}, {1474, 1475, {1474, 1}},  // the default size
   };
   for (const SplitCase &c : cases) {
-    SCOPED_TRACE("packet size " + std::to_string(c.packet_size) + ", length " + std::to_string(c.length));
+    SCOPED_TRACE("packet size " + std::to_string(c.packet_size) + ", length " +
+                 std::to_string(c.length));
     qn_packet_size = c.packet_size;
     Bytes data = counting(static_cast<size_t>(c.length));
     uint16_t ident = 0;
@@ -127,7 +127,8 @@ TEST_F(SendTest, ResendsExactlyTheUnacknowledgedPackets) {
     EXPECT_EQ(p.sequence, c.resent);
     EXPECT_EQ(p.flags, c.flags);
     EXPECT_EQ(p.length, 36);
-    EXPECT_EQ(p.data, Bytes(data.begin() + 10 * c.resent, data.begin() + std::min(25, 10 * c.resent + 10)));
+    EXPECT_EQ(p.data,
+              Bytes(data.begin() + 10 * c.resent, data.begin() + std::min(25, 10 * c.resent + 10)));
     EXPECT_GT(start_timeout_calls, hooks);
     cli_rm_sentq(ident);
     cli_rm_session(ident, 1);

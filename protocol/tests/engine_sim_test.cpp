@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "engine_fixture.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "protocol/tests/engine_fixture.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 namespace enginetest {
 namespace {
@@ -54,8 +54,10 @@ class SimTest : public ::testing::Test {
     for (const SimQuorlind::Event &event : sim->log()) {
       if (event.kind != "in" || !event.fields.count("flags")) continue;
       long flags = event.number("flags", 16);
-      bool is = what == "fin" ? (flags & QN_FIN) : what == "done" ? (flags & QN_DONE) : what == "ack" ? (flags & QN_ACK)
-                                                                                       : !(flags & (QN_ACK | QN_FIN | QN_DONE));
+      bool is = what == "fin"    ? (flags & QN_FIN)
+                : what == "done" ? (flags & QN_DONE)
+                : what == "ack"  ? (flags & QN_ACK)
+                                 : !(flags & (QN_ACK | QN_FIN | QN_DONE));
       if (is) found.push_back(event);
     }
     return found;
@@ -77,7 +79,9 @@ TEST_F(SimTest, ACommandIsAcknowledgedFinishedAndAnswered) {
   // client's DONE for its FIN and its FIN for the reply.
   std::vector<SimQuorlind::Event> data = received("data");
   ASSERT_EQ(data.size(), 1u);
-  EXPECT_EQ(data[0].fields.at("hex"), "ba000b000000000001000000000000" "0801");
+  EXPECT_EQ(data[0].fields.at("hex"),
+            "ba000b000000000001000000000000"
+            "0801");
   EXPECT_EQ(received("done").size(), 1u);
   EXPECT_EQ(received("fin").size(), 1u);
   EXPECT_EQ(get_session_count(), 0);
@@ -103,7 +107,8 @@ TEST_F(SimTest, ALostCommandPacketIsSentAgainWithRetransmit) {
 TEST_F(SimTest, ALostAckBringsOnlyThatPacketAgain) {
   // No answer, so that the client still holds the command when its resend
   // is due.
-  start(R"({"answers": {"1/5": {"none": true}}, "faults": [{"dir": "out", "what": "ack", "nth": 1, "action": "drop"}]})");
+  start(
+      R"({"answers": {"1/5": {"none": true}}, "faults": [{"dir": "out", "what": "ack", "nth": 1, "action": "drop"}]})");
   qn_packet_size = 10;
   Bytes data = counting(25);
   qn_send_packet(1, 5, 0, data.data(), 25, record_decoded, 0);
@@ -142,7 +147,8 @@ TEST_F(SimTest, AWithheldDoneBringsTheFinAgain) {
 }
 
 TEST_F(SimTest, RepliesFromAnotherAddressAreIgnored) {
-  start(R"({"retransmit_after": null, "answers": {"8/1": {"reply": "8/1", "from_foreign": true}}})", true);
+  start(R"({"retransmit_after": null, "answers": {"8/1": {"reply": "8/1", "from_foreign": true}}})",
+        true);
   qn_send_packet(8, 1, 0, nullptr, 0, record_decoded, 0);
   qn_send_packet(1, 4, 0, nullptr, 0, record_decoded, 0);
   ASSERT_TRUE(run_until([] { return !seen.empty(); }));

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine_fixture.h"
-#include "qn_clock.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "protocol/tests/engine_fixture.h"
 
 namespace enginetest {
 namespace {
@@ -37,15 +37,19 @@ TEST_F(TimeoutTest, EndsCommandsThatGetNoAnswerInTime) {
       {"server FIN, then silence", 1, 2, 0, false, Script::FinThenSilence, false},
       {"response stalled midway", 1, 2, 0, false, Script::StalledMidway, false},
       {"response stalled midway, raw callback", 1, 1, 0, true, Script::StalledMidway, false},
-      {"stalled registration in the sent queue", 2, 4, QN_PERSISTENT, false, Script::FinThenSilence, false},
-      {"stalled registration in the active table", 2, 4, QN_PERSISTENT, false, Script::StalledMidway, true},
+      {"stalled registration in the sent queue", 2, 4, QN_PERSISTENT, false, Script::FinThenSilence,
+       false},
+      {"stalled registration in the active table", 2, 4, QN_PERSISTENT, false,
+       Script::StalledMidway, true},
   };
   for (const TimeoutCase &c : cases) {
     SCOPED_TRACE(c.name);
     seen.clear();
     uint16_t ident = 0;
-    if (c.raw) qn_send_command(c.command, c.subcommand, c.persistent, nullptr, 0, record_raw, 0, &ident);
-    else qn_send_command(c.command, c.subcommand, c.persistent, nullptr, 0, record_decoded, 9, &ident);
+    if (c.raw)
+      qn_send_command(c.command, c.subcommand, c.persistent, nullptr, 0, record_raw, 0, &ident);
+    else
+      qn_send_command(c.command, c.subcommand, c.persistent, nullptr, 0, record_decoded, 9, &ident);
     time_t progress = clock.now();
     run_for(10);
     if (c.script != Script::Silence) {
@@ -155,7 +159,8 @@ void send_and_poll_on_timeout(ResponseRecord *record, int user) {
 }
 
 TEST_F(TimeoutTest, ATimeOutCallbackMayRunTheScansAgain) {
-  for (int user = 1; user <= 3; user++) qn_send_packet(8, 1, 0, nullptr, 0, send_and_poll_on_timeout, user);
+  for (int user = 1; user <= 3; user++)
+    qn_send_packet(8, 1, 0, nullptr, 0, send_and_poll_on_timeout, user);
   while (seen.size() < 3) qn_select(-1, 0, 0);
   ASSERT_EQ(seen.size(), 3u);
   std::vector<int> users;
@@ -171,7 +176,8 @@ TEST_F(TimeoutTest, TheWaitIsTheCallersWhenShorterThanTheNearestDeadline) {
     int seconds, microseconds;
     long long waited;
   };
-  const WaitCase cases[] = {{5, 0, 3000000}, {0, 250, 250}, {0, 0, 3000000}, {2, 5, 2000005}, {3, 5, 3000000}};
+  const WaitCase cases[] = {
+      {5, 0, 3000000}, {0, 250, 250}, {0, 0, 3000000}, {2, 5, 2000005}, {3, 5, 3000000}};
   for (const WaitCase &c : cases) {
     qn_clear_tables();
     qn_send_packet(1, 2, 0, nullptr, 0, record_decoded, 0);  // its deadline: 3 s away

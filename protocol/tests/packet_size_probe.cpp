@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "qn_requests.h"
+#include "protocol/qn_requests.h"
 
 void startTimeOut() {}
 

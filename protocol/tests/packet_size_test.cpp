@@ -1,7 +1,7 @@
 // The packet-size setting, in a program of its own because a bad size ends it.
 #include <gtest/gtest.h>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ TEST(PacketSize, AcceptsSixtyFourToEightThousandOneHundredNinetyTwo) {
       {"8193", 255, "Quorlin packet size must be >= 64 and <= 8192\n"},
   };
   for (const SizeCase &c : cases) {
-    testsupport::RunResult result =
-        testsupport::run({testsupport::built_program("protocol/tests/qn_packet_size_probe"), c.size});
+    testsupport::RunResult result = testsupport::run(
+        {testsupport::built_program("protocol/tests/qn_packet_size_probe"), c.size});
     EXPECT_EQ(result.status, c.status) << c.size;
     EXPECT_EQ(result.out, c.out) << c.size;
   }

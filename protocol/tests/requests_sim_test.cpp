@@ -6,16 +6,16 @@
 #include <functional>
 #include <string>
 
-#include "engine_fixture.h"
-#include "qn_clock.h"
-#include "qn_engine.h"
-#include "qn_requests.h"
-#include "qn_response.h"
-#include "qn_timeout.h"
-#include "sim_quorlind.h"
-#include "tag_table.h"
-#include "tag_vars.h"
-#include "temp_root.h"
+#include "protocol/qn_clock.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
+#include "protocol/tag_table.h"
+#include "protocol/tag_vars.h"
+#include "protocol/tests/engine_fixture.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 namespace enginetest {
 namespace {
@@ -45,9 +45,9 @@ class RequestTest : public ::testing::Test {
 
   void start(const std::string &scenario = "{}") {
     const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
-    sim = std::make_unique<SimQuorlind>(root.dir(),
-                                        SimQuorlind::loopback_for(std::string(info->test_suite_name()) + info->name()),
-                                        scenario);
+    sim = std::make_unique<SimQuorlind>(
+        root.dir(), SimQuorlind::loopback_for(std::string(info->test_suite_name()) + info->name()),
+        scenario);
     qn_set_server_port(sim->port());
     qn_clear_tables();
     seen.clear();
@@ -74,7 +74,8 @@ class RequestTest : public ::testing::Test {
   std::string received(int command, int subcommand) {
     std::string hex = "(none)";
     for (const SimQuorlind::Event &event : sim->commands())
-      if (event.number("cmd") == command && event.number("sub") == subcommand) hex = event.fields.at("hex");
+      if (event.number("cmd") == command && event.number("sub") == subcommand)
+        hex = event.fields.at("hex");
     return hex;
   }
 
@@ -151,7 +152,8 @@ TEST_F(RequestTest, TheTagTableFailsOnAnEcho) {
 
 TEST_F(RequestTest, TheTagTableFailsOnAStreamThatDoesNotDecode) {
   // Three tags announced, the data of none of them sent.
-  start_registered(R"({"answers": {"6/6": {"reply": "6/7", "fields": [["word", 3], ["hex", "0001"]]}}})");
+  start_registered(
+      R"({"answers": {"6/6": {"reply": "6/7", "fields": [["word", 3], ["hex", "0001"]]}}})");
   EXPECT_EQ(qn_download_tags(), 0);
   EXPECT_EQ(no_of_tags, 0);
 }
@@ -221,7 +223,12 @@ TEST_F(RequestTest, AddPrinterSendsAddressAndThreeStrings) {
   qn_add_printer(&added, "lab", "public", "secret", copy_entry_name, 0);
   EXPECT_EQ(answer().kind, QN_PRINTER_ENTRY);
   EXPECT_EQ(entry_name, "lab");
-  EXPECT_EQ(received(1, 3), "010a020005" "39" "036c616200" "067075626c696300" "0673656372657400");
+  EXPECT_EQ(received(1, 3),
+            "010a020005"
+            "39"
+            "036c616200"
+            "067075626c696300"
+            "0673656372657400");
   qn_add_printer(&added, "lab", "public", "secret", record_decoded, 0);
   EXPECT_EQ(answer(2).code, 7);
   qn_add_printer(&added, "lab", "public", "secret", record_decoded, 0);
@@ -256,27 +263,32 @@ TEST_F(RequestTest, RequestsAnsweredWithAnAcknowledgement) {
   start_registered();
   const unsigned char oem[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   const AckCase cases[] = {
-      {"remove printer", [] { return qn_rm_printer(&ALPHA, record_decoded, 0); }, 1, 4, "010a01000131", QN_SUCCESS, 1},
-      {"change printer", [] { return qn_change_printer(&GAMMA, "n", "r", "w", record_decoded, 0); }, 1, 5,
-       "030a010003016e00017200017700", QN_UNDECODED, 0},
-      {"register printer", [] { return qn_reg_printer(&GAMMA, record_decoded, 0); }, 1, 6, "030a010003", QN_UNDECODED, 0},
-      {"unregister printer", [] { return qn_unreg_printer(&GAMMA, record_decoded, 0); }, 1, 7, "030a010003",
+      {"remove printer", [] { return qn_rm_printer(&ALPHA, record_decoded, 0); }, 1, 4,
+       "010a01000131", QN_SUCCESS, 1},
+      {"change printer", [] { return qn_change_printer(&GAMMA, "n", "r", "w", record_decoded, 0); },
+       1, 5, "030a010003016e00017200017700", QN_UNDECODED, 0},
+      {"register printer", [] { return qn_reg_printer(&GAMMA, record_decoded, 0); }, 1, 6,
+       "030a010003", QN_UNDECODED, 0},
+      {"unregister printer", [] { return qn_unreg_printer(&GAMMA, record_decoded, 0); }, 1, 7,
+       "030a010003", QN_UNDECODED, 0},
+      {"refresh printer", [] { return qn_refresh_printer(&GAMMA, record_decoded, 0); }, 1, 10,
+       "030a010003", QN_SUCCESS, 13},
+      {"get panel", [] { return qn_get_panel(&ALPHA, record_decoded, 0); }, 2, 1, "010a01000131",
        QN_UNDECODED, 0},
-      {"refresh printer", [] { return qn_refresh_printer(&GAMMA, record_decoded, 0); }, 1, 10, "030a010003",
-       QN_SUCCESS, 13},
-      {"get panel", [] { return qn_get_panel(&ALPHA, record_decoded, 0); }, 2, 1, "010a01000131", QN_UNDECODED, 0},
-      {"lock panel", [] { return qn_lock_panel(&ALPHA, record_decoded, 0); }, 2, 2, "010a01000131", QN_SUCCESS, 2},
-      {"unlock panel", [] { return qn_unlock_panel(&ALPHA, record_decoded, 0); }, 2, 3, "010a01000131", QN_SUCCESS, 3},
-      {"press button", [] { return qn_press_button(&ALPHA, 0x10203, record_decoded, 0); }, 2, 6, "010a010001310203",
-       QN_SUCCESS, 4},
+      {"lock panel", [] { return qn_lock_panel(&ALPHA, record_decoded, 0); }, 2, 2, "010a01000131",
+       QN_SUCCESS, 2},
+      {"unlock panel", [] { return qn_unlock_panel(&ALPHA, record_decoded, 0); }, 2, 3,
+       "010a01000131", QN_SUCCESS, 3},
+      {"press button", [] { return qn_press_button(&ALPHA, 0x10203, record_decoded, 0); }, 2, 6,
+       "010a010001310203", QN_SUCCESS, 4},
       {"set OEM variables", [&] { return qn_set_oem_vars(oem, "on", record_decoded, 0); }, 4, 2,
        "0102030405060708090a0b0c00026f6e", QN_SUCCESS, 7},
-      {"reset printer", [] { return qn_reset_printer(&BETA, record_decoded, 0); }, 4, 4, "020a010002238c", QN_SUCCESS,
-       8},
-      {"reset print server", [] { return qn_reset_adapter(&BETA, record_decoded, 0); }, 5, 1, "020a010002238c",
-       QN_SUCCESS, 10},
-      {"job notification", [] { return qn_send_packet(7, 1, 0, "job", 3, record_decoded, 0); }, 7, 1, "6a6f62",
-       QN_SUCCESS, 14},
+      {"reset printer", [] { return qn_reset_printer(&BETA, record_decoded, 0); }, 4, 4,
+       "020a010002238c", QN_SUCCESS, 8},
+      {"reset print server", [] { return qn_reset_adapter(&BETA, record_decoded, 0); }, 5, 1,
+       "020a010002238c", QN_SUCCESS, 10},
+      {"job notification", [] { return qn_send_packet(7, 1, 0, "job", 3, record_decoded, 0); }, 7,
+       1, "6a6f62", QN_SUCCESS, 14},
   };
   size_t n = 0;
   for (const AckCase &c : cases) {
@@ -311,11 +323,18 @@ TEST_F(RequestTest, TagVariablesGoAndComeInTheTablesForms) {
   ASSERT_EQ(qn_download_tags(), 1);
   qn_get_tag_vars(&ALPHA, 4, 3, nullptr, record_decoded, 0);
   EXPECT_EQ(answer().kind, QN_TAG_VARS);
-  EXPECT_EQ(received(4, 240), "010a01000131" "03" "00");
+  EXPECT_EQ(received(4, 240),
+            "010a01000131"
+            "03"
+            "00");
   uint16_t index = 0x0102;
   qn_get_tag_vars(&GAMMA, 5, 7, &index, record_decoded, 0);
   EXPECT_EQ(answer(2).kind, QN_TAG_VARS);
-  EXPECT_EQ(received(5, 240), "030a010003" "07" "01" "0102");
+  EXPECT_EQ(received(5, 240),
+            "030a010003"
+            "07"
+            "01"
+            "0102");
 
   TagEntryType timeout{5, {}, nullptr};
   timeout.value.number = 300;
@@ -323,10 +342,23 @@ TEST_F(RequestTest, TagVariablesGoAndComeInTheTablesForms) {
   name.value.string = const_cast<char *>("ab");
   qn_set_tag_vars(&ALPHA, 4, 3, nullptr, &name, record_decoded, 0);
   EXPECT_EQ(answer(3).code, 6);
-  EXPECT_EQ(received(4, 241), "010a01000131" "03" "00" "0002" "0002" "02616200" "0005" "012c");
+  EXPECT_EQ(received(4, 241),
+            "010a01000131"
+            "03"
+            "00"
+            "0002"
+            "0002"
+            "02616200"
+            "0005"
+            "012c");
   qn_set_tag_vars(&GAMMA, 5, 7, &index, nullptr, record_decoded, 0);
   EXPECT_EQ(answer(4).code, 9);
-  EXPECT_EQ(received(5, 241), "030a010003" "07" "01" "0102" "0000");
+  EXPECT_EQ(received(5, 241),
+            "030a010003"
+            "07"
+            "01"
+            "0102"
+            "0000");
 }
 
 std::vector<std::pair<int, std::string>> tag_values;
@@ -334,14 +366,15 @@ void copy_tags(ResponseRecord *record, int user) {
   record_decoded(record, user);
   for (const TagEntryType *t = record->tags; record->kind == QN_TAG_VARS && t; t = t->next) {
     uint8_t type = tags_table_array[t->tag].type;
-    tag_values.push_back({t->tag, type == STRING_TYPE ? std::string(t->value.string)
+    tag_values.push_back({t->tag, type == STRING_TYPE       ? std::string(t->value.string)
                                   : type == IP_ADDRESS_TYPE ? std::to_string(ntohl(t->value.number))
                                                             : std::to_string(t->value.number)});
   }
 }
 
 TEST_F(RequestTest, TagVariableRepliesAreDecodedByTheLoadedTable) {
-  start_registered(R"({"tag_values": {"4/240": [[2, "lp7"], [3, 2], [8, "10.1.2.3"], [0, null]]}})");
+  start_registered(
+      R"({"tag_values": {"4/240": [[2, "lp7"], [3, 2], [8, "10.1.2.3"], [0, null]]}})");
   ASSERT_EQ(qn_download_tags(), 1);
   qn_get_tag_vars(&ALPHA, 4, 3, nullptr, copy_tags, 0);
   ASSERT_EQ(answer().kind, QN_TAG_VARS);
@@ -373,12 +406,16 @@ TEST_F(RequestTest, UnregistrationEndsTheRegistrationWhicheverIdentTheAnswerCarr
     for (bool panel : {true, false}) {
       SCOPED_TRACE(std::string(mode) + (panel ? " panel" : " status"));
       start_registered(std::string("{\"unregistration_ident\": \"") + mode + "\"}");
-      if (panel) qn_reg_panel(&BETA, record_decoded, 1);
-      else qn_reg_status(&BETA, record_decoded, 1);
+      if (panel)
+        qn_reg_panel(&BETA, record_decoded, 1);
+      else
+        qn_reg_status(&BETA, record_decoded, 1);
       ASSERT_TRUE(run_until([] { return seen.size() == 1; }));
       ASSERT_EQ(get_session_count(), 1);
-      if (panel) qn_unreg_panel(&BETA, record_decoded, 2);
-      else qn_unreg_status(&BETA, record_decoded, 2);
+      if (panel)
+        qn_unreg_panel(&BETA, record_decoded, 2);
+      else
+        qn_unreg_status(&BETA, record_decoded, 2);
       ASSERT_TRUE(run_until([] { return seen.size() == 2; }));
       EXPECT_EQ(seen[1].kind, QN_SUCCESS);
       EXPECT_EQ(seen[1].code, panel ? 5 : 12);
@@ -388,9 +425,10 @@ TEST_F(RequestTest, UnregistrationEndsTheRegistrationWhicheverIdentTheAnswerCarr
       long registration = -1, unregistration = -1, answered = -2;
       for (const SimQuorlind::Event &event : sim->log()) {
         if (event.kind == "command" && event.number("cmd") == family)
-          (event.number("sub") == (panel ? 4 : 5) ? registration : unregistration) = event.number("cli");
-        if (event.kind == "out" && event.number("cmd") == family && event.number("sub") == (panel ? 5 : 6) &&
-            event.number("flags", 16) == 0)
+          (event.number("sub") == (panel ? 4 : 5) ? registration : unregistration) =
+              event.number("cli");
+        if (event.kind == "out" && event.number("cmd") == family &&
+            event.number("sub") == (panel ? 5 : 6) && event.number("flags", 16) == 0)
           answered = event.number("cli");
       }
       EXPECT_EQ(answered, std::string(mode) == "own" ? unregistration : registration);
@@ -419,8 +457,8 @@ TEST_F(RequestTest, StatusRegistrationDeliversEveryKindOfStatus) {
   ASSERT_TRUE(run_until([] { return seen.size() >= 6; }));
   std::vector<uint16_t> kinds;
   for (const Seen &one : seen) kinds.push_back(one.kind);
-  EXPECT_EQ(kinds, (std::vector<uint16_t>{QN_UNDECODED, QN_STATUS_CODE, QN_STATUS_CODE, QN_STATUS_CODE, QN_OLD_STATUS,
-                                          QN_ERROR}));
+  EXPECT_EQ(kinds, (std::vector<uint16_t>{QN_UNDECODED, QN_STATUS_CODE, QN_STATUS_CODE,
+                                          QN_STATUS_CODE, QN_OLD_STATUS, QN_ERROR}));
   EXPECT_EQ(seen[1].code, 39);
   EXPECT_EQ(seen[4].code, 7);
 }
@@ -428,7 +466,8 @@ TEST_F(RequestTest, StatusRegistrationDeliversEveryKindOfStatus) {
 // ---- errors and time-outs ----
 
 TEST_F(RequestTest, ErrorRepliesAndTimeOutsReachTheCallback) {
-  start_registered(R"({"answers": {"4/4": {"reply": "4/4", "error": {"code": 2, "text": "Server restarted"}},
+  start_registered(
+      R"({"answers": {"4/4": {"reply": "4/4", "error": {"code": 2, "text": "Server restarted"}},
                                   "5/1": {"none": true}}})");
   qn_reset_printer(&ALPHA, record_decoded, 0);
   EXPECT_EQ(answer().kind, QN_ERROR);

@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "qn_debug.h"
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "tag_table.h"
-#include "tag_vars.h"
-#include "trace_capture.h"
+#include "protocol/qn_debug.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
+#include "protocol/tag_table.h"
+#include "protocol/tag_vars.h"
+#include "protocol/tests/trace_capture.h"
 
 void startTimeOut() {}
 
@@ -25,8 +25,8 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes W(uint16_t v) { return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)}; }
 Bytes L(uint32_t v) {
-  return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-          static_cast<uint8_t>(v)};
+  return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+          static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
 }
 Bytes B(std::initializer_list<uint8_t> bytes) { return Bytes(bytes); }
 Bytes S(const std::string &text) {
@@ -93,7 +93,8 @@ void capture_printer(const PrinterEntry &p) {
   const GeneralInfo *g = p.general_info;
   captured.general = g != nullptr;
   if (!g) return;
-  captured.general_numbers = {g->color, g->duplex, g->extra1, g->extra2, static_cast<int>(g->memory)};
+  captured.general_numbers = {g->color, g->duplex, g->extra1, g->extra2,
+                              static_cast<int>(g->memory)};
   captured.general_texts = {text_or(g->name), text_or(g->npa_revision), text_or(g->serial_number)};
   captured.inputs = copy_table(g->inputs, [](auto *t, int i) {
     const GeneralInput &r = *t->rows[i];
@@ -102,7 +103,9 @@ void capture_printer(const PrinterEntry &p) {
   captured.outputs = copy_table(g->outputs, [](auto *t, int i) {
     return Row{{t->rows[i]->number, t->rows[i]->capacity}, text_or(t->rows[i]->name)};
   });
-  captured.options = copy_table(g->options, [](auto *t, int i) { return Row{{}, text_or(t->names[i])}; });
+  captured.options = copy_table(g->options, [](auto *t, int i) {
+    return Row{{}, text_or(t->names[i])};
+  });
   captured.supplies = copy_table(g->supplies, [](auto *t, int i) {
     return Row{{t->rows[i]->number, t->rows[i]->second}, text_or(t->rows[i]->name)};
   });
@@ -125,11 +128,20 @@ void capture_status(const StatusBody &s) {
   for (const ExtStatusBlock *b = s.blocks; b; b = b->next) {
     Row row{{b->area, b->location, b->id, b->alert_code, b->value_type}, ""};
     switch (b->value_type) {
-      case QN_VALUE_BYTE: row.numbers.push_back(b->value.byte); break;
-      case QN_VALUE_WORD: row.numbers.push_back(b->value.word); break;
-      case QN_VALUE_LONG: row.numbers.push_back(static_cast<int>(b->value.number)); break;
-      case QN_VALUE_TEXT: row.text = text_or(b->value.text); break;
-      default: break;
+      case QN_VALUE_BYTE:
+        row.numbers.push_back(b->value.byte);
+        break;
+      case QN_VALUE_WORD:
+        row.numbers.push_back(b->value.word);
+        break;
+      case QN_VALUE_LONG:
+        row.numbers.push_back(static_cast<int>(b->value.number));
+        break;
+      case QN_VALUE_TEXT:
+        row.text = text_or(b->value.text);
+        break;
+      default:
+        break;
     }
     captured.blocks.push_back(row);
   }
@@ -147,16 +159,26 @@ void capture(ResponseRecord *record, int) {
   captured.second = record->second_value;
   if (record->text) captured.text = record->text;
   switch (record->kind) {
-    case QN_PRINTER_ENTRY: capture_printer(record->printer); break;
-    case QN_OP_PANEL: capture_panel(record->panel); break;
-    case QN_STATUS_CODE: capture_status(record->status); break;
-    case QN_OEM_VARS: captured.data.assign(record->data, record->data + (record->code)); break;
+    case QN_PRINTER_ENTRY:
+      capture_printer(record->printer);
+      break;
+    case QN_OP_PANEL:
+      capture_panel(record->panel);
+      break;
+    case QN_STATUS_CODE:
+      capture_status(record->status);
+      break;
+    case QN_OEM_VARS:
+      captured.data.assign(record->data, record->data + (record->code));
+      break;
     case QN_TAG_VARS:
       for (const TagEntryType *t = record->tags; t; t = t->next)
-        captured.tags.push_back({t->tag, tags_table_array[t->tag].type == STRING_TYPE ? text_or(t->value.string)
-                                                                                      : std::to_string(t->value.number)});
+        captured.tags.push_back({t->tag, tags_table_array[t->tag].type == STRING_TYPE
+                                             ? text_or(t->value.string)
+                                             : std::to_string(t->value.number)});
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -164,7 +186,8 @@ void capture_raw(ActiveEntry *entry) {
   captured.calls++;
   captured.raw = true;
   captured.null = entry == nullptr;
-  if (entry && entry->blocks) captured.data.assign(entry->blocks->data, entry->blocks->data + entry->blocks->length);
+  if (entry && entry->blocks)
+    captured.data.assign(entry->blocks->data, entry->blocks->data + entry->blocks->length);
 }
 
 // Runs one complete response through process_response.
@@ -185,7 +208,8 @@ Captured deliver(uint8_t command, uint8_t subcommand, const Bytes &data, uint16_
 // ---- printer entries ----
 
 Bytes entry_head(const Bytes &address = B({1, 10, 0, 0, 7, '2'})) {
-  return cat({address, S("lp7"), S("Line printer"), S("public"), W(4), W(7), W(0x00E7), S("private")});
+  return cat(
+      {address, S("lp7"), S("Line printer"), S("public"), W(4), W(7), W(0x00E7), S("private")});
 }
 
 Bytes general_block(const Bytes &tail = {}) {
@@ -224,8 +248,9 @@ TEST(PrinterEntry, LongerBlocksAndRowsAreSkippedToTheirStatedEnds) {
   Bytes options = cat({B({2}), sized(S("Duplex")), sized(cat({S("Stapler"), padding}))});
   Bytes supplies = cat({B({1}), sized(cat({B({3, 4}), S("Toner")}))});
   Bytes heads = cat({B({1}), sized(cat({B({7, 1}), S("Black head")}))});
-  Bytes data = cat({entry_head(), sized(general_block(cat({B({4, 5}), padding}))), sized(cat({inputs, padding})),
-                    sized(outputs), sized(options), sized(supplies), sized(heads)});
+  Bytes data = cat({entry_head(), sized(general_block(cat({B({4, 5}), padding}))),
+                    sized(cat({inputs, padding})), sized(outputs), sized(options), sized(supplies),
+                    sized(heads)});
   Captured c = deliver(1, 8, data);
   ASSERT_EQ(c.kind, QN_PRINTER_ENTRY);
   EXPECT_EQ(c.general_numbers, (std::vector<int>{1, 0, 4, 5, 16 << 20}));
@@ -262,11 +287,12 @@ TEST(PrinterEntry, RowsBeyondATablesCapacityAreLeftOut) {
 TEST(PrinterEntry, AnEntryShorterThanItAnnouncesIsNotDecoded) {
   const Bytes head = entry_head();
   const Bytes cases[] = {
-      Bytes(head.begin(), head.end() - 3),                       // ends inside a string
-      cat({entry_head(), W(40), general_block()}),               // block longer than the data
+      Bytes(head.begin(), head.end() - 3),                        // ends inside a string
+      cat({entry_head(), W(40), general_block()}),                // block longer than the data
       cat({entry_head(), sized(general_block()), W(9), B({1})}),  // table longer than the data
-      cat({entry_head(), sized(general_block()), sized(cat({B({1}), sized(B({0, 1}))})), W(0), W(0), W(0), W(0)}),
-      cat({B({4, 1, 2, 3, 4}), S("x")}),                         // an address of unknown kind
+      cat({entry_head(), sized(general_block()), sized(cat({B({1}), sized(B({0, 1}))})), W(0), W(0),
+           W(0), W(0)}),
+      cat({B({4, 1, 2, 3, 4}), S("x")}),  // an address of unknown kind
       Bytes{},
   };
   for (const Bytes &data : cases) {
@@ -339,16 +365,17 @@ TEST(Panel, RawFormatScreenAndAttributes) {
   EXPECT_EQ(without.screen, "Read");
   EXPECT_FALSE(without.attributes);
   EXPECT_EQ(without.panel_numbers[4], 0);  // no lock state outside format 100
-  Captured with = deliver(2, 7, cat({W(7), W(0), W(1), W(4), B({'R', 'e', 'a', 'd'}), B({0, 1, 4, 1, 1})}));
+  Captured with =
+      deliver(2, 7, cat({W(7), W(0), W(1), W(4), B({'R', 'e', 'a', 'd'}), B({0, 1, 4, 1, 1})}));
   EXPECT_EQ(with.attributes, (Bytes{1, 4, 1, 1}));
 }
 
 TEST(Panel, PanelsShorterThanTheyAnnounceAreNotDecoded) {
   const Bytes cases[] = {
-      cat({W(7), W(0), W(2), W(40), B({'x'})}),             // screen cut short
-      cat({W(100), W(0), W(1), W(4), W(2), S("ab")}),       // a line missing
-      cat({W(100), W(0), W(0), W(0), W(3), W(2), L(1)}),    // LED values missing
-      cat({W(100), W(0), W(0xFFFF), W(0xFFFF), W(0)}),      // no panel is this large
+      cat({W(7), W(0), W(2), W(40), B({'x'})}),           // screen cut short
+      cat({W(100), W(0), W(1), W(4), W(2), S("ab")}),     // a line missing
+      cat({W(100), W(0), W(0), W(0), W(3), W(2), L(1)}),  // LED values missing
+      cat({W(100), W(0), W(0xFFFF), W(0xFFFF), W(0)}),    // no panel is this large
   };
   for (const Bytes &data : cases) EXPECT_EQ(deliver(2, 7, data).kind, QN_UNDECODED);
 }
@@ -382,8 +409,8 @@ TEST(Status, ExtendedStatusWithoutBlocksIsAnError) {
 TEST(Status, AlertTableInRowOrder) {
   // Three columns over two rows: column 6 (alert codes), column 8 (texts,
   // the second empty), and column 3 with a third value beyond the rows.
-  Bytes data = cat({B({4}), W(0), W(4), W(2), W(6), W(2), L(8), L(9), W(8), W(2), S("Jam"), S(""), W(3), W(3), L(1),
-                    L(2), L(3), W(12), W(1), L(77)});
+  Bytes data = cat({B({4}),   W(0),  W(4), W(2), W(6), W(2), L(8), L(9),  W(8), W(2),
+                    S("Jam"), S(""), W(3), W(3), L(1), L(2), L(3), W(12), W(1), L(77)});
   Captured c = deliver(3, 4, data);
   ASSERT_EQ(c.kind, QN_STATUS_CODE);
   ASSERT_EQ(c.alerts.size(), 2u);
@@ -396,8 +423,8 @@ TEST(Status, AlertTableInRowOrder) {
 TEST(Status, StatusShorterThanItAnnouncesIsNotDecoded) {
   const Bytes cases[] = {
       cat({B({2}), W(0), W(2), B({5, 1, 255, 255, 4}), S("abc")}),  // second block missing
-      cat({B({3}), W(0), W(1), B({5, 1, 2, 3, 4}), B({9, 'a'})}),    // string without its NUL
-      cat({B({4}), W(0), W(1), W(3), W(1), W(3)}),                   // column values missing
+      cat({B({3}), W(0), W(1), B({5, 1, 2, 3, 4}), B({9, 'a'})}),   // string without its NUL
+      cat({B({4}), W(0), W(1), W(3), W(1), W(3)}),                  // column values missing
       B({1, 0}),
   };
   for (const Bytes &data : cases) EXPECT_EQ(deliver(3, 4, data).kind, QN_UNDECODED);
@@ -406,16 +433,19 @@ TEST(Status, StatusShorterThanItAnnouncesIsNotDecoded) {
 // ---- the rest of the table ----
 
 TEST(Response, AcknowledgementsNameTheirRequest) {
-  const std::tuple<int, int, int> acks[] = {{1, 4, 1},  {1, 10, 13}, {2, 2, 2},  {2, 3, 3},  {2, 5, 5},
-                                            {2, 6, 4},  {3, 6, 12},  {4, 2, 7},  {4, 4, 8},  {4, 241, 6},
-                                            {5, 1, 10}, {5, 241, 9}, {6, 2, 11}, {7, 1, 14}, {8, 1, 15}};
+  const std::tuple<int, int, int> acks[] = {{1, 4, 1},  {1, 10, 13}, {2, 2, 2},  {2, 3, 3},
+                                            {2, 5, 5},  {2, 6, 4},   {3, 6, 12}, {4, 2, 7},
+                                            {4, 4, 8},  {4, 241, 6}, {5, 1, 10}, {5, 241, 9},
+                                            {6, 2, 11}, {7, 1, 14},  {8, 1, 15}};
   for (auto [command, subcommand, code] : acks) {
     Captured c = deliver(static_cast<uint8_t>(command), static_cast<uint8_t>(subcommand), {});
     EXPECT_EQ(c.kind, QN_SUCCESS) << command << "/" << subcommand;
     EXPECT_EQ(c.code, code) << command << "/" << subcommand;
   }
-  for (auto [command, subcommand] : {std::pair{1, 5}, {1, 6}, {2, 1}, {2, 4}, {3, 5}, {6, 8}, {9, 9}})
-    EXPECT_EQ(deliver(static_cast<uint8_t>(command), static_cast<uint8_t>(subcommand), {}).kind, QN_UNDECODED);
+  for (auto [command, subcommand] :
+       {std::pair{1, 5}, {1, 6}, {2, 1}, {2, 4}, {3, 5}, {6, 8}, {9, 9}})
+    EXPECT_EQ(deliver(static_cast<uint8_t>(command), static_cast<uint8_t>(subcommand), {}).kind,
+              QN_UNDECODED);
 }
 
 TEST(Response, AnErrorFlagMakesAnErrorWhateverTheCommand) {
@@ -447,8 +477,9 @@ TEST(Response, OldStatusAndOemVariables) {
 
 TEST(Response, TagVariablesAreDecodedWithTheLoadedTable) {
   // One string tag and one enumeration byte (the definitions' stream form).
-  Bytes stream = cat({W(2), W(4), W(1), W(0), S("NAME"), S("Name"), B({3, 2}), B({2, 1, 32, 0}), W(4), W(1), W(1),
-                      S("MODE"), S("Mode"), B({11, 2}), B({2, 0, 1, 0}), B({2}), S("Two")});
+  Bytes stream =
+      cat({W(2), W(4), W(1), W(0), S("NAME"), S("Name"), B({3, 2}), B({2, 1, 32, 0}), W(4), W(1),
+           W(1), S("MODE"), S("Mode"), B({11, 2}), B({2, 0, 1, 0}), B({2}), S("Two")});
   ASSERT_EQ(convert_ds_to_tag_table_array(stream.data(), stream.size()), 0);
   for (uint8_t command : {4, 5}) {
     Captured c = deliver(command, 242, cat({W(2), W(0), S("lp7"), W(1), B({2})}));
@@ -465,8 +496,9 @@ TEST(Response, RawRepliesReachRawCallbacks) {
   EXPECT_TRUE(deliver(1, 1, {}, 0, capture_raw).null);  // the request echoed
   EXPECT_TRUE(deliver(6, 6, {}, 0, capture_raw).null);
   EXPECT_FALSE(deliver(6, 3, B({'V', 0}), 0, capture_raw).null);
-  EXPECT_FALSE(deliver(6, 1, B({'V', 0}), QN_ERROR_FLAG, capture_raw).null);  // the callback reads the flag
-  EXPECT_TRUE(deliver(2, 2, {}, 0, capture_raw).null);  // not a raw reply
+  EXPECT_FALSE(
+      deliver(6, 1, B({'V', 0}), QN_ERROR_FLAG, capture_raw).null);  // the callback reads the flag
+  EXPECT_TRUE(deliver(2, 2, {}, 0, capture_raw).null);               // not a raw reply
   EXPECT_EQ(deliver(1, 9, {}, 0, capture).kind, QN_UNDECODED);
 }
 
@@ -478,9 +510,10 @@ TEST(ReplyTrace, PrinterEntryShowsNoWriteCommunity) {
   TraceCapture trace(QN_TRACE_LOOKUPS);
   deliver(1, 8, cat({entry_head(), sized(general_block()), W(0), W(0), W(0), W(0), W(0)}));
   std::string text = trace.text();
-  for (const char *line : {"|PRINTER ENTRY: (data)\n|\n", "| name: lp7\n", "| desc: Line printer\n",
-                           "| community: public\n", "| community_write: ********\n", "| Features: 00E7\n",
-                           "+--- General Information ---\n", "| Serial number : SN42\n"})
+  for (const char *line :
+       {"|PRINTER ENTRY: (data)\n|\n", "| name: lp7\n", "| desc: Line printer\n",
+        "| community: public\n", "| community_write: ********\n", "| Features: 00E7\n",
+        "+--- General Information ---\n", "| Serial number : SN42\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   EXPECT_EQ(text.find("private"), std::string::npos);
 }
@@ -490,11 +523,12 @@ TEST(ReplyTrace, PanelAndStatus) {
   deliver(2, 7, cat({W(100), W(0), W(0), W(0), W(4), leds({{1, 1}})}));
   deliver(3, 4, cat({B({5}), W(0), W(47)}));
   std::string text = trace.text();
-  for (const char *line : {"| CURRENT PANEL: (QNAPI: process_response)\n", "|   format=100  rows=0   cols=0\n",
-                           "|  No Oppanel data.\n", "| Panel is currently locked\n",
-                           "| LED information:            Number of LED's : 1\n", "Blinking\n",
-                           "| process_response: CURRENT STATUS received:\n", "| Raw SNMP status packet : \n",
-                           "|        Offline "})
+  for (const char *line :
+       {"| CURRENT PANEL: (QNAPI: process_response)\n", "|   format=100  rows=0   cols=0\n",
+        "|  No Oppanel data.\n", "| Panel is currently locked\n",
+        "| LED information:            Number of LED's : 1\n", "Blinking\n",
+        "| process_response: CURRENT STATUS received:\n", "| Raw SNMP status packet : \n",
+        "|        Offline "})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 

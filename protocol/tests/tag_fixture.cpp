@@ -1,11 +1,11 @@
-#include "tag_fixture.h"
+#include "protocol/tests/tag_fixture.h"
 
-#include "all_types_stream.h"
+#include "protocol/tests/all_types_stream.h"
 
 #include <cstdlib>
 
-#include "qn_hexdump.h"
-#include "tag_table.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "protocol/tag_table.h"
 
 namespace fixture {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "all_types_stream.h"
+#include "protocol/tests/all_types_stream.h"
 
 namespace fixture {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "qn_hexdump.h"
-#include "tag_fixture.h"
-#include "tag_table.h"
-#include "temp_root.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "protocol/tag_table.h"
+#include "protocol/tests/tag_fixture.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -17,10 +17,12 @@ using fixture::TagTable;
 
 // The example of a string tag: command 4, sub-command 1, index 3, name abc,
 // description d, access 2, lengths 1 to 32.
-const Bytes kExample = {0x00, 0x04, 0x00, 0x01, 0x00, 0x03, 0x03, 0x61, 0x62, 0x63, 0x00,
-                        0x01, 0x64, 0x00, 0x03, 0x02, 0x02, 0x01, 0x20, 0x00};
+const Bytes kExample = {0x00, 0x04, 0x00, 0x01, 0x00, 0x03, 0x03, 0x61, 0x62, 0x63,
+                        0x00, 0x01, 0x64, 0x00, 0x03, 0x02, 0x02, 0x01, 0x20, 0x00};
 
-int load(const Bytes &stream) { return convert_ds_to_tag_table_array(stream.data(), stream.size()); }
+int load(const Bytes &stream) {
+  return convert_ds_to_tag_table_array(stream.data(), stream.size());
+}
 
 // The definitions of the loaded table, ended by an unnamed entry.
 std::vector<TagDefinition> loaded_definitions() {
@@ -78,8 +80,8 @@ TEST_F(TagStream, EveryTypeConsumesExactlyItsTypePart) {
       {42, {}},
   };
   for (const Case &c : cases) {
-    const Bytes stream = cat({word(2), common(0, "first", "", c.type), c.type_part, common(1, "second", "Next", 3),
-                              data({2, 9})});
+    const Bytes stream = cat({word(2), common(0, "first", "", c.type), c.type_part,
+                              common(1, "second", "Next", 3), data({2, 9})});
     ASSERT_EQ(load(stream), 0) << "type " << c.type;
     EXPECT_EQ(tags_table_array[0].type, c.type);
     EXPECT_STREQ(tags_table_array[1].name, "second") << "type " << c.type;
@@ -111,7 +113,9 @@ TEST_F(TagStream, LimitsAndItemsLandInTheirTypesFields) {
 }
 
 TEST_F(TagStream, AnEnumerationWithoutItemsHasNoListAndTheNextDefinitionFollows) {
-  ASSERT_EQ(load(cat({word(2), common(0, "empty", "", 11), data(word(0)), common(1, "after", "", 9), byte(0)})), 0);
+  ASSERT_EQ(load(cat({word(2), common(0, "empty", "", 11), data(word(0)), common(1, "after", "", 9),
+                      byte(0)})),
+            0);
   EXPECT_EQ(tags_table_array[0].enum_byte, nullptr);
   EXPECT_EQ(tags_table_array[0].limits.item_count, 0);
   EXPECT_STREQ(tags_table_array[1].name, "after");
@@ -144,9 +148,10 @@ TEST_F(TagStream, MalformedStreamsAreRefusedAndLeaveTheTableEmpty) {
       {"data string shorter than the limits", cat({word(1), common(0, "s", "", 3), data({1})})},
       {"long limits in four bytes", cat({word(1), common(0, "l", "", 7), data(long32(1))})},
       {"item count in one byte", cat({word(1), common(0, "e", "", 11), data({1})})},
-      {"name without its NUL", cat({word(1), word(4), word(1), word(0), Bytes{3, 'a', 'b', 'c', 'd'}, str(""),
-                                    byte(10), byte(1)})},
-      {"fewer items than counted", cat({word(1), common(0, "e", "", 12), data(word(2)), long32(1), str("one")})},
+      {"name without its NUL", cat({word(1), word(4), word(1), word(0),
+                                    Bytes{3, 'a', 'b', 'c', 'd'}, str(""), byte(10), byte(1)})},
+      {"fewer items than counted",
+       cat({word(1), common(0, "e", "", 12), data(word(2)), long32(1), str("one")})},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(load(c.stream), -1) << c.what;
@@ -160,8 +165,8 @@ TEST_F(TagStream, MalformedStreamsAreRefusedAndLeaveTheTableEmpty) {
 
 TEST_F(TagStream, TheReaderTracesEachTypeUnderTheTagBit) {
   fixture::TraceCapture trace(QN_TRACE_TAGS);
-  ASSERT_EQ(load(cat({word(4), common(0, "a", "", 14), data(word(0)), common(1, "b", "", 9), byte(0),
-                      common(2, "c", "", 18), common(3, "d", "", 99)})),
+  ASSERT_EQ(load(cat({word(4), common(0, "a", "", 14), data(word(0)), common(1, "b", "", 9),
+                      byte(0), common(2, "c", "", 18), common(3, "d", "", 99)})),
             0);
   EXPECT_EQ(trace.text(), "Mask_byte_type.\nIP address.\nEnd array.\n");
 }
@@ -179,8 +184,9 @@ TEST_F(TagStreamFile, TheExampleIsWrittenBackByteForByte) {
   const std::string path = root.path("/tags.tdd");
   testing::internal::CaptureStderr();
   ASSERT_EQ(translate_tags_to_ds(loaded_definitions().data(), 1, path.c_str()), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Writing compiled tags to output file ....Passed.\nWrote '22' bytes to '" + path + "'.\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "Writing compiled tags to output file ....Passed.\nWrote '22' bytes to '" + path + "'.\n");
   EXPECT_EQ(testsupport::TempRoot::read(path), std::string(stream.begin(), stream.end()));
 }
 
@@ -219,7 +225,8 @@ TEST_F(TagStreamFile, FailuresAreReported) {
   const std::string missing = root.path("/no/such/dir/tags.tdd");
   testing::internal::CaptureStderr();
   EXPECT_EQ(translate_tags_to_ds(loaded_definitions().data(), 1, missing.c_str()), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed.\nopen failed: can't open " + missing + " for writing.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Failed.\nopen failed: can't open " + missing + " for writing.\n");
 
   // A stream larger than the buffer is refused before any file is touched.
   unsigned char small[10];
@@ -253,7 +260,9 @@ TEST_F(TagStream, FreeingTheValueListsClearsTheirHeads) {
   free_tags_db();
   for (unsigned i = 0; i < no_of_tags; ++i) {
     const TagDefinition &t = tags_table_array[i];
-    EXPECT_TRUE(!t.enum_byte && !t.enum_long && !t.enum_word && !t.mask_byte && !t.mask_long && !t.mask_word) << i;
+    EXPECT_TRUE(!t.enum_byte && !t.enum_long && !t.enum_word && !t.mask_byte && !t.mask_long &&
+                !t.mask_word)
+        << i;
   }
   EXPECT_STREQ(tags_table_array[fixture::kEnumByte].name, "enumb");
 }
@@ -277,24 +286,26 @@ TEST_F(TagStream, TheDumpShowsEveryType) {
   print_tags(loaded_definitions().data());
   const std::string out = testing::internal::GetCapturedStdout();
   const std::string rule(49, '-');
-  auto head = [&](const char *name, const char *description, unsigned index, const char *access, const char *type) {
-    return rule + "\nTag Name\t\t: " + name + "\nTag Description\t\t: " + description + "\nCommand\t\t\t: 4\nSub Command\t\t: 1\n" +
-           "Tag index\t\t: " + std::to_string(index) + "\n" + access + "Tag type \t\t: " + type;
+  auto head = [&](const char *name, const char *description, unsigned index, const char *access,
+                  const char *type) {
+    return rule + "\nTag Name\t\t: " + name + "\nTag Description\t\t: " + description +
+           "\nCommand\t\t\t: 4\nSub Command\t\t: 1\n" + "Tag index\t\t: " + std::to_string(index) +
+           "\n" + access + "Tag type \t\t: " + type;
   };
   const char *rw = "Access\t\t\t: read-write\n";
   const std::string expected =
       head("root", "Root", 0, rw, "Information\n") + "\tinformation area: 0\n" +
       head("info", "Information area", 1, rw, "Information\n") + "\tinformation area: 3\n" +
       head("info_param", "Array element", 2, rw, "Information with parameter\n") +
-      "\tinformation area: 4\n\ttag_index\t:  17\n" +
-      head("name", "Nickname", 3, rw, "String.\n") + "\tmin_size\t: 1\n\tmax_size\t: 4\n" +
-      head("byte", "A byte", 4, rw, "Byte.\n") +
+      "\tinformation area: 4\n\ttag_index\t:  17\n" + head("name", "Nickname", 3, rw, "String.\n") +
+      "\tmin_size\t: 1\n\tmax_size\t: 4\n" + head("byte", "A byte", 4, rw, "Byte.\n") +
       head("int", "Integer", 5, rw, "Integer.\n") + "\tmin_size\t: -10\n\tmax_size\t: 10\n" +
-      head("pint", "Positive integer", 6, rw, "Positive Integer.\n") + "\tmin_size\t: 1\n\tmax_size\t: 1000\n" +
-      head("long", "Long", 7, rw, "Long.\n") + "\tmin_size\t: -100000\n\tmax_size\t: 100000\n" +
-      head("plong", "Positive long", 8, rw, "Positive Long.\n") + "\tmin_size\t: 0l\n\tmax_size\t: 2147483664l\n" +
-      head("ip", "Address", 9, rw, "IP address.\n") +
-      head("float", "Float", 10, rw, "Float.\n") +
+      head("pint", "Positive integer", 6, rw, "Positive Integer.\n") +
+      "\tmin_size\t: 1\n\tmax_size\t: 1000\n" + head("long", "Long", 7, rw, "Long.\n") +
+      "\tmin_size\t: -100000\n\tmax_size\t: 100000\n" +
+      head("plong", "Positive long", 8, rw, "Positive Long.\n") +
+      "\tmin_size\t: 0l\n\tmax_size\t: 2147483664l\n" +
+      head("ip", "Address", 9, rw, "IP address.\n") + head("float", "Float", 10, rw, "Float.\n") +
       head("enumb", "Enum byte", 11, rw, "enum_byte.\n") +
       "\tENUM\tDescription\n\t----\t-----------\n\t1\tOne\n\t2\tTwo\n\t2\tDeux\n" +
       head("enuml", "Enum long", 12, rw, "enum_long.\n") +
@@ -308,8 +319,7 @@ TEST_F(TagStream, TheDumpShowsEveryType) {
       head("maskw", "Mask word", 16, rw, "mask_word.\n") +
       "\tENUM\tDescription\n\t----\t-----------\n\t1\ta\n\t16\tz\n" +
       head("index", "Index", 17, rw, "Index of array.\n") +
-      head("end", "End of array", 18, rw, "End array.\n") +
-      head("odd", "Unknown type", 19, rw, "");
+      head("end", "End of array", 18, rw, "End array.\n") + head("odd", "Unknown type", 19, rw, "");
   EXPECT_EQ(out, expected);
 }
 
@@ -330,7 +340,8 @@ TEST(TagDumpAccess, EachAccessCodeHasItsWords) {
     testing::internal::CaptureStdout();
     print_tags(array);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(std::string("Tag index\t\t: 0\n") + c.line + "Tag type"), std::string::npos) << int{c.access};
+    EXPECT_NE(out.find(std::string("Tag index\t\t: 0\n") + c.line + "Tag type"), std::string::npos)
+        << int{c.access};
   }
 }
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "qn_codec.h"
-#include "qn_hexdump.h"
-#include "tag_fixture.h"
-#include "tag_vars.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "protocol/qn_codec.h"
+#include "protocol/tag_vars.h"
+#include "protocol/tests/tag_fixture.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(TagVars, EveryTypeHasItsWireForm) {
       {kIndex, 7, {7}},
       {kEnd, 0, {0, 0}},
       {kUnknown, 0, {}},
-      {kCount, 0, {}},   // beyond the loaded table: the index alone
+      {kCount, 0, {}},  // beyond the loaded table: the index alone
       {kCount + 5, 0, {}},
       {QN_MAX_TAGS + 50, 0, {}},  // beyond the table itself
       {0xFFFF, 0, {}},
@@ -134,11 +134,42 @@ TEST_F(TagVars, AnEmptyListIsTheCountAlone) {
 }
 
 Bytes every_type_list() {
-  return cat({word(19), word(kInfo), {0, 0}, word(kInfoParam), {0, 0}, word(kString), str("abcd"), word(kByte), {9},
-              word(kInteger), {0xFF, 0xF6}, word(kPInteger), {0, 7}, word(kLong), {0xFF, 0xFE, 0x79, 0x60},
-              word(kPLong), {0x80, 0, 0, 0x10}, word(kIp), {192, 168, 1, 2}, word(kFloat), word(kEnumByte), {2},
-              word(kEnumLong), {0, 1, 0x11, 0x70}, word(kEnumWord), {1, 0x2C}, word(kMaskByte), {0x81},
-              word(kMaskLong), {0x80, 0, 0, 1}, word(kMaskWord), {0x80, 1}, word(kIndex), {3}, word(kEnd), {0, 0},
+  return cat({word(19),
+              word(kInfo),
+              {0, 0},
+              word(kInfoParam),
+              {0, 0},
+              word(kString),
+              str("abcd"),
+              word(kByte),
+              {9},
+              word(kInteger),
+              {0xFF, 0xF6},
+              word(kPInteger),
+              {0, 7},
+              word(kLong),
+              {0xFF, 0xFE, 0x79, 0x60},
+              word(kPLong),
+              {0x80, 0, 0, 0x10},
+              word(kIp),
+              {192, 168, 1, 2},
+              word(kFloat),
+              word(kEnumByte),
+              {2},
+              word(kEnumLong),
+              {0, 1, 0x11, 0x70},
+              word(kEnumWord),
+              {1, 0x2C},
+              word(kMaskByte),
+              {0x81},
+              word(kMaskLong),
+              {0x80, 0, 0, 1},
+              word(kMaskWord),
+              {0x80, 1},
+              word(kIndex),
+              {3},
+              word(kEnd),
+              {0, 0},
               word(kUnknown)});
 }
 
@@ -204,7 +235,8 @@ TEST_F(TagVars, TheWritersOfOneVariable) {
       {[](unsigned char *o) { return add_p_long_tag(o, 8, 0x80000000); }, {0, 8, 0x80, 0, 0, 0}},
       {[](unsigned char *o) { return add_enum_long_tag(o, 12, 70000); }, {0, 12, 0, 1, 0x11, 0x70}},
       {[](unsigned char *o) { return add_mask_long_tag(o, 15, 1); }, {0, 15, 0, 0, 0, 1}},
-      {[](unsigned char *o) { return add_ip_address_tag(o, 9, inet_addr("10.1.2.3")); }, {0, 9, 10, 1, 2, 3}},
+      {[](unsigned char *o) { return add_ip_address_tag(o, 9, inet_addr("10.1.2.3")); },
+       {0, 9, 10, 1, 2, 3}},
   };
   for (const Case &c : cases) {
     unsigned char out[16] = {};
@@ -222,33 +254,33 @@ TEST_F(TagVars, TheCodecTracesUnderTheTagBit) {
   list.add(kIp, inet_addr("1.2.3.4")).add(kMaskByte, 1);
   testing::internal::CaptureStderr();
   const Bytes out = encode(list.head);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "----------------- Start of put_tag_vars() ---------------------\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "----------------- Start of put_tag_vars() ---------------------\n");
   TagEntryType *decoded = nullptr;
   ASSERT_EQ(get_tag_vars(&decoded, out.data(), out.size()), 0);
   free_tag_entries(decoded);
   const char *rows = "| 00 02 00 09 01 02 03 04 00 0e 01                \t...........\n";
-  EXPECT_EQ(trace.text(),
-            std::string("Adding tag type: IP index += address.\n"
-                        "Adding tag type: mask_byte.\n"
-                        " -------------------- results -----------\n"
-                        " Number of Tag entris = '2'.\n"
-                        " Buffer size of DS    = '11'.\n"
-                        " This is the response back to the client :\n"
-                        " -----------------  START OF PUT  --------------------\n") +
-                rows +
-                " -----------  End of PUT    ------------------\n"
-                "----------------- End of put_tag_vars() ---------------------\n"
-                "----------------- Start of get_tag_vars() ---------------------\n"
-                "Getting tag type: IP address.\n"
-                "Getting tag type: Mask Byte Type.\n"
-                " -------------------- results -----------\n"
-                " Number of Tag entris = '2'.\n"
-                " Buffer size of DS    = '11'.\n"
-                " This is the response received by the client :\n"
-                " ----------------  START OF GET  ------------------\n" +
-                rows +
-                " ----------------  End of GET    ------------------\n"
-                "--------------- End of get_tag_vars() ---------------------\n");
+  EXPECT_EQ(trace.text(), std::string("Adding tag type: IP index += address.\n"
+                                      "Adding tag type: mask_byte.\n"
+                                      " -------------------- results -----------\n"
+                                      " Number of Tag entris = '2'.\n"
+                                      " Buffer size of DS    = '11'.\n"
+                                      " This is the response back to the client :\n"
+                                      " -----------------  START OF PUT  --------------------\n") +
+                              rows +
+                              " -----------  End of PUT    ------------------\n"
+                              "----------------- End of put_tag_vars() ---------------------\n"
+                              "----------------- Start of get_tag_vars() ---------------------\n"
+                              "Getting tag type: IP address.\n"
+                              "Getting tag type: Mask Byte Type.\n"
+                              " -------------------- results -----------\n"
+                              " Number of Tag entris = '2'.\n"
+                              " Buffer size of DS    = '11'.\n"
+                              " This is the response received by the client :\n"
+                              " ----------------  START OF GET  ------------------\n" +
+                              rows +
+                              " ----------------  End of GET    ------------------\n"
+                              "--------------- End of get_tag_vars() ---------------------\n");
 }
 
 TEST_F(TagVars, WithoutTheTraceNothingIsWritten) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "qn_debug.h"
+#include "protocol/qn_debug.h"
 
 class TraceCapture {
  public:

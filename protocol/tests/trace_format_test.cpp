@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "qn_debug.h"
-#include "tag_fixture.h"
-#include "temp_root.h"
+#include "protocol/qn_debug.h"
+#include "protocol/tests/tag_fixture.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -25,12 +25,14 @@ TEST(HexDump, FullAndPartialRows) {
   for (int i = 0; i < 20; ++i) data.push_back(static_cast<unsigned char>('A' + i));
   EXPECT_EQ(hex_dump(data, 1),
             "| 41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f 50 \tABCDEFGHIJKLMNOP\n"
-            "| 51 52 53 54 " + std::string(36, ' ') + "\tQRST\n");
+            "| 51 52 53 54 " +
+                std::string(36, ' ') + "\tQRST\n");
   EXPECT_EQ(hex_dump({0x01, 0xff}, 0), "| 01 ff " + std::string(42, ' ') + "\n");
 }
 
 TEST(HexDump, TheCharacterColumnShowsPrintableBytesOnly) {
-  EXPECT_EQ(hex_dump({0x7f, 0x80, 0x1f, 0x20}, 1), "| 7f 80 1f 20 " + std::string(36, ' ') + "\t\x7f.. \n");
+  EXPECT_EQ(hex_dump({0x7f, 0x80, 0x1f, 0x20}, 1),
+            "| 7f 80 1f 20 " + std::string(36, ' ') + "\t\x7f.. \n");
 }
 
 TEST(HexDump, NothingForAnEmptyBufferOrWithTheTraceOff) {
@@ -42,8 +44,23 @@ TEST(HexDump, NothingForAnEmptyBufferOrWithTheTraceOff) {
 }
 
 Bytes header(unsigned flags, unsigned command, unsigned subcommand) {
-  return {0xBA, 0x00, 0x1C, 0x00, static_cast<unsigned char>(flags), 0x00, 0x03, 0x01, 0x02, 0x00, 0x07,
-          0,    0,    0,    0,    static_cast<unsigned char>(command), static_cast<unsigned char>(subcommand)};
+  return {0xBA,
+          0x00,
+          0x1C,
+          0x00,
+          static_cast<unsigned char>(flags),
+          0x00,
+          0x03,
+          0x01,
+          0x02,
+          0x00,
+          0x07,
+          0,
+          0,
+          0,
+          0,
+          static_cast<unsigned char>(command),
+          static_cast<unsigned char>(subcommand)};
 }
 
 // The header trace without its first line, the time stamp.
@@ -57,7 +74,8 @@ std::string header_trace(const Bytes &packet) {
 
 TEST(HeaderTrace, FieldsFlagsAndCommand) {
   EXPECT_EQ(header_trace(header(0x09, 1, 2)),
-            "| QN Header:\tlen(1c) cli_ident(102) srv_ident(07) seq(03)\n|\t\tcommand(01) subcommand(02)\n|\n"
+            "| QN Header:\tlen(1c) cli_ident(102) srv_ident(07) seq(03)\n|\t\tcommand(01) "
+            "subcommand(02)\n|\n"
             "| \tACK\tCONTINUE\n"
             "|\tPrinter list, Get printer entry\n\n");
 }
@@ -70,7 +88,8 @@ TEST(HeaderTrace, FlagAndCommandLines) {
   };
   const Case cases[] = {
       {0x41, 4, 242, "| \tACK\tDONE\n", "|\tPrinter, Tag vars\n\n"},
-      {0x7f, 6, 8, "| \tACK\tFIN\tDONE\tRETRANSMIT\tCONTINUE\tERROR\tUNSOLICITED\n", "|\tServer info, Ping client\n\n"},
+      {0x7f, 6, 8, "| \tACK\tFIN\tDONE\tRETRANSMIT\tCONTINUE\tERROR\tUNSOLICITED\n",
+       "|\tServer info, Ping client\n\n"},
       {0x00, 7, 1, "| \n", "|\tUKNOWN command, \n"},
       {0x80, 1, 11, "| \n", "|\tPrinter list, \n"},
       {0x02, 5, 1, "| \tFIN\n", "|\tAdapter, Reset adapter\n\n"},
@@ -80,16 +99,18 @@ TEST(HeaderTrace, FlagAndCommandLines) {
   for (const Case &c : cases) {
     const std::string text = header_trace(header(c.flags, c.command, c.subcommand));
     const size_t flags_at = text.find("|\n") + 2;
-    EXPECT_EQ(text.substr(flags_at), std::string(c.flag_line) + c.command_line) << c.command << "/" << c.subcommand;
+    EXPECT_EQ(text.substr(flags_at), std::string(c.flag_line) + c.command_line)
+        << c.command << "/" << c.subcommand;
   }
 }
 
 TEST(HeaderTrace, OnOneLineOfStandardOutput) {
   testing::internal::CaptureStdout();
   print_qn_header_stdout(header(0x09, 6, 3).data());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "QN Header: len(1c) cli_ident(102) srv_ident(07) seq(03) com(06) sub(03) FLAGS: ACK CONTINUE "
-            "Server info, Server version\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "QN Header: len(1c) cli_ident(102) srv_ident(07) seq(03) com(06) sub(03) FLAGS: ACK CONTINUE "
+      "Server info, Server version\n");
 }
 
 TEST(CommandNames, FamilyAndSubcommand) {
@@ -108,7 +129,8 @@ TEST(NameTables, PrintersAdaptersAndFeatures) {
   print_features(0x1 | 0x100 | 0x40 | 0x400);
   print_features(0);
   EXPECT_EQ(trace.text(),
-            "Some kind of HP\nUnknown printer\nXeronx Unknown\nHP Uknown\nIBM Network Printer 17\nUnknown printer\n"
+            "Some kind of HP\nUnknown printer\nXeronx Unknown\nHP Uknown\nIBM Network Printer "
+            "17\nUnknown printer\n"
             "Unknown adapter\nPelrix Tolm Gryn 2 Par Port 1 Ser\nPelrix JT86Xx (Grusk)\n"
             " READ_OPPANEL LOCK_PANEL GET_STATUS ADAPTER_NEEDS_FLASHING\n"
             "\n");
@@ -118,8 +140,10 @@ TEST(NameTables, EveryFeatureInItsPlace) {
   TraceCapture trace(-1);
   print_features(0xFFFF);
   EXPECT_EQ(trace.text(),
-            " READ_OPPANEL PRESS_BUTTONS RESET_PRINTER RESET_ADAPTER PRINTER_OEM_VARS REG_OPPANEL LOCK_PANEL "
-            "GET_STATUS REG_STATUS VENDOR_READ_OPPANEL VENDOR_STATUS EXTENDED_PRINTER_INFO ADAPTER_NEEDS_FLASHING\n");
+            " READ_OPPANEL PRESS_BUTTONS RESET_PRINTER RESET_ADAPTER PRINTER_OEM_VARS REG_OPPANEL "
+            "LOCK_PANEL "
+            "GET_STATUS REG_STATUS VENDOR_READ_OPPANEL VENDOR_STATUS EXTENDED_PRINTER_INFO "
+            "ADAPTER_NEEDS_FLASHING\n");
 }
 
 TEST(TraceSecrets, AreNeverShown) {

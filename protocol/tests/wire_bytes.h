@@ -18,10 +18,12 @@ inline Bytes cat(std::initializer_list<Bytes> parts) {
 }
 
 inline Bytes byte(unsigned v) { return {static_cast<unsigned char>(v)}; }
-inline Bytes word(unsigned v) { return {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)}; }
+inline Bytes word(unsigned v) {
+  return {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+}
 inline Bytes long32(uint32_t v) {
-  return {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
-          static_cast<unsigned char>(v)};
+  return {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+          static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
 }
 // A wire string: length byte, characters, NUL.
 inline Bytes str(const std::string &s) {
@@ -39,9 +41,10 @@ inline Bytes data(const Bytes &bytes) {
 }
 
 // The common fields of a tag definition (command 4, sub-command 1).
-inline Bytes common(unsigned index, const std::string &name, const std::string &description, unsigned type,
-                    unsigned access = 2) {
-  return cat({word(4), word(1), word(index), str(name), str(description), byte(type), byte(access)});
+inline Bytes common(unsigned index, const std::string &name, const std::string &description,
+                    unsigned type, unsigned access = 2) {
+  return cat(
+      {word(4), word(1), word(index), str(name), str(description), byte(type), byte(access)});
 }
 
 inline std::string hex(const Bytes &bytes) {

@@ -1,4 +1,4 @@
-#include "lp_standin.h"
+#include "tests/support/lp_standin.h"
 
 #include <sys/stat.h>
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace testsupport {
 

@@ -1,14 +1,15 @@
-#include "netscout_fake_agent.h"
+#include "tests/support/netscout_fake_agent.h"
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace testsupport {
 
-FakeAgent::FakeAgent(const std::string &dir, const std::string &address, const std::string &replies_json) {
+FakeAgent::FakeAgent(const std::string &dir, const std::string &address,
+                     const std::string &replies_json) {
   static int instance = 0;
   std::string base = dir + "/agent" + std::to_string(++instance);
   std::filesystem::create_directories(base);
@@ -16,11 +17,12 @@ FakeAgent::FakeAgent(const std::string &dir, const std::string &address, const s
   std::string script = base + "/script.json", ready = base + "/ready";
   {
     std::ofstream out(script);
-    out << "{\"address\": \"" << address << "\", \"log\": \"" << log_ << "\", \"ready\": \"" << ready
-        << "\", \"replies\": " << replies_json << "}\n";
+    out << "{\"address\": \"" << address << "\", \"log\": \"" << log_ << "\", \"ready\": \""
+        << ready << "\", \"replies\": " << replies_json << "}\n";
   }
   daemon_ = std::make_unique<Daemon>(
-      std::vector<std::string>{QUORLIN_PYTHON, NETSCOUT_SUPPORT_DIR "/netscout_fake_agent.py", script},
+      std::vector<std::string>{QUORLIN_PYTHON, NETSCOUT_SUPPORT_DIR "/netscout_fake_agent.py",
+                               script},
       base + "/agent.out");
   ready_ = wait_for_file(ready, 10);
 }
@@ -33,7 +35,8 @@ std::vector<FakeAgent::Arrival> FakeAgent::arrivals() const {
   std::string text;
   std::smatch m;
   while (std::getline(in, text))
-    if (std::regex_search(text, m, line)) out.push_back({std::stod(m[1]), std::stoi(m[2]), std::stol(m[3]), m[4]});
+    if (std::regex_search(text, m, line))
+      out.push_back({std::stod(m[1]), std::stoi(m[2]), std::stol(m[3]), m[4]});
   return out;
 }
 

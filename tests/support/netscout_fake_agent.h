@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "netscout_netns.h"
+#include "tests/support/netscout_netns.h"
 
 namespace testsupport {
 

@@ -1,8 +1,8 @@
-#include "netscout_mib_fixture.h"
+#include "tests/support/netscout_mib_fixture.h"
 
 #include <fstream>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace testsupport {
 

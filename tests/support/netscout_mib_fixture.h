@@ -12,11 +12,11 @@ extern const char *const kNetscoutMibTree;
 
 // Identifiers of the fixture MIB's objects, as snmpd "override" lines and
 // the tests name them.
-extern const char *const kOidSysDescr;          // .1.3.6.1.2.1.1.1.0
-extern const char *const kOidNumPorts;          // zentrok ztkhdwrNumPorts.0
-extern const char *const kOidCardEC;            // zentrok opsysCardEC.0
-extern const char *const kOidPrinterName;       // zentrok prtgenPrinterName.1
-extern const char *const kOidHpStatus;          // hp gdStatusId.0
+extern const char *const kOidSysDescr;     // .1.3.6.1.2.1.1.1.0
+extern const char *const kOidNumPorts;     // zentrok ztkhdwrNumPorts.0
+extern const char *const kOidCardEC;       // zentrok opsysCardEC.0
+extern const char *const kOidPrinterName;  // zentrok prtgenPrinterName.1
+extern const char *const kOidHpStatus;     // hp gdStatusId.0
 
 // Writes the compiled form of tree to path; false when the generator fails.
 bool write_cmib(const std::string &path, const std::string &tree);

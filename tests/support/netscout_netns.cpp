@@ -1,5 +1,5 @@
-#include "netscout_netns.h"
-#include "temp_root.h"
+#include "tests/support/netscout_netns.h"
+#include "tests/support/temp_root.h"
 
 #include <fcntl.h>
 #include <net/if.h>
@@ -56,8 +56,10 @@ void enter_private_network() {
   }
   // A killed test (ctest's time-out) takes its namespace with it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) skip("mount --make-rprivate");
-  if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) skip("mount proc");
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    skip("mount --make-rprivate");
+  if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+    skip("mount proc");
   bring_loopback_up();
 }
 
@@ -97,7 +99,7 @@ Daemon::~Daemon() {
 
 bool wait_for_file(const std::string &path, double seconds) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  struct stat st{};
+  struct stat st {};
   while (std::chrono::steady_clock::now() < end) {
     if (stat(path.c_str(), &st) == 0 && st.st_size > 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

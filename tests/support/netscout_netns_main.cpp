@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "netscout_netns.h"
+#include "tests/support/netscout_netns.h"
 
 int main(int argc, char **argv) {
   bool listing = false;

@@ -1,15 +1,16 @@
-#include "netscout_npa_device.h"
+#include "tests/support/netscout_npa_device.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace testsupport {
 
-NpaDevice::NpaDevice(const std::string &dir, const std::string &address, const std::string &rules_json) {
+NpaDevice::NpaDevice(const std::string &dir, const std::string &address,
+                     const std::string &rules_json) {
   static int instance = 0;
   std::string base = dir + "/npa" + std::to_string(++instance);
   std::filesystem::create_directories(base);
@@ -20,8 +21,9 @@ NpaDevice::NpaDevice(const std::string &dir, const std::string &address, const s
     s << "{\"rules\": " << rules_json << "}\n";
   }
   daemon_ = std::make_unique<Daemon>(
-      std::vector<std::string>{QUORLIN_PYTHON, QUORLIN_SOURCE_DIR "/tests/support/sim_npa.py", "--address", address,
-                               "--script", script, "--log", log_, "--lifetime", "300"},
+      std::vector<std::string>{QUORLIN_PYTHON, QUORLIN_SOURCE_DIR "/tests/support/sim_npa.py",
+                               "--address", address, "--script", script, "--log", log_,
+                               "--lifetime", "300"},
       out);
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!ready_ && std::chrono::steady_clock::now() < end && daemon_->running()) {

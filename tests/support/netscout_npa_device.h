@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "netscout_netns.h"
+#include "tests/support/netscout_netns.h"
 
 namespace testsupport {
 

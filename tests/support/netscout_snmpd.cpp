@@ -1,11 +1,11 @@
-#include "netscout_snmpd.h"
+#include "tests/support/netscout_snmpd.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace testsupport {
 namespace {
@@ -43,21 +43,23 @@ Snmpd::Snmpd(const std::string &dir, const SnmpdConfig &config) {
         << "sysdescr " << config.sysdescr << "\n"
         << "dontLogTCPWrappersConnects yes\n";
     for (const SnmpdObject &o : config.objects)
-      out << "override " << o.oid << (o.integer ? " integer " + o.value : " octet_str " + quoted(o.value))
-          << "\n";
+      out << "override " << o.oid
+          << (o.integer ? " integer " + o.value : " octet_str " + quoted(o.value)) << "\n";
   }
   log_ = base + "/snmpd.log";
   // The agent and the readiness probe keep their state files under the
   // test's directory, and load no MIB modules.
-  std::vector<std::string> env = {"SNMP_PERSISTENT_DIR=" + base + "/state", "MIBS=", "MIBDIRS=/nonexistent"};
-  daemon_ = std::make_unique<Daemon>(
-      std::vector<std::string>{"/usr/sbin/snmpd", "-f", "-C", "-c", conf, "-p", base + "/snmpd.pid", "-Lf", log_},
-      base + "/snmpd.out", env);
+  std::vector<std::string> env = {"SNMP_PERSISTENT_DIR=" + base + "/state",
+                                  "MIBS=", "MIBDIRS=/nonexistent"};
+  daemon_ =
+      std::make_unique<Daemon>(std::vector<std::string>{"/usr/sbin/snmpd", "-f", "-C", "-c", conf,
+                                                        "-p", base + "/snmpd.pid", "-Lf", log_},
+                               base + "/snmpd.out", env);
   std::string probe_address = config.addresses.empty() ? "127.0.0.1" : config.addresses.front();
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!ready_ && std::chrono::steady_clock::now() < end && daemon_->running()) {
-    RunResult r = run({"/usr/bin/snmpget", "-v1", "-c", config.community, "-t", "0.2", "-r", "0", "-On",
-                       probe_address, ".1.3.6.1.2.1.1.1.0"},
+    RunResult r = run({"/usr/bin/snmpget", "-v1", "-c", config.community, "-t", "0.2", "-r", "0",
+                       "-On", probe_address, ".1.3.6.1.2.1.1.1.0"},
                       {}, env);
     ready_ = r.status == 0;
     if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "netscout_netns.h"
+#include "tests/support/netscout_netns.h"
 
 namespace testsupport {
 
 // One object the agent answers with a fixed value ("override" lines).
 struct SnmpdObject {
-  std::string oid;     // numeric, with a leading "."
-  bool integer;        // INTEGER, else OCTET STRING
+  std::string oid;  // numeric, with a leading "."
+  bool integer;     // INTEGER, else OCTET STRING
   std::string value;
 };
 

@@ -1,4 +1,4 @@
-#include "sim_printer.h"
+#include "tests/support/sim_printer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace testsupport {
 namespace {
@@ -27,8 +27,10 @@ SimPrinter::SimPrinter(const std::string &work_dir, const std::string &address,
                        const std::vector<std::string> &args)
     : dir_(work_dir), address_(address) {
   const std::string out = dir_ + "/sim.out";
-  std::vector<std::string> argv = {QUORLIN_PYTHON, QUORLIN_SOURCE_DIR "/tests/support/sim_printer.py",
-                                   "--address", address, "--log", dir_};
+  std::vector<std::string> argv = {
+      QUORLIN_PYTHON, QUORLIN_SOURCE_DIR "/tests/support/sim_printer.py",
+      "--address",    address,
+      "--log",        dir_};
   argv.insert(argv.end(), args.begin(), args.end());
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
@@ -79,13 +81,17 @@ std::string SimPrinter::wait_for(const std::string &text, double seconds) const 
   }
 }
 
-std::string SimPrinter::job(int n) const { return read_file(dir_ + "/conn-" + std::to_string(n) + ".job"); }
+std::string SimPrinter::job(int n) const {
+  return read_file(dir_ + "/conn-" + std::to_string(n) + ".job");
+}
 
 std::string SimPrinter::header(int n) const {
   return read_file(dir_ + "/conn-" + std::to_string(n) + ".head");
 }
 
-std::string SimPrinter::npa(int n) const { return read_file(dir_ + "/conn-" + std::to_string(n) + ".npa"); }
+std::string SimPrinter::npa(int n) const {
+  return read_file(dir_ + "/conn-" + std::to_string(n) + ".npa");
+}
 
 std::string SimPrinter::all_job_bytes() const {
   std::string bytes;

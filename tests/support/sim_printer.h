@@ -14,7 +14,8 @@ class SimPrinter {
   // Starts the printer on address with sim_printer.py's arguments (--listen
   // and the knobs); its log goes into work_dir, which must exist. Returns once
   // it is listening.
-  SimPrinter(const std::string &work_dir, const std::string &address, const std::vector<std::string> &args);
+  SimPrinter(const std::string &work_dir, const std::string &address,
+             const std::vector<std::string> &args);
   ~SimPrinter();
   SimPrinter(const SimPrinter &) = delete;
   SimPrinter &operator=(const SimPrinter &) = delete;

@@ -1,5 +1,5 @@
-#include "sim_quorlind.h"
-#include "temp_root.h"
+#include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -17,7 +17,6 @@
 #include <stdexcept>
 #include <thread>
 
-
 namespace testsupport {
 
 namespace {
@@ -29,8 +28,9 @@ std::string read_ready_line(int fd) {
   std::string line;
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(READY_TIMEOUT_MS);
   while (line.find('\n') == std::string::npos) {
-    int left = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    until - std::chrono::steady_clock::now())
+                                    .count());
     if (left <= 0) break;
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, left) <= 0) continue;
@@ -48,14 +48,18 @@ long SimQuorlind::Event::number(const std::string &key, int base) const {
   return it == fields.end() ? -1 : strtol(it->second.c_str(), nullptr, base);
 }
 
-SimQuorlind::SimQuorlind(const std::string &work_dir, const std::string &address, const std::string &scenario,
-                         const std::string &foreign_address)
+SimQuorlind::SimQuorlind(const std::string &work_dir, const std::string &address,
+                         const std::string &scenario, const std::string &foreign_address)
     : address_(address), log_path_(work_dir + "/sim_quorlind.log") {
   std::string scenario_path = work_dir + "/sim_quorlind.json";
   std::ofstream(scenario_path) << scenario;
-  std::vector<std::string> argv = {QUORLIN_PYTHON, QUORLIN_SOURCE_DIR "/tests/support/sim_quorlind.py",
-                                   "--address", address, "--port", "0", "--scenario", scenario_path,
-                                   "--log", log_path_, "--lifetime", "300"};
+  std::vector<std::string> argv = {
+      QUORLIN_PYTHON, QUORLIN_SOURCE_DIR "/tests/support/sim_quorlind.py",
+      "--address",    address,
+      "--port",       "0",
+      "--scenario",   scenario_path,
+      "--log",        log_path_,
+      "--lifetime",   "300"};
   if (!foreign_address.empty()) {
     argv.push_back("--foreign-address");
     argv.push_back(foreign_address);
@@ -111,8 +115,10 @@ std::vector<SimQuorlind::Event> SimQuorlind::log() const {
     std::string word;
     while (words >> word) {
       size_t equals = word.find('=');
-      if (equals == std::string::npos) event.peer = word;
-      else event.fields[word.substr(0, equals)] = word.substr(equals + 1);
+      if (equals == std::string::npos)
+        event.peer = word;
+      else
+        event.fields[word.substr(0, equals)] = word.substr(equals + 1);
     }
     events.push_back(std::move(event));
   }

@@ -16,8 +16,8 @@ class SimQuorlind {
   // Starts the server on address (a 127.x.y.z address) with the scenario (a
   // JSON object); its files go into work_dir. With a foreign address it also
   // binds a second socket there, for replies from another host.
-  SimQuorlind(const std::string &work_dir, const std::string &address, const std::string &scenario = "{}",
-              const std::string &foreign_address = "");
+  SimQuorlind(const std::string &work_dir, const std::string &address,
+              const std::string &scenario = "{}", const std::string &foreign_address = "");
   ~SimQuorlind();
   SimQuorlind(const SimQuorlind &) = delete;
   SimQuorlind &operator=(const SimQuorlind &) = delete;
@@ -34,8 +34,8 @@ class SimQuorlind {
 
   struct Event {
     double time = 0;
-    std::string kind;  // in, out, drop-in, drop-out, runt-in, command
-    std::string peer;  // a.b.c.d:port
+    std::string kind;                           // in, out, drop-in, drop-out, runt-in, command
+    std::string peer;                           // a.b.c.d:port
     std::map<std::string, std::string> fields;  // flags, seq, cli, cmd, hex, ...
     long number(const std::string &key, int base = 10) const;
   };

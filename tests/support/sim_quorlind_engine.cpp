@@ -3,8 +3,8 @@
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
-#include "qn_engine.h"
-#include "sim_quorlind.h"
+#include "protocol/qn_engine.h"
+#include "tests/support/sim_quorlind.h"
 
 namespace testsupport {
 

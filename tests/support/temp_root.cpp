@@ -1,4 +1,4 @@
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -40,9 +40,7 @@ TempRoot::~TempRoot() {
   fs::remove_all(dir_, ignored);
 }
 
-std::string TempRoot::path(std::string_view absolute) const {
-  return dir_ + std::string(absolute);
-}
+std::string TempRoot::path(std::string_view absolute) const { return dir_ + std::string(absolute); }
 
 std::string TempRoot::write(std::string_view absolute, std::string_view contents) const {
   std::string p = path(absolute);

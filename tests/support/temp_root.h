@@ -44,7 +44,8 @@ RunResult run(const std::vector<std::string> &argv, std::string_view input = {},
 
 // In a forked child: adds the "NAME=value" entries to the environment and
 // runs argv[0] (a path) with argv; exits 127 when it cannot.
-[[noreturn]] void exec_child(const std::vector<std::string> &argv, const std::vector<std::string> &env = {});
+[[noreturn]] void exec_child(const std::vector<std::string> &argv,
+                             const std::vector<std::string> &env = {});
 
 // Path of a program built in this tree, e.g. built_program("common_libraries/NLS/NLSText").
 std::string built_program(std::string_view relative);

@@ -5,9 +5,9 @@
 //   description_build_compiler infile outname      writes outname.b
 #include <cstdio>
 
-#include "compile_description.h"
-#include "description_grammar.h"
-#include "nls.h"
+#include "Programs/Digester/compile_description.h"
+#include "Programs/Digester/description_grammar.h"
+#include "common_libraries/NLS/nls.h"
 
 int main(int argc, char **argv) {
   if (argc != 3) {

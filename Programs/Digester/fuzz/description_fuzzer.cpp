@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "description_grammar.h"
-#include "description_lexer.h"
-#include "paths.h"
+#include "Programs/Digester/description_grammar.h"
+#include "Programs/Digester/description_lexer.h"
+#include "common_libraries/paths/paths.h"
 
 namespace {
 

@@ -10,8 +10,7 @@ inline std::string q(const std::string &s) { return "\"" + s + "\""; }
 
 inline std::string pdd_block(const std::string &name, const std::string &init = "none",
                              const std::string &banner = "none") {
-  return "pdd_block " + q(name) + " {\n" +
-         "init_sequence " + q(init) + "\n" +
+  return "pdd_block " + q(name) + " {\n" + "init_sequence " + q(init) + "\n" +
          "banner_init_sequence " + q(banner) + "\n" +
          "init_modes \"${27}E\"\n"
          "end_string \"${27}%-12345X\"\n"
@@ -61,7 +60,8 @@ inline std::string number_block(const std::string &name, const std::string &next
                                  "max 99\n"
                                  "number_type 0\n"
                                  "validation_function \"none\"\n"
-                                 "p_code \"@PJL SET COPIES = $${" + name + "}${10}\"\n"
+                                 "p_code \"@PJL SET COPIES = $${" +
+                                     name + "}${10}\"\n"
                                : body;
   return "number " + q(name) + " {\ntitle " + q(name + " title") + "\nprompt \"Count\"\n" +
          "help \"Number_Help\"\n" + (next.empty() ? "" : "next_ptr " + q(next) + "\n") +

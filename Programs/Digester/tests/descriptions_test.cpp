@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "read_back.h"
-#include "temp_root.h"
+#include "datamodel/tests/read_back.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ class DescriptionSet : public ::testing::Test {
   // the compiled file's path.
   std::string compile(const std::string &source, const std::string &output) {
     std::string out = root.path("/usr/quorlin/etc/" + output);
-    testsupport::RunResult r = testsupport::run(
-        {testsupport::built_program("Programs/Digester/Digester"), "-f", kSources + "/" + source,
-         "-o", out});
+    testsupport::RunResult r =
+        testsupport::run({testsupport::built_program("Programs/Digester/Digester"), "-f",
+                          kSources + "/" + source, "-o", out});
     EXPECT_EQ(r.status, 0) << r.err;
     return out + ".b";
   }
@@ -116,8 +116,8 @@ TEST_F(DescriptionSet, DeviceDatabaseNamesEveryTransport) {
   // Without a management server the client drops the last two.
   EXPECT_STREQ(types->items[2].value, "network");
   EXPECT_STREQ(types->items[3].value, "network_ejn");
-  for (const char *options : {"network_options", "network_options_ejn", "serial_options",
-                              "parallel_options"})
+  for (const char *options :
+       {"network_options", "network_options_ejn", "serial_options", "parallel_options"})
     EXPECT_NE(tree.find<MenuNode>(options, NODE_MENU), nullptr) << options;
   EXPECT_NE(tree.find<ListNode>("harrok_ports", NODE_LIST), nullptr);
   EXPECT_NE(tree.find<StringNode>("network_host", NODE_STRING), nullptr);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "description_texts.h"
-#include "read_back.h"
-#include "temp_root.h"
+#include "Programs/Digester/tests/description_texts.h"
+#include "datamodel/tests/read_back.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -41,7 +41,9 @@ class Digester : public ::testing::Test {
   std::string output(const std::string &name = "desc") const {
     return root.path("/work/" + name + ".b");
   }
-  bool written(const std::string &name = "desc") const { return access(output(name).c_str(), F_OK) == 0; }
+  bool written(const std::string &name = "desc") const {
+    return access(output(name).c_str(), F_OK) == 0;
+  }
   std::string description_list() const {
     return testsupport::TempRoot::read(root.path("/usr/quorlin/etc/pdd/bin/desc.file"));
   }
@@ -54,9 +56,16 @@ TEST_F(Digester, AcceptsTheElevenGroupSequences) {
   const std::string N = number_block("ps_copies");
   auto M = [](const std::string &entry) { return menu_block("ps_options", entry + "\n"); };
   const std::vector<std::string> sequences = {
-      L, N, S, "", S + M("sub_string \"ps_form_name\""), L + M("sub_list \"ps_orient\""),
-      N + M("sub_number \"ps_copies\""), L + S + M("sub_list \"ps_orient\""),
-      L + N + M("sub_number \"ps_copies\""), S + N + M("sub_string \"ps_form_name\""),
+      L,
+      N,
+      S,
+      "",
+      S + M("sub_string \"ps_form_name\""),
+      L + M("sub_list \"ps_orient\""),
+      N + M("sub_number \"ps_copies\""),
+      L + S + M("sub_list \"ps_orient\""),
+      L + N + M("sub_number \"ps_copies\""),
+      S + N + M("sub_string \"ps_form_name\""),
       L + S + N + M("sub_list \"ps_orient\"\nsub_string \"ps_form_name\"")};
   for (size_t i = 0; i < sequences.size(); i++) {
     if (sequences[i].empty()) continue;
@@ -91,7 +100,8 @@ TEST_F(Digester, RefusesOtherGroupSequencesAsSyntaxErrors) {
       {"numbers before strings", N + S + M, true},
       {"no option block", "", false},
       {"a list block with a next line",
-       "list \"l\" {\ntitle \"t\"\nprompt \"p\"\nhelp \"h\"\nnext_ptr \"none\"\noption_type list {\n" +
+       "list \"l\" {\ntitle \"t\"\nprompt \"p\"\nhelp \"h\"\nnext_ptr \"none\"\noption_type list "
+       "{\n" +
            item("A", "a") + "}\n}\n",
        false},
       {"a menu without entries", S + menu_block("m", ""), false},
@@ -110,9 +120,10 @@ TEST_F(Digester, RefusesOtherGroupSequencesAsSyntaxErrors) {
 TEST_F(Digester, ChecksTheDataStreamListAgainstTheDescriptionBlocks) {
   std::string two_blocks = "pdd_file\n" + pdd_block("ps") + pdd_block("pcl");
   RunResult ok = compile(two_blocks + list_block("ds_list", item("PS", "ps") + item("PCL", "pcl") +
-                                                              item("Auto", "automatic")));
+                                                                item("Auto", "automatic")));
   EXPECT_EQ(ok.status, 0) << ok.err;
-  RunResult bad = compile(two_blocks + list_block("ds_list", item("PS", "ps") + item("PCX", "pcx")));
+  RunResult bad =
+      compile(two_blocks + list_block("ds_list", item("PS", "ps") + item("PCX", "pcx")));
   EXPECT_EQ(bad.status, 255);
   EXPECT_NE(bad.err.find("Failed.\n\n \n36: Missing predefined Initialization Block  at '}'"),
             std::string::npos)
@@ -133,11 +144,13 @@ TEST_F(Digester, ChecksMenuEntriesAgainstEarlierBlocks) {
     int status;
     const char *report;
   } cases[] = {
-      {"an earlier menu", S + menu_block("inner", "sub_string \"ps_form_name\"\n") +
-                              menu_block("outer", "sub_menu \"inner\"\n"),
+      {"an earlier menu",
+       S + menu_block("inner", "sub_string \"ps_form_name\"\n") +
+           menu_block("outer", "sub_menu \"inner\"\n"),
        0, nullptr},
-      {"a later menu", S + menu_block("outer", "sub_menu \"inner\"\n") +
-                           menu_block("inner", "sub_string \"ps_form_name\"\n"),
+      {"a later menu",
+       S + menu_block("outer", "sub_menu \"inner\"\n") +
+           menu_block("inner", "sub_string \"ps_form_name\"\n"),
        255, "Missing predefined MENU block "},
       {"itself", S + menu_block("m", "sub_menu \"m\"\n"), 255, "Missing predefined MENU block "},
       {"a missing list", S + menu_block("m", "sub_list \"nolist\"\n"), 255,
@@ -167,7 +180,7 @@ TEST_F(Digester, ChecksMenuEntriesAgainstEarlierBlocks) {
 TEST_F(Digester, ChecksNextFieldsAfterAllGroups) {
   const std::string N = number_block("ps_copies", "done()");
   RunResult ok = compile(pdd(string_block("a", "ps_copies") + N +
-                   menu_block("m", "sub_number \"ps_copies\"\n", "none")));
+                             menu_block("m", "sub_number \"ps_copies\"\n", "none")));
   EXPECT_EQ(ok.status, 0) << ok.err;
   RunResult bad = compile(pdd(string_block("a", "gone") + string_block("b", "gone") +
                               string_block("c", "nonexistent")));
@@ -182,8 +195,7 @@ TEST_F(Digester, ChecksNextFieldsAfterAllGroups) {
 
 TEST_F(Digester, ChecksInitSequencesAndStoresThemWithoutBlanks) {
   std::string head = "pdd_file\n" + pdd_block("ps", "ps_copies, ps_orient", "none,  ps_copies");
-  std::string groups = list_block("ps_orient", item("P", "portrait")) +
-                       number_block("ps_copies") +
+  std::string groups = list_block("ps_orient", item("P", "portrait")) + number_block("ps_copies") +
                        menu_block("m", "sub_list \"ps_orient\"\n");
   RunResult ok = compile(head + groups);
   ASSERT_EQ(ok.status, 0) << ok.err;
@@ -235,24 +247,29 @@ TEST_F(Digester, RefusesBlocksThatWouldHaveNoRecord) {
        "string \"s\" {\ntitle \"t\"\nprompt \"p\"\nhelp \"h\"\noption_type list {\n" +
            item("A", "a") + "}\n}\n",
        ""},
-      {"a menus body", "list \"l\" {\ntitle \"t\"\nprompt \"p\"\nhelp \"h\"\noption_type menus {\n"
-                       "menus \"x\"\n}\n}\n",
+      {"a menus body",
+       "list \"l\" {\ntitle \"t\"\nprompt \"p\"\nhelp \"h\"\noption_type menus {\n"
+       "menus \"x\"\n}\n}\n",
        ""},
       {"a default longer than the maximum length",
-       string_block("s", "", "valid_type 2\ndefault_string \"abcdef\"\nexclude_chars_set \"#\"\n"
-                             "include_chars_set \"_\"\nmax_length 5\nvalidation_function \"none\"\n"),
+       string_block("s", "",
+                    "valid_type 2\ndefault_string \"abcdef\"\nexclude_chars_set \"#\"\n"
+                    "include_chars_set \"_\"\nmax_length 5\nvalidation_function \"none\"\n"),
        "Error: Maximum length of this field is less than the length of the default string.\n"},
       {"overlapping character sets",
-       string_block("s", "", "valid_type 2\ndefault_string \"ab\"\nexclude_chars_set \"#_\"\n"
-                             "include_chars_set \"_\"\nmax_length 5\nvalidation_function \"none\"\n"),
+       string_block("s", "",
+                    "valid_type 2\ndefault_string \"ab\"\nexclude_chars_set \"#_\"\n"
+                    "include_chars_set \"_\"\nmax_length 5\nvalidation_function \"none\"\n"),
        "Overlapping include and exclude characters\n"},
       {"a minimum above the maximum",
-       number_block("n", "", "default_value 10\ndecimal 0\nmin 10\nmax 5\nnumber_type 0\n"
-                             "validation_function \"none\"\n"),
+       number_block("n", "",
+                    "default_value 10\ndecimal 0\nmin 10\nmax 5\nnumber_type 0\n"
+                    "validation_function \"none\"\n"),
        "Error: Minimum Range is greater than maximum range.\n"},
       {"a default out of range",
-       number_block("n", "", "default_value 11\ndecimal 0\nmin 0\nmax 10\nnumber_type 0\n"
-                             "validation_function \"none\"\n"),
+       number_block("n", "",
+                    "default_value 11\ndecimal 0\nmin 0\nmax 10\nnumber_type 0\n"
+                    "validation_function \"none\"\n"),
        "Error: Default value is out of range.\n"},
   };
   for (const auto &c : cases) {
@@ -286,10 +303,12 @@ TEST_F(Digester, PrintsEveryStepOfASuccessfulCompile) {
             "Checking for required and parsed blocks ....Successful.\n"
             "Checking for initialization blocks .........Successful.\n"
             " \nParsing of Device Definition Database is complete.\n\n\n"
-            "creating '" + output() + "' ...Successful.\n"
-            "Successful.\n"
-            "\nUpdating the description file.\n\n"
-            "\nCompilation Complete.\n\n");
+            "creating '" +
+                output() +
+                "' ...Successful.\n"
+                "Successful.\n"
+                "\nUpdating the description file.\n\n"
+                "\nCompilation Complete.\n\n");
   EXPECT_EQ(description_list(), "desc.b=Device database\n");
 }
 
@@ -315,9 +334,10 @@ TEST_F(Digester, LeavesTheOldOutputWhenACompileFails) {
   ASSERT_EQ(compile(pdd(string_block("s"))).status, 0);
   std::string good = testsupport::TempRoot::read(output());
   // A text the file cannot hold fails in the writer.
-  RunResult r = compile(pdd(string_block("s", "", "valid_type 2\ndefault_string \"a$$$b\"\n"
-                                                  "exclude_chars_set \"#\"\ninclude_chars_set \"_\"\n"
-                                                  "max_length 9\nvalidation_function \"none\"\n")));
+  RunResult r = compile(pdd(string_block("s", "",
+                                         "valid_type 2\ndefault_string \"a$$$b\"\n"
+                                         "exclude_chars_set \"#\"\ninclude_chars_set \"_\"\n"
+                                         "max_length 9\nvalidation_function \"none\"\n")));
   EXPECT_EQ(r.status, 255);
   EXPECT_NE(r.err.find("cannot store 'a$$$b'"), std::string::npos) << r.err;
   EXPECT_EQ(testsupport::TempRoot::read(output()), good);
@@ -333,8 +353,8 @@ TEST_F(Digester, ReportsAnOutputItCannotCreate) {
   RunResult r = testsupport::run({program(), "-f", source, "-o", root.path("/missing/dir/out")});
   EXPECT_EQ(r.status, 255);
   EXPECT_NE(r.err.find("creating '" + root.path("/missing/dir/out.b") +
-                       "' ...Failed.\nopen failed: can't open " +
-                       root.path("/missing/dir/out.b") + " for writing.\n"),
+                       "' ...Failed.\nopen failed: can't open " + root.path("/missing/dir/out.b") +
+                       " for writing.\n"),
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("\nCompilation aborted. \n\n"), std::string::npos);
@@ -363,7 +383,8 @@ TEST_F(Digester, EndsWithTheStatusOfItsCommandLine) {
   } cases[] = {
       {{}, 1, usage},
       {{"-o", "x"}, 1, "\nERROR " + program() + ": No input file specified.\n" + usage},
-      {{"-f", root.path("/work/none")}, 1,
+      {{"-f", root.path("/work/none")},
+       1,
        "\nERROR " + program() + ": Can't Open " + root.path("/work/none") + ".\n\n" + usage},
       {{"-f", source, "-o", std::string(255, 'o')}, 1, usage},
   };

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "description_lexer.h"
+#include "Programs/Digester/description_lexer.h"
 
 namespace {
 
@@ -89,18 +89,54 @@ TEST(DescriptionLexer, CutsTextIntoTokens) {
 
 TEST(DescriptionLexer, KnowsEveryKeyword) {
   const std::pair<const char *, int> words[] = {
-      {"desc", 280}, {"help", 266}, {"label", 281}, {"title", 281}, {"init_modes", 265},
-      {"init_sequence", 264}, {"banner_init_sequence", 290}, {"item", 277}, {"menus", 263},
-      {"option", 276}, {"value", 272}, {"p_code", 282}, {"option_type", 288}, {"list", 285},
-      {"string", 286}, {"tag", 258}, {"number", 287}, {"prompt", 291}, {"max_length", 292},
-      {"valid_type", 262}, {"exclude_chars_set", 293}, {"include_chars_set", 294},
-      {"default", 296}, {"default_string", 279}, {"default_item", 297}, {"default_value", 289},
-      {"validation_function", 298}, {"min", 269}, {"max", 270}, {"number_type", 275},
-      {"next_ptr", 283}, {"decimal", 271}, {"pdd_file", 267}, {"ddd_file", 268},
-      {"sub_menu", 300}, {"sub_string", 301}, {"sub_number", 302}, {"sub_list", 303},
-      {"pdd_block", 273}, {"ddd_block", 274}, {"transport", 284}, {"end_string", 304},
-      {"special_char1", 305}, {"special_char2", 306}, {"special_char3", 307},
-      {"special_string1", 308}, {"special_string2", 309}, {"special_string3", 310},
+      {"desc", 280},
+      {"help", 266},
+      {"label", 281},
+      {"title", 281},
+      {"init_modes", 265},
+      {"init_sequence", 264},
+      {"banner_init_sequence", 290},
+      {"item", 277},
+      {"menus", 263},
+      {"option", 276},
+      {"value", 272},
+      {"p_code", 282},
+      {"option_type", 288},
+      {"list", 285},
+      {"string", 286},
+      {"tag", 258},
+      {"number", 287},
+      {"prompt", 291},
+      {"max_length", 292},
+      {"valid_type", 262},
+      {"exclude_chars_set", 293},
+      {"include_chars_set", 294},
+      {"default", 296},
+      {"default_string", 279},
+      {"default_item", 297},
+      {"default_value", 289},
+      {"validation_function", 298},
+      {"min", 269},
+      {"max", 270},
+      {"number_type", 275},
+      {"next_ptr", 283},
+      {"decimal", 271},
+      {"pdd_file", 267},
+      {"ddd_file", 268},
+      {"sub_menu", 300},
+      {"sub_string", 301},
+      {"sub_number", 302},
+      {"sub_list", 303},
+      {"pdd_block", 273},
+      {"ddd_block", 274},
+      {"transport", 284},
+      {"end_string", 304},
+      {"special_char1", 305},
+      {"special_char2", 306},
+      {"special_char3", 307},
+      {"special_string1", 308},
+      {"special_string2", 309},
+      {"special_string3", 310},
   };
   for (const auto &[word, code] : words) EXPECT_EQ(keyword(word), code) << word;
   EXPECT_EQ(keyword("Title"), 0);
@@ -139,8 +175,7 @@ TEST(DescriptionLexer, RefusesANumberBeyondThirtyTwoBits) {
   EXPECT_EQ(lex("2147483647"), std::vector<Token>{num(2147483647)});
   testing::internal::CaptureStderr();
   EXPECT_EQ(lex("2147483648 menus"), std::vector<Token>{key(-1)});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            " \n0: Number too large at '2147483648'\n\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), " \n0: Number too large at '2147483648'\n\n");
   EXPECT_EQ(error_total, 1);
 }
 
@@ -174,15 +209,17 @@ TEST(DescriptionLexerDeathTest, EndsTheRunAfterThreeErrorsOrSixWarnings) {
     Lexer lexer("x");
     for (int i = 0; i < 4; i++) yyerror("syntax error", -1);
   };
-  EXPECT_EXIT(errors(), testing::ExitedWithCode(1),
-              "^( \n0: syntax error at '[^']*'\n\n){3}\n\nToo many errors - I am out of here !! \n\n$");
+  EXPECT_EXIT(
+      errors(), testing::ExitedWithCode(1),
+      "^( \n0: syntax error at '[^']*'\n\n){3}\n\nToo many errors - I am out of here !! \n\n$");
   auto warnings = [] {
     Lexer lexer("x");
     for (int i = 0; i < 7; i++) yyerror("Blank strings not allowed", 0);
   };
-  EXPECT_EXIT(warnings(), testing::ExitedWithCode(1),
-              "^( \n0: Blank strings not allowed at '[^']*'\n\n){6}\n\nToo many warnings - I am out of "
-              "here !! \n\n$");
+  EXPECT_EXIT(
+      warnings(), testing::ExitedWithCode(1),
+      "^( \n0: Blank strings not allowed at '[^']*'\n\n){6}\n\nToo many warnings - I am out of "
+      "here !! \n\n$");
   auto mixed = [] {
     Lexer lexer("x");
     for (int i = 0; i < 3; i++) yyerror("syntax error", -1);

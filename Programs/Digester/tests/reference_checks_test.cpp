@@ -1,4 +1,4 @@
-#include "reference_checks.h"
+#include "Programs/Digester/reference_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ struct Nodes {
   std::vector<NodePtr *> table;
 
   Nodes(std::initializer_list<std::pair<const char *, int>> nodes) {
-    for (const auto &[name, type] : nodes) links.push_back({const_cast<char *>(name), type, nullptr});
+    for (const auto &[name, type] : nodes)
+      links.push_back({const_cast<char *>(name), type, nullptr});
   }
   // A printer description block with its two sequences.
   Nodes &pdd(const char *name, const char *init, const char *banner) {
@@ -51,7 +52,9 @@ TEST(FindSubItem, WarnsOfANameOfAnotherType) {
   const struct {
     int type;
     const char *word;
-  } cases[] = {{NODE_MENU, "MENU\n"}, {NODE_LIST, "LIST\n"}, {NODE_STRING, "STRING\n"},
+  } cases[] = {{NODE_MENU, "MENU\n"},
+               {NODE_LIST, "LIST\n"},
+               {NODE_STRING, "STRING\n"},
                {NODE_PDD, "Unknown\n"}};
   for (const auto &c : cases) {
     testing::internal::CaptureStderr();
@@ -100,10 +103,16 @@ TEST(VerifyInitString, AcceptsFoundNamesAndNone) {
       {"ps_copies,none", "none", {"ps_copies"}, 0, ""},
       {"none", "none", {}, 0, ""},
       {"", ",,", {}, 0, ""},
-      {"ps_copies,ps_x", "none", {"ps_copies"}, -1,
+      {"ps_copies,ps_x",
+       "none",
+       {"ps_copies"},
+       -1,
        "Failed.\n\nERROR !! Block 'ps_x' is refrenced in 'init_sequence' field.\n"
        "This block is not found in this file.\n\n"},
-      {"ps_copies", "ps_y,ps_z", {"ps_copies"}, -1,
+      {"ps_copies",
+       "ps_y,ps_z",
+       {"ps_copies"},
+       -1,
        "Failed.\n\nERROR !! Block 'ps_y' is refrenced in 'banner_init_sequence' field.\n"
        "This block is not found in this file.\n\n"},
   };

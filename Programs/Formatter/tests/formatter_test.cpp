@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ const std::string kSources = std::string(QUORLIN_SOURCE_DIR) + "/Programs/Digest
 const std::string kBuilt = std::string(QUORLIN_BINARY_DIR) + "/Programs/Digester/descriptions";
 
 // The job around which the PostScript codes of the laser printer stand.
-const std::string kPsHead =
-    "\x1b%-12345X@PJL\n@PJL COMMENT Quorlin PostScript job\n";
+const std::string kPsHead = "\x1b%-12345X@PJL\n@PJL COMMENT Quorlin PostScript job\n";
 const std::string kPsEnd = "@PJL ENTER LANGUAGE = POSTSCRIPT\n";
 const std::string kPsTail = "\x04\x1b%-12345X";
 
@@ -61,8 +60,9 @@ TEST_F(Formatter, PassesAPassthroughJobThroughUnchanged) {
 }
 
 TEST_F(Formatter, WrapsAJobInTheCodesOfItsOptions) {
-  queue("ds_list=ps\npdd=laser_ps_pcl.b\nps_jobname=yes\nps_username=no\nps_copies=2\n"
-        "ps_duplex=long\nps_resolution=600\n");
+  queue(
+      "ds_list=ps\npdd=laser_ps_pcl.b\nps_jobname=yes\nps_username=no\nps_copies=2\n"
+      "ps_duplex=long\nps_resolution=600\n");
   RunResult r = run({"-q", "q1", "-s", "Q3 report", "-u", "ann"}, "%!PS job\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kPsHead +
@@ -92,19 +92,29 @@ TEST_F(Formatter, SendsANumberAsAByteWhereItsTypeSaysSo) {
 
 TEST_F(Formatter, ChoosesTheDataStreamOfAnAutomaticQueue) {
   queue("ds_list=automatic\npdd=laser_ps_pcl.b\n");
-  const std::string pcl_head = "\x1b%-12345X@PJL\n@PJL ENTER LANGUAGE = PCL\n\x1b" "E";
-  const std::string pcl_tail = "\x1b" "E\x1b%-12345X";
+  const std::string pcl_head =
+      "\x1b%-12345X@PJL\n@PJL ENTER LANGUAGE = PCL\n\x1b"
+      "E";
+  const std::string pcl_tail =
+      "\x1b"
+      "E\x1b%-12345X";
   const struct {
     std::string job;
     bool postscript;
   } cases[] = {
-      {"\n\n%!PS-Adobe\n", true}, {"\x04 \t\r%!x", true}, {"%!", false},
-      {"%", false},               {"", false},            {"%x PCL", false},
-      {"\x1b" "E text", false},
+      {"\n\n%!PS-Adobe\n", true},
+      {"\x04 \t\r%!x", true},
+      {"%!", false},
+      {"%", false},
+      {"", false},
+      {"%x PCL", false},
+      {"\x1b"
+       "E text",
+       false},
   };
   for (const auto &c : cases) {
-    std::string expected = c.postscript ? kPsHead + kPsEnd + c.job + kPsTail
-                                        : pcl_head + c.job + pcl_tail;
+    std::string expected =
+        c.postscript ? kPsHead + kPsEnd + c.job + kPsTail : pcl_head + c.job + pcl_tail;
     // From a pipe, the inspected bytes stay part of the job.
     RunResult piped = run({"-q", "q1"}, c.job);
     EXPECT_EQ(piped.out, expected) << c.job;
@@ -123,7 +133,8 @@ TEST_F(Formatter, TakesJobOptionsTheQueueAndDescriptionAllow) {
   } cases[] = {
       {"copies=3 orient=land", "@PJL SET COPIES = 3\n" + simplex},
       {"copies=3  duplex=long", "@PJL SET COPIES = 3\n" + simplex},
-      {"duplex=long copies=2", "@PJL SET COPIES = 2\n@PJL SET DUPLEX = ON\n@PJL SET BINDING = LONGEDGE\n"},
+      {"duplex=long copies=2",
+       "@PJL SET COPIES = 2\n@PJL SET DUPLEX = ON\n@PJL SET BINDING = LONGEDGE\n"},
       {"duplex=sideways", "@PJL SET COPIES = 1\n" + simplex},
       {"resolution=300", "@PJL SET COPIES = 1\n" + simplex},
       {"copies=1000", "@PJL SET COPIES = 1\n" + simplex},
@@ -148,7 +159,8 @@ TEST_F(Formatter, PrintsABannerPageInsteadOfTheJob) {
     const char *err;
   } cases[] = {
       {"ps_banner_page=no\nps_banner_file=plain\n", 0, "", ""},
-      {"ps_banner_page=yes\nps_banner_file=plain\n", 0, banner_codes + kPsEnd + "BANNER\n" + kPsTail, ""},
+      {"ps_banner_page=yes\nps_banner_file=plain\n", 0,
+       banner_codes + kPsEnd + "BANNER\n" + kPsTail, ""},
       {"ps_banner_page=yes\nps_banner_file=" + absolute + "\n", 0,
        banner_codes + kPsEnd + "ABSOLUTE\n" + kPsTail, ""},
       {"ps_banner_page=yes\nps_banner_file=sub/banner\n", 255, "",
@@ -167,16 +179,20 @@ TEST_F(Formatter, PrintsABannerPageInsteadOfTheJob) {
 }
 
 TEST_F(Formatter, RunsABannerProgramWithItsSixArguments) {
-  std::string program = root.write("/opt/banner.sh",
-                                   "#!/bin/sh\nprintf '%s|' \"$@\"\nexit ${EXIT_WITH:-0}\n");
+  std::string program =
+      root.write("/opt/banner.sh", "#!/bin/sh\nprintf '%s|' \"$@\"\nexit ${EXIT_WITH:-0}\n");
   chmod(program.c_str(), 0755);
-  queue("ds_list=ps\npdd=laser_ps_pcl.b\nps_banner_page=yes\nps_execute_banner=yes\n"
-        "ps_banner_file=" + program + "\nprinter_desc=Laser 1\nps_banner_paper_size=a4\n");
+  queue(
+      "ds_list=ps\npdd=laser_ps_pcl.b\nps_banner_page=yes\nps_execute_banner=yes\n"
+      "ps_banner_file=" +
+      program + "\nprinter_desc=Laser 1\nps_banner_paper_size=a4\n");
   RunResult r = run({"-q", "q1", "-b", "-s", "Title", "-u", "ann", "-h", "host1"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kPsHead + kPsEnd + "Title|ann|host1|q1|Laser 1|a4|" + kPsTail);
-  queue("ds_list=ps\npdd=laser_ps_pcl.b\nps_banner_page=yes\nps_execute_banner=yes\n"
-        "ps_banner_file=" + program + "\n");
+  queue(
+      "ds_list=ps\npdd=laser_ps_pcl.b\nps_banner_page=yes\nps_execute_banner=yes\n"
+      "ps_banner_file=" +
+      program + "\n");
   RunResult bare = run({"-q", "q1", "-b"});
   EXPECT_EQ(bare.out, kPsHead + kPsEnd + "-|-|-|q1||" + kPsTail);
   // Its exit status is Formatter's; a signal is a failure.
@@ -200,20 +216,36 @@ TEST_F(Formatter, EndsWithItsMessagesOnEveryError) {
     std::vector<std::string> err;
   } cases[] = {
       {"an unknown option", "", {"-z"}, {"Usage: "}},
-      {"an unreadable job", "", {"-q", "q1", "-f", root.path("/none")},
+      {"an unreadable job",
+       "",
+       {"-q", "q1", "-f", root.path("/none")},
        {"Can't Open input file '" + root.path("/none") + "'", "Usage: "}},
-      {"a mask without a trace file", "", {"-q", "q1", "-d", "2"},
+      {"a mask without a trace file",
+       "",
+       {"-q", "q1", "-d", "2"},
        {"\n\nERROR !! Specify a writable tracefile name\n", "Usage: "}},
       {"no queue", "", {}, {"Missing Virtual Queue Definition File.", "Usage: "}},
-      {"a missing queue", "", {"-q", "other"}, {"Can't Open virtual queue definition file", "Usage: "}},
-      {"no data stream", "pdd=laser_ps_pcl.b\n", {"-q", "q1"},
+      {"a missing queue",
+       "",
+       {"-q", "other"},
+       {"Can't Open virtual queue definition file", "Usage: "}},
+      {"no data stream",
+       "pdd=laser_ps_pcl.b\n",
+       {"-q", "q1"},
        {"ERROR\n", "\nReason:\n", "Could not find data stream type.",
-        "\tMissing 'ds_list' field in " + vqd, "Temporary fix", "ds_list=pcl", "TECHNICAL SUPPORT"}},
-      {"no description", "ds_list=ps\n", {"-q", "q1"},
+        "\tMissing 'ds_list' field in " + vqd, "Temporary fix", "ds_list=pcl",
+        "TECHNICAL SUPPORT"}},
+      {"no description",
+       "ds_list=ps\n",
+       {"-q", "q1"},
        {"ERROR\n", "\nCould not find name in ''\n", "\tMissing 'pdd' field in " + vqd}},
-      {"no text description", "ds_list=ps\npdd=gone.b\n", {"-q", "q1"},
+      {"no text description",
+       "ds_list=ps\npdd=gone.b\n",
+       {"-q", "q1"},
        {"'" + root.path("/usr/quorlin/etc/pdd/text/gone") + "' File not found"}},
-      {"no compiled description", "ds_list=ps\npdd=none.b\n", {"-q", "q1"},
+      {"no compiled description",
+       "ds_list=ps\npdd=none.b\n",
+       {"-q", "q1"},
        {"Can't find " + compiled + " , Compiling it.", "Errors while printing to Queue: q1",
         "\t- File not found: " + compiled + ".", "\t- Recompile the " + compiled + " file.",
         "/etc/quorlin/docs"}},

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "nls.h"
-#include "paths.h"
-#include "qn_hexdump.h"
-#include "qnstrcpy.h"
-#include "queue_files.h"
-#include "transport_line.h"
-#include "utilities.h"
+#include "Programs/Transports/Transport/transport_line.h"
+#include "Programs/Transports/common/qnstrcpy.h"
+#include "Programs/filter_common/queue_files.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "datamodel/utilities.h"
 
 namespace {
 
@@ -56,11 +56,21 @@ Arguments read_arguments(int argc, char **argv) {
   if (argc == 1) usage_error();
   for (int c; (c = getopt(argc, argv, "q:h:u:v:d:t:j:")) != -1;) {
     switch (c) {
-      case 'q': qnstrcpy(a.queue, optarg, sizeof a.queue), a.has_queue = true; break;
-      case 'v': qnstrcpy(a.device, optarg, sizeof a.device), a.has_device = true; break;
-      case 'u': qnstrcpy(a.user, optarg, sizeof a.user), a.has_user = true; break;
-      case 'h': qnstrcpy(a.host, optarg, sizeof a.host), a.has_host = true; break;
-      case 'j': qnstrcpy(a.info, optarg, sizeof a.info); break;
+      case 'q':
+        qnstrcpy(a.queue, optarg, sizeof a.queue), a.has_queue = true;
+        break;
+      case 'v':
+        qnstrcpy(a.device, optarg, sizeof a.device), a.has_device = true;
+        break;
+      case 'u':
+        qnstrcpy(a.user, optarg, sizeof a.user), a.has_user = true;
+        break;
+      case 'h':
+        qnstrcpy(a.host, optarg, sizeof a.host), a.has_host = true;
+        break;
+      case 'j':
+        qnstrcpy(a.info, optarg, sizeof a.info);
+        break;
       case 'd':
         debug = atoi(optarg);
         mask_given = true;
@@ -72,7 +82,8 @@ Arguments read_arguments(int argc, char **argv) {
           exit(255);
         }
         break;
-      default: usage_error();
+      default:
+        usage_error();
     }
   }
   if (mask_given && !debug_file) {

@@ -1,12 +1,12 @@
-#include "transport_line.h"
+#include "Programs/Transports/Transport/transport_line.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "binary_description.h"
-#include "code_lookup.h"
-#include "nls.h"
-#include "utilities.h"
+#include "Programs/filter_common/code_lookup.h"
+#include "common_libraries/NLS/nls.h"
+#include "datamodel/binary_description.h"
+#include "datamodel/utilities.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ TransportLine setup_serial_device(const char *program, const std::string &ddd,
                                   const std::string &vdd) {
   TransportLine line = transport_text(program, ddd, "serial");
   if (!line) return line;
-  std::optional<std::string> device = local_device(program, vdd, "serial_device", "other_serial_device");
+  std::optional<std::string> device =
+      local_device(program, vdd, "serial_device", "other_serial_device");
   if (!device) return std::nullopt;
   *line += " -d " + shell_word(*device);
   *line += option("-b", "baud_rate", true);

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "device_feed.h"
-#include "nls.h"
+#include "Programs/Transports/common/device_feed.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace feed {
 namespace {
@@ -21,8 +21,7 @@ struct HandledSignal {
   int name_message;
 };
 
-constexpr HandledSignal kHandled[] = {
-    {SIGHUP, 24}, {SIGINT, 14}, {SIGQUIT, 61}, {SIGTERM, 67}};
+constexpr HandledSignal kHandled[] = {{SIGHUP, 24}, {SIGINT, 14}, {SIGQUIT, 61}, {SIGTERM, 67}};
 
 struct AbortTexts {
   const char *interrupted = "";
@@ -51,7 +50,8 @@ void put(const char *text) {
 
 void setup_abortjob(const Program &program) {
   texts.interrupted = NLSText(29);
-  for (size_t i = 0; i < std::size(kHandled); ++i) texts.names[i] = NLSText(kHandled[i].name_message);
+  for (size_t i = 0; i < std::size(kHandled); ++i)
+    texts.names[i] = NLSText(kHandled[i].name_message);
   texts.cleaning = NLSText(12);
   texts.no_release = NLSText(45, program.name);
   texts.no_close = NLSText(7, program.name);

@@ -1,4 +1,4 @@
-#include "delivery.h"
+#include "Programs/Transports/common/delivery.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,10 +11,10 @@
 #include <cerrno>
 #include <string_view>
 
-#include "identity.h"
-#include "login_records.h"
-#include "notify.h"
-#include "paths.h"
+#include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/login_records.h"
+#include "Programs/Transports/common/notify.h"
+#include "common_libraries/paths/paths.h"
 
 namespace {
 
@@ -83,8 +83,8 @@ void write_ignoring_pipe(int fd, std::string_view text) {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void send_mail(const std::string &program, const std::string &address,
-               const std::string &subject, const darray *lines) {
+void send_mail(const std::string &program, const std::string &address, const std::string &subject,
+               const darray *lines) {
   if (!mailable(address)) {
     transport_trace("Mail to %s not sent: not a mail address\n", address.c_str());
     return;

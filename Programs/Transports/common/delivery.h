@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "darray.h"
+#include "datamodel/darray.h"
 
 // By terminal where the address is a user logged in on this machine, else by
 // mail; an empty address goes to the console.

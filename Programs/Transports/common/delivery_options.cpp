@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "nls.h"
-#include "notify.h"
+#include "Programs/Transports/common/notify.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

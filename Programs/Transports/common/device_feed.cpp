@@ -1,4 +1,4 @@
-#include "device_feed.h"
+#include "Programs/Transports/common/device_feed.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "nls.h"
-#include "qnstrcpy.h"
+#include "Programs/Transports/common/qnstrcpy.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace feed {
 namespace {
@@ -110,8 +110,8 @@ bool write_block(int fd, const char *bytes, size_t count) {
   return write_whole(fd, bytes, count, ::write);
 }
 
-void copy_job(const Program &program, int job, int device_fd, const char *device,
-              size_t block_size, BlockWriter write_one) {
+void copy_job(const Program &program, int job, int device_fd, const char *device, size_t block_size,
+              BlockWriter write_one) {
   std::vector<char> block(block_size);
   for (;;) {
     ssize_t n = read_some(job, block.data(), block.size());

@@ -47,8 +47,8 @@ using BlockWriter = bool (*)(int fd, const char *bytes, size_t count);
 // Copies the job to the device in blocks of block_size until the end of the
 // job. A write error prints message 74 and a read error a line of its own;
 // both end the program with 255, since the job did not reach the printer.
-void copy_job(const Program &program, int job, int device_fd, const char *device,
-              size_t block_size, BlockWriter write_one);
+void copy_job(const Program &program, int job, int device_fd, const char *device, size_t block_size,
+              BlockWriter write_one);
 
 // Composes the texts of abortjob and makes it the handler of SIGHUP, SIGINT,
 // SIGQUIT and SIGTERM.

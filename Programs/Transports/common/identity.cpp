@@ -1,4 +1,4 @@
-#include "identity.h"
+#include "Programs/Transports/common/identity.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -1,12 +1,12 @@
-#include "interventions.h"
+#include "Programs/Transports/common/interventions.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "notify.h"
-#include "transport_signals.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/transport_signals.h"
 
 namespace {
 
@@ -21,15 +21,32 @@ struct CodeText {
 };
 
 constexpr CodeText kCodes[] = {
-    {0, 0, "Clear"},           {1, 14, "Service Printer"}, {24, 24, "Service Printer"},
-    {32, 32, "Service Printer"}, {15, 15, "Job Error"},    {19, 20, "Job Error"},
-    {22, 23, "Job Error"},     {26, 29, "Job Error"},      {31, 31, "Job Error"},
-    {37, 37, "Job Error"},     {16, 16, "Paper Jam"},      {39, 42, "Paper Jam"},
-    {17, 17, "Change Paper"},  {18, 18, "Output Full"},    {21, 21, "Printer Error"},
-    {25, 25, "Printer Error"}, {30, 30, "Printer Error"},  {38, 38, "Printer Error"},
-    {64, 65, "Printer Error"}, {33, 36, "Disk Failure"},   {43, 43, "Load Paper"},
-    {44, 44, "Toner Low"},     {45, 46, "Cover Open"},     {47, 47, "Off line"},
-    {112, 112, "Busy"},        {127, 127, "Port Timeout"},
+    {0, 0, "Clear"},
+    {1, 14, "Service Printer"},
+    {24, 24, "Service Printer"},
+    {32, 32, "Service Printer"},
+    {15, 15, "Job Error"},
+    {19, 20, "Job Error"},
+    {22, 23, "Job Error"},
+    {26, 29, "Job Error"},
+    {31, 31, "Job Error"},
+    {37, 37, "Job Error"},
+    {16, 16, "Paper Jam"},
+    {39, 42, "Paper Jam"},
+    {17, 17, "Change Paper"},
+    {18, 18, "Output Full"},
+    {21, 21, "Printer Error"},
+    {25, 25, "Printer Error"},
+    {30, 30, "Printer Error"},
+    {38, 38, "Printer Error"},
+    {64, 65, "Printer Error"},
+    {33, 36, "Disk Failure"},
+    {43, 43, "Load Paper"},
+    {44, 44, "Toner Low"},
+    {45, 46, "Cover Open"},
+    {47, 47, "Off line"},
+    {112, 112, "Busy"},
+    {127, 127, "Port Timeout"},
 };
 
 // Reads exactly count bytes; false when the connection ends first.

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "notify.h"
+#include "Programs/Transports/common/notify.h"
 
 // The text of an intervention code.
 const char *ir_error(int code);

@@ -1,6 +1,6 @@
 // The records are read as the C library lays them out (struct utmpx); only
 // logins (USER_PROCESS) name a user's terminal.
-#include "login_records.h"
+#include "Programs/Transports/common/login_records.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "paths.h"
+#include "common_libraries/paths/paths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "notify.h"
+#include "Programs/Transports/common/notify.h"
 
 #include <unistd.h>
 
@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "delivery.h"
-#include "identity.h"
-#include "nls.h"
+#include "Programs/Transports/common/delivery.h"
+#include "Programs/Transports/common/identity.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 
@@ -132,8 +132,7 @@ void close_info() {
     log_file = nullptr;
     trace_stream = stderr;
   }
-  if (pr_info && pr_info->count > 2)
-    deliver(RESP_TO_USER, RESP_TO_ADMIN, pr_info);
+  if (pr_info && pr_info->count > 2) deliver(RESP_TO_USER, RESP_TO_ADMIN, pr_info);
   darray_free(&pr_info);
 }
 

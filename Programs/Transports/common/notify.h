@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "darray.h"
+#include "datamodel/darray.h"
 
 // Filled from the transport's command line.
 struct NotifySettings {

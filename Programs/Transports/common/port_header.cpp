@@ -1,11 +1,11 @@
-#include "port_header.h"
+#include "Programs/Transports/common/port_header.h"
 
 #include <sys/socket.h>
 
 #include <cerrno>
 
-#include "notify.h"
-#include "qn_hexdump.h"
+#include "Programs/Transports/common/notify.h"
+#include "protocol/qn_hexdump.h"
 
 std::string raw_job_trailer() { return std::string(6, '\xff') + std::string(1, '\0'); }
 
@@ -17,8 +17,9 @@ std::string port_header(const PortHeader &h) {
   bytes += '\x00';
   bytes += static_cast<char>(h.kind);
   bytes += '\x00';
-  for (const std::string &field : {h.hostname, h.job_name, h.user.empty() ? std::string(" ") : h.user,
-                                   h.printer_name.empty() ? std::string(" ") : h.printer_name}) {
+  for (const std::string &field :
+       {h.hostname, h.job_name, h.user.empty() ? std::string(" ") : h.user,
+        h.printer_name.empty() ? std::string(" ") : h.printer_name}) {
     bytes += field;
     bytes += '\0';
   }
@@ -34,7 +35,8 @@ bool send_port_header(int fd, const PortHeader &h) {
   transport_trace("\thostname : %s\n\tjob name : %s\n\tuser     : %s\n\tprinter  : %s\n",
                   h.hostname.c_str(), h.job_name.c_str(), h.user.c_str(), h.printer_name.c_str());
   const std::string bytes = port_header(h);
-  print_hex(reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<int>(bytes.size()), 1);
+  print_hex(reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<int>(bytes.size()),
+            1);
   size_t sent = 0;
   while (sent < bytes.size()) {
     ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);

@@ -9,9 +9,9 @@ struct PortHeader {
   unsigned char kind = 0x01;  // 0x11 for NPA jobs (npafeed), 0x01 for raw data (netfeed)
   std::string hostname;       // the host the job came from
   std::string job_name;
-  std::string user;           // empty: " "
-  std::string printer_name;   // empty: " "
-  std::string trailer;        // what follows the four fields
+  std::string user;          // empty: " "
+  std::string printer_name;  // empty: " "
+  std::string trailer;       // what follows the four fields
 };
 
 // netfeed's trailer: six 0xFF bytes and a zero byte, where npafeed sends the

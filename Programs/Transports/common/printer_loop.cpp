@@ -1,4 +1,4 @@
-#include "printer_loop.h"
+#include "Programs/Transports/common/printer_loop.h"
 
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -9,11 +9,11 @@
 #include <cstring>
 #include <utility>
 
-#include "interventions.h"
-#include "notify.h"
-#include "printer_socket.h"
-#include "qn_hexdump.h"
-#include "transport_signals.h"
+#include "Programs/Transports/common/interventions.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/printer_socket.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "protocol/qn_hexdump.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ void write_all(int fd, const char *bytes, size_t count) {
 
 }  // namespace
 
-PrinterLoop::PrinterLoop(Hooks hooks, int job_input, const std::string &host, int ir_port, int pty_master)
+PrinterLoop::PrinterLoop(Hooks hooks, int job_input, const std::string &host, int ir_port,
+                         int pty_master)
     : hooks_(std::move(hooks)),
       job_(job_input),
       host_(host),

@@ -32,7 +32,8 @@ class PrinterLoop {
   // host and ir_port name the intervention connection, which is opened again
   // after a lost connection. With a pty master (netfeed's device mode) every
   // printer response is also written to it.
-  PrinterLoop(Hooks hooks, int job_input, const std::string &host, int ir_port, int pty_master = -1);
+  PrinterLoop(Hooks hooks, int job_input, const std::string &host, int ir_port,
+              int pty_master = -1);
 
   // The connections as they stand before the loop (-1: closed).
   void set_printer(int fd) { printer_ = fd; }

@@ -1,4 +1,4 @@
-#include "printer_socket.h"
+#include "Programs/Transports/common/printer_socket.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "interventions.h"
-#include "notify.h"
-#include "transport_signals.h"
-#include "transport_wait.h"
+#include "Programs/Transports/common/interventions.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "Programs/Transports/common/transport_wait.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ bool find_ipv4_address(const char *host, in_addr &address) {
 
 in_addr resolve_printer(const char *host) {
   in_addr address{};
-  if (is_hostname(host) ? find_ipv4_address(host, address) : inet_pton(AF_INET, host, &address) == 1)
+  if (is_hostname(host) ? find_ipv4_address(host, address)
+                        : inet_pton(AF_INET, host, &address) == 1)
     return address;
   MessageLines lines;
   add_condition(lines, message_text(kCouldNotResolve) + host + message_text(kDataFlushed));

@@ -7,7 +7,7 @@
 // open_socket's modes.
 constexpr int RETRYING = 0;  // retry the errors that can pass
 constexpr int ONE_TRY = 1;
-constexpr int PROBE = -2;    // netfeed's test whether the print server takes port 9400
+constexpr int PROBE = -2;  // netfeed's test whether the print server takes port 9400
 
 // Where the two transports differ.
 struct ConnectRules {

@@ -1,4 +1,4 @@
-#include "qnstrcpy.h"
+#include "Programs/Transports/common/qnstrcpy.h"
 
 char *qnstrcpy(char *dest, const char *src, std::size_t n) {
   if (n == 0) return dest;

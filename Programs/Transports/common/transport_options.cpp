@@ -1,13 +1,13 @@
-#include "transport_options.h"
+#include "Programs/Transports/common/transport_options.h"
 
 #include <fcntl.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "nls.h"
-#include "notify.h"
-#include "qnstrcpy.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/qnstrcpy.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 struct TransportOptions {
   // The fields keep the lengths the command line has always been cut to.
-  char host[128] = "";        // the printer host (-h or the one argument)
-  char hostname[255] = " ";   // the host the job came from (-s)
-  char job_name[255] = " ";   // -j
-  char user[255] = "";        // -u or -M
-  char admin[255] = "";       // -a
+  char host[128] = "";          // the printer host (-h or the one argument)
+  char hostname[255] = " ";     // the host the job came from (-s)
+  char job_name[255] = " ";     // -j
+  char user[255] = "";          // -u or -M
+  char admin[255] = "";         // -a
   char printer_name[255] = "";  // -n
-  char logfile[1024] = "";    // -l
-  int job = STDIN_FILENO;     // -f
+  char logfile[1024] = "";      // -l
+  int job = STDIN_FILENO;       // -f
   bool have_host = false;
 };
 

@@ -1,4 +1,4 @@
-#include "transport_signals.h"
+#include "Programs/Transports/common/transport_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "notify.h"
+#include "Programs/Transports/common/notify.h"
 
 namespace {
 

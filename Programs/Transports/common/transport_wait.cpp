@@ -1,4 +1,4 @@
-#include "transport_wait.h"
+#include "Programs/Transports/common/transport_wait.h"
 
 #include <sys/time.h>
 #include <time.h>
@@ -16,7 +16,9 @@ long long wait_milliseconds(unsigned seconds) {
   return per_second * seconds;
 }
 
-timespec as_timespec(long long ms) { return {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000}; }
+timespec as_timespec(long long ms) {
+  return {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
+}
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "device_mode.h"
+#include "Programs/Transports/netfeed/device_mode.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "identity.h"
-#include "nls.h"
-#include "notify.h"
-#include "paths.h"
-#include "transport_signals.h"
-#include "transport_wait.h"
+#include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "Programs/Transports/common/transport_wait.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
 
 namespace {
 

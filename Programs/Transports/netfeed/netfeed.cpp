@@ -9,17 +9,17 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "device_mode.h"
-#include "identity.h"
-#include "netfeed_options.h"
-#include "netfeed_printer.h"
-#include "nls.h"
-#include "notify.h"
-#include "printer_loop.h"
-#include "printer_socket.h"
-#include "qn_hexdump.h"
-#include "transport_signals.h"
-#include "transport_wait.h"
+#include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/printer_loop.h"
+#include "Programs/Transports/common/printer_socket.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "Programs/Transports/common/transport_wait.h"
+#include "Programs/Transports/netfeed/device_mode.h"
+#include "Programs/Transports/netfeed/netfeed_options.h"
+#include "Programs/Transports/netfeed/netfeed_printer.h"
+#include "common_libraries/NLS/nls.h"
+#include "protocol/qn_hexdump.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ void finish_job(PrinterLoop &loop) {
       if (errno == EINTR) continue;
       exit_prog(255);
     }
-    if (loop.intervention() >= 0 && FD_ISSET(loop.intervention(), &readable)) loop.intervention_readable();
+    if (loop.intervention() >= 0 && FD_ISSET(loop.intervention(), &readable))
+      loop.intervention_readable();
     if (FD_ISSET(loop.printer(), &readable)) loop.printer_readable();
   }
   transport_trace("Connection closed, exiting.\n");

@@ -1,12 +1,12 @@
-#include "netfeed_options.h"
+#include "Programs/Transports/netfeed/netfeed_options.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
-#include "nls.h"
-#include "notify.h"
-#include "qnstrcpy.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/qnstrcpy.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // netfeed's command line.
 #pragma once
 
-#include "transport_options.h"
+#include "Programs/Transports/common/transport_options.h"
 
 struct NetfeedOptions : TransportOptions {
   char device[255] = "";  // -d: device mode

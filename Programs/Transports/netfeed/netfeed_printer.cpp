@@ -1,10 +1,10 @@
-#include "netfeed_printer.h"
+#include "Programs/Transports/netfeed/netfeed_printer.h"
 
 #include <unistd.h>
 
-#include "printer_socket.h"
-#include "transport_signals.h"
-#include "transport_wait.h"
+#include "Programs/Transports/common/printer_socket.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "Programs/Transports/common/transport_wait.h"
 
 namespace {
 

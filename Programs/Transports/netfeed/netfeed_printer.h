@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "port_header.h"
+#include "Programs/Transports/common/port_header.h"
 
 struct PrinterTarget {
   std::string host;

@@ -1,7 +1,7 @@
-#include "job_failure.h"
+#include "Programs/Transports/npafeed/job_failure.h"
 
-#include "nls.h"
-#include "transport_signals.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

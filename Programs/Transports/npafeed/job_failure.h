@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "notify.h"
+#include "Programs/Transports/common/notify.h"
 
 [[noreturn]] void job_failed(const MessageLines &lines);
 

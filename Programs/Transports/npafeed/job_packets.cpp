@@ -1,4 +1,4 @@
-#include "job_packets.h"
+#include "Programs/Transports/npafeed/job_packets.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,7 +37,9 @@ Bytes end_job_packet(uint16_t job_id) {
 
 std::string name_job_text(const std::string &server, std::string user, std::string job_name,
                           std::string printer_name) {
-  auto text = [&] { return "HT:" + server + ";UR:" + user + ";JN:" + job_name + ";QU:" + printer_name + ";"; };
+  auto text = [&] {
+    return "HT:" + server + ";UR:" + user + ";JN:" + job_name + ";QU:" + printer_name + ";";
+  };
   const size_t length = text().size();
   if (length > kMaxNameJobText) {
     size_t excess = length - kMaxNameJobText;
@@ -49,7 +51,8 @@ std::string name_job_text(const std::string &server, std::string user, std::stri
 }
 
 Bytes name_job_packet(uint16_t job_id, const std::string &text) {
-  Bytes data = {static_cast<uint8_t>(job_id >> 8), static_cast<uint8_t>(job_id), static_cast<uint8_t>(text.size())};
+  Bytes data = {static_cast<uint8_t>(job_id >> 8), static_cast<uint8_t>(job_id),
+                static_cast<uint8_t>(text.size())};
   data.insert(data.end(), text.begin(), text.end());
   return netscout::npa_packet(kReplyWanted, kExtension, kNameJob, data);
 }
@@ -57,7 +60,8 @@ Bytes name_job_packet(uint16_t job_id, const std::string &text) {
 void append_data_packets(std::string &out, const char *bytes, size_t count) {
   // The job's bytes are the bulk of all traffic: each packet is written in
   // place rather than built on its own and copied.
-  out.reserve(out.size() + count + (count / kDataPacketBytes + 1) * (kDataPacketSize - kDataPacketBytes));
+  out.reserve(out.size() + count +
+              (count / kDataPacketBytes + 1) * (kDataPacketSize - kDataPacketBytes));
   for (size_t at = 0; at < count; at += kDataPacketBytes) {
     const size_t n = std::min(kDataPacketBytes, count - at);
     const size_t length = n + 2;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "npa_packet.h"
+#include "protocol/npa/npa_packet.h"
 
 using netscout::Bytes;
 

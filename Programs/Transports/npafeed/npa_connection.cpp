@@ -1,4 +1,4 @@
-#include "npa_connection.h"
+#include "Programs/Transports/npafeed/npa_connection.h"
 
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -6,12 +6,12 @@
 
 #include <cerrno>
 
-#include "job_failure.h"
-#include "notify.h"
-#include "npa_trace.h"
-#include "printer_socket.h"
-#include "transport_signals.h"
-#include "transport_wait.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/printer_socket.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "Programs/Transports/common/transport_wait.h"
+#include "Programs/Transports/npafeed/job_failure.h"
+#include "protocol/npa/npa_trace.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ constexpr int kNoResponse = 46;
 constexpr int kPrintServer = 4;
 
 void trace_packet(const uint8_t *bytes, size_t count, netscout::NpaDirection direction) {
-  if (notify_settings().debug) netscout::print_npa(debug_log(), netscout::ByteView(bytes, count), direction);
+  if (notify_settings().debug)
+    netscout::print_npa(debug_log(), netscout::ByteView(bytes, count), direction);
 }
 
 [[noreturn]] void send_failed(int error) {
@@ -92,7 +93,9 @@ int open_printer(const std::string &host, const PortHeader &header) {
 
 void send_startjob(int fd) { send_packet(fd, start_job_packet()); }
 
-void send_namejob(int fd, uint16_t job_id, const std::string &text) { send_packet(fd, name_job_packet(job_id, text)); }
+void send_namejob(int fd, uint16_t job_id, const std::string &text) {
+  send_packet(fd, name_job_packet(job_id, text));
+}
 
 void send_endjob(int fd, uint16_t job_id) {
   send_packet(fd, end_of_data_packet());

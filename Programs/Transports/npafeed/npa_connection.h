@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "job_packets.h"
-#include "port_header.h"
+#include "Programs/Transports/common/port_header.h"
+#include "Programs/Transports/npafeed/job_packets.h"
 
 // Connects, retrying while the print server refuses or does not answer,
 // sends the header and makes the connection non-blocking. A print server

@@ -6,22 +6,22 @@
 
 #include <string>
 
-#include "identity.h"
-#include "job_failure.h"
-#include "job_packets.h"
-#include "nls.h"
-#include "notify.h"
-#include "npa_connection.h"
-#include "npafeed_options.h"
-#include "printer_loop.h"
-#include "printer_socket.h"
-#include "qn_hexdump.h"
-#include "qn_requests.h"
-#include "qn_timeout.h"
-#include "server_host_file.h"
-#include "server_requests.h"
-#include "transport_signals.h"
-#include "transport_wait.h"
+#include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/printer_loop.h"
+#include "Programs/Transports/common/printer_socket.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "Programs/Transports/common/transport_wait.h"
+#include "Programs/Transports/npafeed/job_failure.h"
+#include "Programs/Transports/npafeed/job_packets.h"
+#include "Programs/Transports/npafeed/npa_connection.h"
+#include "Programs/Transports/npafeed/npafeed_options.h"
+#include "Programs/Transports/npafeed/server_host_file.h"
+#include "Programs/Transports/npafeed/server_requests.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/trace/trace_switch.h"
+#include "protocol/qn_requests.h"
+#include "protocol/qn_timeout.h"
 
 namespace {
 
@@ -99,7 +99,11 @@ void register_with(const std::string &server) {
   job.registered = qn_reg_client(job.server.c_str(), 0, &version) == 1;
   if (job.registered) return;
   MessageLines lines;
-  lines.add_message(kCannotConnect).add_message(kCannotConnect).add(server).add("\n\n").add_message(kPrintAnyway);
+  lines.add_message(kCannotConnect)
+      .add_message(kCannotConnect)
+      .add(server)
+      .add("\n\n")
+      .add_message(kPrintAnyway);
   report(lines);
 }
 
@@ -141,8 +145,8 @@ void check_printer(const ServerHostFile &file) {
       report(lines);
       break;
   }
-  qn_add_printer(&job.printer, job.options.host, file.read_community.c_str(), file.write_community.c_str(),
-                 add_printer_call, 0);
+  qn_add_printer(&job.printer, job.options.host, file.read_community.c_str(),
+                 file.write_community.c_str(), add_printer_call, 0);
   wait_for_answer(added_printer());
   if (added_printer().result == PrinterCheck::Result::error) {
     MessageLines failed;
@@ -161,7 +165,8 @@ void settle_user() {
     close_info();
     exit_prog(255);
   }
-  if (job.options.mail_daemon[0]) s.user = s.user.substr(0, s.user.find('@')) + "@" + job.options.mail_daemon;
+  if (job.options.mail_daemon[0])
+    s.user = s.user.substr(0, s.user.find('@')) + "@" + job.options.mail_daemon;
 }
 
 PortHeader job_header() {
@@ -187,9 +192,11 @@ void start_job(PrinterLoop &loop) {
   const std::string &user = notify_settings().user;
   send_startjob(loop.printer());
   job.job_id = read_startjob(loop.printer());
-  send_namejob(loop.printer(), job.job_id, name_job_text(job.server, user, o.job_name, o.printer_name));
+  send_namejob(loop.printer(), job.job_id,
+               name_job_text(job.server, user, o.job_name, o.printer_name));
   if (job.registered)
-    qn_reg_job_notification(&job.printer, job.job_id, user.c_str(), o.job_name, o.printer_name, printtest2, 0);
+    qn_reg_job_notification(&job.printer, job.job_id, user.c_str(), o.job_name, o.printer_name,
+                            printtest2, 0);
 }
 
 void finish_job(PrinterLoop &loop) {

@@ -1,13 +1,13 @@
-#include "npafeed_options.h"
+#include "Programs/Transports/npafeed/npafeed_options.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "nls.h"
-#include "notify.h"
-#include "qnstrcpy.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/qnstrcpy.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

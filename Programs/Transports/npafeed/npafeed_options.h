@@ -1,13 +1,13 @@
 // npafeed's command line.
 #pragma once
 
-#include "transport_options.h"
+#include "Programs/Transports/common/transport_options.h"
 
 struct NpafeedOptions : TransportOptions {
   NpafeedOptions() { user[0] = ' '; }  // " ": no user was named
-  char server[255] = "";       // -S; empty: the server host file names it
-  char mail_daemon[1024] = "";  // -c: the mail host of the user's address
-  int adapter_port = 1;        // -p n
+  char server[255] = "";               // -S; empty: the server host file names it
+  char mail_daemon[1024] = "";         // -c: the mail host of the user's address
+  int adapter_port = 1;                // -p n
 };
 
 // The intervention connection's port for an adapter port.

@@ -1,4 +1,4 @@
-#include "server_host_file.h"
+#include "Programs/Transports/npafeed/server_host_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "paths.h"
+#include "common_libraries/paths/paths.h"
 
 namespace {
 
@@ -16,7 +16,9 @@ constexpr size_t kMaxServer = 254;
 
 // The first line of the later ones whose key is key sets value.
 void take_value(const std::string &line, std::string_view key, std::string &value, bool &seen) {
-  if (seen || line.size() <= key.size() || line.compare(0, key.size(), key) != 0 || line[key.size()] != '=') return;
+  if (seen || line.size() <= key.size() || line.compare(0, key.size(), key) != 0 ||
+      line[key.size()] != '=')
+    return;
   value = line.substr(key.size() + 1, kMaxCommunity);
   seen = true;
 }
@@ -32,7 +34,8 @@ ServerHostFile parse_server_host_file(const std::string &text) {
   file.state = ServerHostFile::State::read;
   const size_t start = kServerKey.size();
   const size_t end = text.find_first_of(" \t\n\r\f\v", start);
-  file.server = text.substr(start, std::min(end == std::string::npos ? text.size() - start : end - start, kMaxServer));
+  file.server = text.substr(
+      start, std::min(end == std::string::npos ? text.size() - start : end - start, kMaxServer));
 
   std::istringstream lines(text);
   std::string line;

@@ -8,7 +8,7 @@
 struct ServerHostFile {
   enum class State { missing, bad_format, read };
   State state = State::missing;
-  std::string server;  // the first line's host, up to the first white space
+  std::string server;                      // the first line's host, up to the first white space
   std::string read_community = "public";   // "read_net_host_comm"
   std::string write_community = "public";  // "write_net_host_comm"
 };

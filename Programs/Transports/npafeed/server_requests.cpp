@@ -1,8 +1,8 @@
-#include "server_requests.h"
+#include "Programs/Transports/npafeed/server_requests.h"
 
-#include "notify.h"
-#include "qn_codec.h"
-#include "qn_response.h"
+#include "Programs/Transports/common/notify.h"
+#include "protocol/qn_codec.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ PrinterCheck check_printer_answer(const ResponseRecord &record) {
   PrinterCheck check;
   if (record.kind == QN_ERROR) {
     check.text = record.text ? record.text : "";
-    check.result = check.text == kNotFound ? PrinterCheck::Result::unknown : PrinterCheck::Result::error;
+    check.result =
+        check.text == kNotFound ? PrinterCheck::Result::unknown : PrinterCheck::Result::error;
   } else if (record.kind == QN_PRINTER_ENTRY && reached_through_npa(record.printer)) {
     check.result = PrinterCheck::Result::uses_npa;
   } else {
@@ -51,8 +52,9 @@ void printtest2(ResponseRecord *record, int) {
 const PrinterCheck &printer_check() { return lookup; }
 const PrinterCheck &added_printer() { return adding; }
 
-int qn_reg_job_notification(const NetAddress *address, int job_id, const char *user, const char *job_name,
-                            const char *printer_name, QnCallback callback, int user_data) {
+int qn_reg_job_notification(const NetAddress *address, int job_id, const char *user,
+                            const char *job_name, const char *printer_name, QnCallback callback,
+                            int user_data) {
   WireWriter out(cli_data_buff, QN_DATA_BUFF_SIZE);
   out.put_adapter(*address);
   out.put_word(static_cast<uint16_t>(job_id));
@@ -60,5 +62,6 @@ int qn_reg_job_notification(const NetAddress *address, int job_id, const char *u
   out.put_string(job_name);
   out.put_string(printer_name);
   if (out.failed()) return -1;
-  return qn_send_packet(7, 1, 0, cli_data_buff, static_cast<int>(out.length()), callback, user_data);
+  return qn_send_packet(7, 1, 0, cli_data_buff, static_cast<int>(out.length()), callback,
+                        user_data);
 }

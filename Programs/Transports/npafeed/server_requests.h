@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "qn_engine.h"
+#include "protocol/qn_engine.h"
 
 struct ResponseRecord;
 struct PrinterEntry;
@@ -39,5 +39,6 @@ const PrinterCheck &added_printer();
 // Asks the server to tell the user when the job ends (7/1): the printer, the
 // job id and the user, job and printer names. The result of the send, or -1
 // when the request cannot be encoded.
-int qn_reg_job_notification(const NetAddress *address, int job_id, const char *user, const char *job_name,
-                            const char *printer_name, QnCallback callback, int user_data);
+int qn_reg_job_notification(const NetAddress *address, int job_id, const char *user,
+                            const char *job_name, const char *printer_name, QnCallback callback,
+                            int user_data);

@@ -1,9 +1,9 @@
-#include "bpp_write.h"
+#include "Programs/Transports/parfeed/bpp_write.h"
 
 #include <unistd.h>
 
-#include "device_feed.h"
-#include "parallel_port.h"
+#include "Programs/Transports/common/device_feed.h"
+#include "Programs/Transports/parfeed/parallel_port.h"
 
 unsigned ready_wait_seconds(unsigned attempt) {
   if (attempt <= 4) return 0;

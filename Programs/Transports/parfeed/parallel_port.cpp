@@ -1,4 +1,4 @@
-#include "parallel_port.h"
+#include "Programs/Transports/parfeed/parallel_port.h"
 
 #include <linux/lp.h>
 #include <sys/ioctl.h>

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bpp_write.h"
-#include "device_feed.h"
-#include "nls.h"
-#include "qnstrcpy.h"
+#include "Programs/Transports/common/device_feed.h"
+#include "Programs/Transports/common/qnstrcpy.h"
+#include "Programs/Transports/parfeed/bpp_write.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "line_modes.h"
+#include "Programs/Transports/serialfeed/line_modes.h"
 
 #include <cstring>
 

@@ -8,8 +8,8 @@
 // What the command line asks of the line. A null parity means no -p; a null
 // or unknown protocol leaves flow control as the device has it.
 struct LineRequest {
-  int data_bits = 8;  // 7 or 8
-  const char *parity = nullptr;  // "none", "even", "odd" or "ignore"
+  int data_bits = 8;               // 7 or 8
+  const char *parity = nullptr;    // "none", "even", "odd" or "ignore"
   const char *protocol = nullptr;  // "xon_xoff" or "dtr"
   int baud_rate = 0;
 };

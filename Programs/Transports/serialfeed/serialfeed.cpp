@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device_feed.h"
-#include "line_modes.h"
-#include "nls.h"
-#include "qnstrcpy.h"
+#include "Programs/Transports/common/device_feed.h"
+#include "Programs/Transports/common/qnstrcpy.h"
+#include "Programs/Transports/serialfeed/line_modes.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lister_root.h"
+#include "Programs/filter_common/tests/lister_root.h"
 
 namespace {
 
@@ -29,24 +29,21 @@ std::string entry(std::string name, const std::string &rest) {
   return name + rest + " ##\n\n";
 }
 
-const std::string kPsJob = entry("jobname", "yes-default  no") + entry("username", "yes  no-default") +
-                           entry("copies", "min=1  max=999 default=1 ") +
-                           entry("duplex", "simplex-default  long  short") +
-                           entry("resolution", "300  600-default");
-const std::string kPsBanner = entry("banner_page", "yes  no-default") +
-                              entry("banner_file", "  -default, 255") +
-                              entry("execute_banner", "yes  no-default") +
-                              entry("jobname", "yes-default  no") +
-                              entry("username", "yes  no-default");
-const std::string kPclJob = entry("jobname", "yes-default  no") +
-                            entry("copies", "min=1  max=999 default=1 ") +
-                            entry("orient", "portrait-default  landscape") +
-                            entry("paper", "letter-default  legal  a4");
+const std::string kPsJob =
+    entry("jobname", "yes-default  no") + entry("username", "yes  no-default") +
+    entry("copies", "min=1  max=999 default=1 ") + entry("duplex", "simplex-default  long  short") +
+    entry("resolution", "300  600-default");
+const std::string kPsBanner =
+    entry("banner_page", "yes  no-default") + entry("banner_file", "  -default, 255") +
+    entry("execute_banner", "yes  no-default") + entry("jobname", "yes-default  no") +
+    entry("username", "yes  no-default");
+const std::string kPclJob =
+    entry("jobname", "yes-default  no") + entry("copies", "min=1  max=999 default=1 ") +
+    entry("orient", "portrait-default  landscape") + entry("paper", "letter-default  legal  a4");
 // The PCL block has no banner program option: its entry is the end mark.
-const std::string kPclBanner = entry("banner_page", "yes  no-default") +
-                               entry("banner_file", "  -default, 255") + " ##\n\n" +
-                               entry("jobname", "yes-default  no") +
-                               entry("orient", "portrait-default  landscape");
+const std::string kPclBanner =
+    entry("banner_page", "yes  no-default") + entry("banner_file", "  -default, 255") + " ##\n\n" +
+    entry("jobname", "yes-default  no") + entry("orient", "portrait-default  landscape");
 const std::string kPenValues =
     "black  red  green-default  blue  cyan  magenta  " + kBreak + "yellow  brown  orange";
 
@@ -82,8 +79,8 @@ TEST_F(Deskopts, WritesTheOptionsOfEveryDataStream) {
 TEST_F(Deskopts, MarksBlocksWithoutJobOrBannerOptions) {
   // "gl" has its mark without a line end.
   EXPECT_EQ(written({"-f", "plotter_ppds_gl", "-j", "-b"}),
-            "==\nnoJob ##\n\n ##\n\n ##\n\n" + entry("form", "Plain  -default, 16") + "==" +
-                entry("pen", kPenValues) + entry("speed", "min=5  max=80 default=40 ") +
+            "==\nnoJob ##\n\n ##\n\n ##\n\n" + entry("form", "Plain  -default, 16") +
+                "==" + entry("pen", kPenValues) + entry("speed", "min=5  max=80 default=40 ") +
                 "noBannerOptions%%");
 }
 
@@ -102,12 +99,15 @@ TEST_F(Deskopts, WrapsTheValuesOfAListToTheWidth) {
     std::string values;
   } cases[] = {
       {{}, kPenValues},
-      {{"-w", "40"}, "black  red  " + b + "green-default  " + b + "blue  cyan  " + b + "magenta  " +
-                         b + "yellow  " + b + "brown  " + b + "orange"},
-      {{"-w", "26"}, b + "black  " + b + "red  " + b + "green-default  " + b + "blue  " + b +
-                         "cyan  " + b + "magenta  " + b + "yellow  " + b + "brown  " + b + "orange"},
-      {{"-l"}, b + "black" + b + "red" + b + "green-default" + b + "blue" + b + "cyan" + b +
-                   "magenta" + b + "yellow" + b + "brown" + b + "orange"},
+      {{"-w", "40"},
+       "black  red  " + b + "green-default  " + b + "blue  cyan  " + b + "magenta  " + b +
+           "yellow  " + b + "brown  " + b + "orange"},
+      {{"-w", "26"},
+       b + "black  " + b + "red  " + b + "green-default  " + b + "blue  " + b + "cyan  " + b +
+           "magenta  " + b + "yellow  " + b + "brown  " + b + "orange"},
+      {{"-l"},
+       b + "black" + b + "red" + b + "green-default" + b + "blue" + b + "cyan" + b + "magenta" + b +
+           "yellow" + b + "brown" + b + "orange"},
   };
   for (const auto &c : cases) {
     std::vector<std::string> args = {"-f", "plotter_ppds_gl"};
@@ -127,8 +127,10 @@ TEST_F(Deskopts, EndsAFailedRunWithItsFileLeftEmpty) {
     std::string err_end;
   } cases[] = {
       {{}, "You must name either a printer description file (-f) or a queue (-P).\n" + kUsage},
-      {{"-f", "laser_ps_pcl", "-P", "q1"}, "The options -f and -P are mutually exclusive.\n" + kUsage},
-      {{"-P", "q1"}, "\ndeskopts: Can't Open virtual queue definition file : " + vqd + "\n\n" + kUsage},
+      {{"-f", "laser_ps_pcl", "-P", "q1"},
+       "The options -f and -P are mutually exclusive.\n" + kUsage},
+      {{"-P", "q1"},
+       "\ndeskopts: Can't Open virtual queue definition file : " + vqd + "\n\n" + kUsage},
       {{"-f", "missing"}, "\ndeskopts: '" + lister.binary("missing") + "' File not found\n\n"},
       {{"-f", "empty"}, "call Zentrok Technical Support.\n\n"},
       {{"-f", "laser_ps_pcl", "-q"}, kUsage},

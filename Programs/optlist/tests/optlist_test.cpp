@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lister_root.h"
+#include "Programs/filter_common/tests/lister_root.h"
 
 namespace {
 
@@ -17,8 +17,10 @@ using testsupport::RunResult;
 namespace fs = std::filesystem;
 
 const std::string kRule = std::string(59, '-') + "\n";
-const std::string kJobHeading = "\n--------------------------\n\tJob Options\n--------------------------\n";
-const std::string kBannerHeading = "--------------------------\n\tBanner Options\n--------------------------\n";
+const std::string kJobHeading =
+    "\n--------------------------\n\tJob Options\n--------------------------\n";
+const std::string kBannerHeading =
+    "--------------------------\n\tBanner Options\n--------------------------\n";
 const std::string kNoJob = "\nThere are no JOB options for this emulation.\n\n";
 const std::string kNoBanner = "\nThere are no BANNER options for this emulation.\n\n";
 const std::string kUsage =
@@ -37,11 +39,10 @@ std::string entry(std::string name, const std::string &rest) {
 }
 
 const std::string kLaserLine = "\n# DESCRIPTION: Laser printer, PostScript and PCL\n";
-const std::string kPsJob = kJobHeading + entry("jobname", "yes (default), no") +
-                           entry("username", "yes, no (default)") +
-                           entry("copies", "( min = 1,  max = 999, default = 1) ") +
-                           entry("duplex", "simplex (default), long, short") +
-                           entry("resolution", "300, 600 (default)");
+const std::string kPsJob =
+    kJobHeading + entry("jobname", "yes (default), no") + entry("username", "yes, no (default)") +
+    entry("copies", "( min = 1,  max = 999, default = 1) ") +
+    entry("duplex", "simplex (default), long, short") + entry("resolution", "300, 600 (default)");
 const std::string kPclJob = kJobHeading + entry("jobname", "yes (default), no") +
                             entry("copies", "( min = 1,  max = 999, default = 1) ") +
                             entry("orient", "portrait (default), landscape") +
@@ -59,8 +60,8 @@ const std::string kPclBanner = kBannerHeading + entry("banner_page", "yes, no (d
                                entry("orient", "portrait (default), landscape");
 
 const std::string kPlotterLine = "\n# DESCRIPTION: Test plotter, PPDS and GL\n";
-const std::string kPenValues = "black, red, green (default), blue, cyan, magenta, " + kBreak +
-                               "yellow, brown, orange";
+const std::string kPenValues =
+    "black, red, green (default), blue, cyan, magenta, " + kBreak + "yellow, brown, orange";
 const std::string kGlSpeed = entry("speed", "( min = 5,  max = 80, default = 40) ");
 
 class Optlist : public ::testing::Test {
@@ -85,18 +86,18 @@ TEST_F(Optlist, ListsTheJobOptionsOfEveryDataStreamByDefault) {
 }
 
 TEST_F(Optlist, ListsBannerOptionsAloneOrAfterTheJobOptions) {
-  EXPECT_EQ(listing({"-f", "laser_ps_pcl", "-b"}),
-            kLaserLine + header("PostScript options") + kPsBanner + header("PCL options") +
-                kPclBanner);
+  EXPECT_EQ(
+      listing({"-f", "laser_ps_pcl", "-b"}),
+      kLaserLine + header("PostScript options") + kPsBanner + header("PCL options") + kPclBanner);
   EXPECT_EQ(listing({"-b", "-f", "laser_ps_pcl", "-j"}),
-            kLaserLine + header("PostScript options") + kPsJob + kPsBanner +
-                header("PCL options") + kPclJob + kPclBanner);
+            kLaserLine + header("PostScript options") + kPsJob + kPsBanner + header("PCL options") +
+                kPclJob + kPclBanner);
 }
 
 TEST_F(Optlist, SaysWhereABlockHasNoJobOrNoBannerOptions) {
-  EXPECT_EQ(listing({"-f", "plotter_ppds_gl"}),
-            kPlotterLine + header("PPDS options") + kNoJob + header("GL options") + kJobHeading +
-                entry("pen", kPenValues) + kGlSpeed);
+  EXPECT_EQ(listing({"-f", "plotter_ppds_gl"}), kPlotterLine + header("PPDS options") + kNoJob +
+                                                    header("GL options") + kJobHeading +
+                                                    entry("pen", kPenValues) + kGlSpeed);
   // A block without job options still lists its banner options.
   EXPECT_EQ(listing({"-f", "plotter_ppds_gl", "-j", "-b"}),
             kPlotterLine + header("PPDS options") + kNoJob + kBannerHeading + "\n\n\n\n\n\n" +
@@ -119,27 +120,32 @@ TEST_F(Optlist, WrapsTheValuesOfAListToTheWidth) {
       {{}, kPenValues},
       {{"-w", "79"}, kPenValues},
       // A value that ends right at the width goes to the next line.
-      {{"-w", "56"}, "black, red, green (default), " + b + "blue, cyan, magenta, yellow, " + b +
-                         "brown, orange"},
-      {{"-w", "55"}, "black, red, " + b + "green (default), blue, " + b + "cyan, magenta, yellow, " +
-                         b + "brown, orange"},
-      {{"-w", "40"}, "black, red, " + b + "green (default), " + b + "blue, cyan, " + b +
-                         "magenta, " + b + "yellow, " + b + "brown, " + b + "orange"},
-      {{"-w", "26"}, b + "black, " + b + "red, " + b + "green (default), " + b + "blue, " + b +
-                         "cyan, " + b + "magenta, " + b + "yellow, " + b + "brown, " + b + "orange"},
-      {{"-w", "5"}, b + "black, " + b + "red, " + b + "green (default), " + b + "blue, " + b +
-                        "cyan, " + b + "magenta, " + b + "yellow, " + b + "brown, " + b + "orange"},
-      {{"-l"}, b + "black" + b + "red" + b + "green (default)" + b + "blue" + b + "cyan" + b +
-                   "magenta" + b + "yellow" + b + "brown" + b + "orange"},
-      {{"-l", "-w", "200"}, b + "black" + b + "red" + b + "green (default)" + b + "blue" + b +
-                                "cyan" + b + "magenta" + b + "yellow" + b + "brown" + b + "orange"},
+      {{"-w", "56"},
+       "black, red, green (default), " + b + "blue, cyan, magenta, yellow, " + b + "brown, orange"},
+      {{"-w", "55"},
+       "black, red, " + b + "green (default), blue, " + b + "cyan, magenta, yellow, " + b +
+           "brown, orange"},
+      {{"-w", "40"},
+       "black, red, " + b + "green (default), " + b + "blue, cyan, " + b + "magenta, " + b +
+           "yellow, " + b + "brown, " + b + "orange"},
+      {{"-w", "26"},
+       b + "black, " + b + "red, " + b + "green (default), " + b + "blue, " + b + "cyan, " + b +
+           "magenta, " + b + "yellow, " + b + "brown, " + b + "orange"},
+      {{"-w", "5"},
+       b + "black, " + b + "red, " + b + "green (default), " + b + "blue, " + b + "cyan, " + b +
+           "magenta, " + b + "yellow, " + b + "brown, " + b + "orange"},
+      {{"-l"},
+       b + "black" + b + "red" + b + "green (default)" + b + "blue" + b + "cyan" + b + "magenta" +
+           b + "yellow" + b + "brown" + b + "orange"},
+      {{"-l", "-w", "200"},
+       b + "black" + b + "red" + b + "green (default)" + b + "blue" + b + "cyan" + b + "magenta" +
+           b + "yellow" + b + "brown" + b + "orange"},
   };
   for (const auto &c : cases) {
     std::vector<std::string> args = {"-f", "plotter_ppds_gl"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    EXPECT_EQ(listing(args), kPlotterLine + header("PPDS options") + kNoJob +
-                                 header("GL options") + kJobHeading + entry("pen", c.values) +
-                                 kGlSpeed)
+    EXPECT_EQ(listing(args), kPlotterLine + header("PPDS options") + kNoJob + header("GL options") +
+                                 kJobHeading + entry("pen", c.values) + kGlSpeed)
         << testing::PrintToString(c.options);
   }
   // The other lists wrap the same way.
@@ -171,14 +177,17 @@ TEST_F(Optlist, RefusesWhatCannotBeListed) {
       {{}, "You must name either a printer description file (-f) or a queue (-P).\n" + kUsage},
       {{"-j", "-b", "-l"},
        "You must name either a printer description file (-f) or a queue (-P).\n" + kUsage},
-      {{"-P", "q1", "-f", "laser_ps_pcl"}, "The options -f and -P are mutually exclusive.\n" + kUsage},
-      {{"-P", "q1"}, "\noptlist: Can't Open virtual queue definition file : " + vqd + "\n\n" + kUsage},
+      {{"-P", "q1", "-f", "laser_ps_pcl"},
+       "The options -f and -P are mutually exclusive.\n" + kUsage},
+      {{"-P", "q1"},
+       "\noptlist: Can't Open virtual queue definition file : " + vqd + "\n\n" + kUsage},
       {{"-P", "q2"}, error + "\tMissing 'pdd' field in " + vqd2 + "\n\n"},
       {{"-f", "missing"}, "\noptlist: '" + missing + "' File not found\n\n"},
       {{"-f", "empty"},
        error + "\nPossible reasons:\n\t- File not found: " + empty +
            ".\n\t- The above file name is misspelled in the virtual queue file.\n\t- The above "
-           "file got corrupted.\n\nTo correct the problem:\n\t- Recompile the " + empty +
+           "file got corrupted.\n\nTo correct the problem:\n\t- Recompile the " +
+           empty +
            " file.\n\t- Ensure the virtual queue definition file exists and references the "
            "correct PDD file..\n\t- Refer to the README file in the /usr/quorlin/docs "
            "directory.\n\nIf the problem presists, call Zentrok Technical Support.\n\n"},
@@ -189,8 +198,8 @@ TEST_F(Optlist, RefusesWhatCannotBeListed) {
     EXPECT_EQ(r.out, "") << testing::PrintToString(c.args);
     EXPECT_EQ(r.err, c.err) << testing::PrintToString(c.args);
   }
-  for (std::vector<std::string> args : {std::vector<std::string>{"-f", "laser_ps_pcl", "-x"},
-                                        std::vector<std::string>{"-f"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"-f", "laser_ps_pcl", "-x"}, std::vector<std::string>{"-f"}}) {
     RunResult r = run(args);
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, "");
@@ -199,7 +208,8 @@ TEST_F(Optlist, RefusesWhatCannotBeListed) {
 }
 
 TEST_F(Optlist, WarnsWithoutADescriptionLineAndListsAll) {
-  const std::string listed = header("PostScript options") + kPsJob + header("PCL options") + kPclJob;
+  const std::string listed =
+      header("PostScript options") + kPsJob + header("PCL options") + kPclJob;
   const std::string warning = "\nWARNING\n     Could not find : ";
   {
     fs::remove(lister.text("laser_ps_pcl"));
@@ -210,7 +220,8 @@ TEST_F(Optlist, WarnsWithoutADescriptionLineAndListsAll) {
   }
   {
     // A queue's description without ".b" has no text.
-    fs::copy_file(lister.binary("laser_ps_pcl"), lister.root.path("/usr/quorlin/etc/pdd/bin/laser"));
+    fs::copy_file(lister.binary("laser_ps_pcl"),
+                  lister.root.path("/usr/quorlin/etc/pdd/bin/laser"));
     lister.queue("q1", "pdd=laser\n");
     RunResult r = run({"-P", "q1"});
     EXPECT_EQ(r.status, 0);
@@ -243,7 +254,8 @@ TEST_F(Optlist, WarnsWithoutADescriptionLineAndListsAll) {
 
 TEST_F(Optlist, CutsTheDescriptionLineAt511Characters) {
   std::string line = "# DESCRIPTION: " + std::string(600, 'x');
-  lister.root.write("/usr/quorlin/etc/pdd/text/laser_ps_pcl", "first\n" + line + "\nDESCRIPTION 2\n");
+  lister.root.write("/usr/quorlin/etc/pdd/text/laser_ps_pcl",
+                    "first\n" + line + "\nDESCRIPTION 2\n");
   std::string listed = listing({"-f", "laser_ps_pcl"});
   EXPECT_EQ(listed.substr(0, 514), "\n" + line.substr(0, 511) + "\n" + kRule.substr(0, 1));
 }

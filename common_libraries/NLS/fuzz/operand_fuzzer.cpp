@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "operand_compose.h"
+#include "common_libraries/NLS/operand_compose.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string input(reinterpret_cast<const char *>(data), size);

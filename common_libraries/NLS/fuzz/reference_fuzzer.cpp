@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "nls.h"
-#include "nls_internal.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/nls_internal.h"
 
 void displayError(const char *, int, const char *, const char *) {}
 

@@ -1,4 +1,4 @@
-#include "../message_units.h"
+#include "common_libraries/NLS/message_units.h"
 
 namespace {
 
@@ -10,12 +10,15 @@ constexpr MessageRow kRows[] = {
     {8, "CATScantconnect", "Unable to connect to Quorlin Server\n"},
     {9, "CATScantfindhostname", "Unable to find selected hostname\n"},
     {10, "CATScantopen", "%s: can't open %s \n"},
-    {11, "CATSserialfeedusage", "\nUsage: %s -d device -b baud_rate -c data_bits [-p parity] [-s protocol] [-f file]\n\n"},
+    {11, "CATSserialfeedusage",
+     "\nUsage: %s -d device -b baud_rate -c data_bits [-p parity] [-s protocol] [-f file]\n\n"},
     {12, "CATScleanup", "\n\nCleaning up ..."},
     {13, "CATSconnectlost", "Connection to printer was lost.\n"},
     {14, "CATSctrlc", "CTRL+C"},
-    {15, "CATSdataflushed", ".\nFlushing print data.  Please correct the problem and submit the job again.\n"},
-    {16, "CATSdevfileexists", "This file already exists.  Please remove it or specify another device name.\n"},
+    {15, "CATSdataflushed",
+     ".\nFlushing print data.  Please correct the problem and submit the job again.\n"},
+    {16, "CATSdevfileexists",
+     "This file already exists.  Please remove it or specify another device name.\n"},
     {17, "CATSdone", "done.\n\n"},
     {18, "CATSerrorfromserver", "\nReceived error from Quorlin server: "},
     {19, "CATSerrorsendadapter", "Error occured while trying to send to network print server\n"},
@@ -54,7 +57,8 @@ constexpr MessageRow kRows[] = {
     {52, "CATSnousertype", "No user type specified.\nUse u or a.\n"},
     {53, "CATSoneparameter", "You must specify the printer hostname or IP address\n"},
     {54, "CATSparallelusage", "\nUsage: %s -d device [-o] [-f file]\n\n"},
-    {55, "CATSprintanyway", "Your file will be printed; but, you will not\nreceive End-of-job notification.\n"},
+    {55, "CATSprintanyway",
+     "Your file will be printed; but, you will not\nreceive End-of-job notification.\n"},
     {56, "CATSprintercond", "Printer condition:             "},
     {57, "CATSprinterinter", "Printer intervention required: "},
     {58, "CATSprinternonpap", "Printer is not using NPA protocol\n"},
@@ -62,7 +66,8 @@ constexpr MessageRow kRows[] = {
     {60, "CATSprinterror", "Print Error"},
     {61, "CATSquit", "Quit"},
     {62, "CATSrespignored", "WARNING: The printer response will be ignored.\n"},
-    {63, "CATSserverattemptadd", "\nThe Quorlin server is attempting to add this\nprinter to its list.\n"},
+    {63, "CATSserverattemptadd",
+     "\nThe Quorlin server is attempting to add this\nprinter to its list.\n"},
     {64, "CATSservernotadd", "\nThe Quorlin server could not add this printer to its list.\n"},
     {65, "CATStcgetattrerror", "%s: tcgetattr error"},
     {66, "CATStcsetattrerror", "%s: tcsetattr error"},

@@ -1,4 +1,4 @@
-#include "../message_units.h"
+#include "common_libraries/NLS/message_units.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ constexpr MessageRow kRows[] = {
     {214, "GENB5", "B5"},
     {215, "GENBackward", "Backward"},
     {216, "GENBadChar", "The character %c in the string %s is not valid for the tag %s.\n"},
-    {217, "GENBadDdd", "The device definition database,\n%s,\nis either missing or corrupt.\nPlease check with your system administrator\n"},
+    {217, "GENBadDdd",
+     "The device definition database,\n%s,\nis either missing or corrupt.\nPlease check with your "
+     "system administrator\n"},
     {218, "GENBadNumber", "The character %c in the number %s is not valid for the tag %s.\n"},
     {219, "GENBigError", "\n\n%s:  ERROR\n"},
     {220, "GENBnew", "Bnew"},
@@ -34,7 +36,8 @@ constexpr MessageRow kRows[] = {
     {227, "GENCancel", "Cancel"},
     {228, "GENCancelMnenonic", "C"},
     {229, "GENCantAddPrinter", "Cant Add Printer"},
-    {230, "GENCantAddSecondTime", "The Quorlin Client is already registered for printer host %s:%c.\n"},
+    {230, "GENCantAddSecondTime",
+     "The Quorlin Client is already registered for printer host %s:%c.\n"},
     {231, "GENCantOpen", "\n%s: Can't Open %s\n\n"},
     {232, "GENChoice", "Choice: "},
     {233, "GENChooseAPrinter", "Choose a printer"},
@@ -105,7 +108,8 @@ constexpr MessageRow kRows[] = {
     {298, "GENHelpTag", "Help Tag"},
     {299, "GENIOCTLError", "IOCTL Error"},
     {300, "GENIOError", "IO Error"},
-    {301, "GENInternalMemoryError", "INTERNAL ERROR: Memory allocation error in file %s at line %d\n"},
+    {301, "GENInternalMemoryError",
+     "INTERNAL ERROR: Memory allocation error in file %s at line %d\n"},
     {302, "GENInvalidAdapter", "ERROR: Unknown hostname %s:%c.\n"},
     {303, "GENInvalidHardwareAdd", "Invalid Hardware Add"},
     {304, "GENInvalidHardwareAddr", "ERROR: Invalid hardware address: %s\n"},
@@ -133,8 +137,11 @@ constexpr MessageRow kRows[] = {
     {326, "GENMissingArgs", "ERROR: %s: flag %s requires at least one argument.\n"},
     {327, "GENMissingField", "\tMissing '%s' field in %s\n\n"},
     {328, "GENMissingFlag", "ERROR: %s: flag %s not present.\nUnable to complete operation.\n"},
-    {329, "GENMissingFlags", "ERROR: %s: not enough flags present.\nUnable to complete operation.\n"},
-    {330, "GENMissingFlagsOrTags", "ERROR: %s: not enough flags or tag=value pairs present,\n or the device is down. Unable to complete operation.\n"},
+    {329, "GENMissingFlags",
+     "ERROR: %s: not enough flags present.\nUnable to complete operation.\n"},
+    {330, "GENMissingFlagsOrTags",
+     "ERROR: %s: not enough flags or tag=value pairs present,\n or the device is down. Unable to "
+     "complete operation.\n"},
     {331, "GENNetworkType", "Network Type"},
     {332, "GENNextFlag", "\t%s\n"},
     {333, "GENNextTag", "Next Tag"},
@@ -154,7 +161,8 @@ constexpr MessageRow kRows[] = {
     {347, "GENNotADirectory", "ERROR: The path %s is not a directory.\n"},
     {348, "GENNotConnected", "Failed.\n\nUnable to connect to Quorlin server on host %s.\n\n"},
     {349, "GENNotFullPath", "ERROR: The file %s is not a fully specified path.\n"},
-    {350, "GENNotPrivileged", "You must be either root or a member of the same group as %s\nto use this program.\n"},
+    {350, "GENNotPrivileged",
+     "You must be either root or a member of the same group as %s\nto use this program.\n"},
     {351, "GENNotSupport", "Not Support"},
     {352, "GENNotValidChoice", "The item %s is not a valid choice for tag %s.\n"},
     {353, "GENNothingToSet", "Nothing has changed.\n"},
@@ -204,7 +212,9 @@ constexpr MessageRow kRows[] = {
     {397, "GENScreenSize", "Screen Size Error, the screen must be 80X24 or larger"},
     {398, "GENSelection", "Selection"},
     {399, "GENServNotReg", "Server restarted.  Do you want to restart Quorlin ?\n"},
-    {400, "GENServTransTimeOut", "\nThe command has timed out. Please check with your administrator and see that\nthe server is running and that there is not a network problem\n"},
+    {400, "GENServTransTimeOut",
+     "\nThe command has timed out. Please check with your administrator and see that\nthe server "
+     "is running and that there is not a network problem\n"},
     {401, "GENServer", "Server"},
     {402, "GENServerError", "Server Error"},
     {403, "GENServerFile", "Server File"},
@@ -260,7 +270,8 @@ constexpr MessageRow kRows[] = {
     {2776, "GENTektronixNetworkAdapter", "Tektronix Print Server"},
     {2777, "GENXeroxNetworkAdapter", "Xerox Print Server"},
     {2778, "GENKyoceraNetworkAdapter", "Kyocera Print Server"},
-    {2787, "GENFileNotCreated", "The printer view file, %s, has not been created due to permission or other problems.\n"},
+    {2787, "GENFileNotCreated",
+     "The printer view file, %s, has not been created due to permission or other problems.\n"},
     {2791, "GENAboutStringForQNprint", "About String For Q Nprint"},
     {2825, "GENPelrixJT71Adapter", "Pelrix JT71XX"},
     {2826, "GENPelrixJT86Adapter", "Pelrix JT86XX"},

@@ -1,4 +1,4 @@
-#include "../message_units.h"
+#include "common_libraries/NLS/message_units.h"
 
 namespace {
 

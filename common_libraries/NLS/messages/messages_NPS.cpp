@@ -1,4 +1,4 @@
-#include "../message_units.h"
+#include "common_libraries/NLS/message_units.h"
 
 namespace {
 
@@ -19,13 +19,20 @@ constexpr MessageRow kRows[] = {
     {795, "NPSMissing_Port", "Missing the printer port on line %d\n"},
     {796, "NPSMissing_Setcommunityname", "Missing the set community name on line %d\n"},
     {797, "NPSNetwork_Conflicts", "Network %s conflicts with one or more arguments.\n"},
-    {798, "NPSNo_Specified_Server", "No Quorlin Server was specified and there is no system default\nQuorlin server.\n\nPlease use -S to specify a Quorlin Server.\n"},
+    {798, "NPSNo_Specified_Server",
+     "No Quorlin Server was specified and there is no system default\nQuorlin server.\n\nPlease "
+     "use -S to specify a Quorlin Server.\n"},
     {799, "NPSPrinter_Added_to_Server", "%s: Added to server.\n"},
     {800, "NPSPrinter_Exists", "%s: Printer already exists on the server.\n"},
     {801, "NPSRange_Conflicts", "Range %s conflicts with one or more arguments.\n"},
     {802, "NPSTransmit_Timeout", "%s: ERROR--Timed out communicating with the server.\n"},
-    {803, "NPSUnknown_Adapter", "%s: ERROR--Unknown print server or print server not responding.\n"},
-    {804, "NPSUsage", "usage: netscout -- Searches the network for printers or adds discovered\n\t\t   printers to the Quorlin Server.\n\n       DISCOVER Mode: (You must specify at least one -i -h or -n argument)\n       netscout [-i] [-h host] [-c read,write] [-n network] [-r range] database\n\n       UPDATE Mode:\n       netscout -a [-S server] database\n\n"},
+    {803, "NPSUnknown_Adapter",
+     "%s: ERROR--Unknown print server or print server not responding.\n"},
+    {804, "NPSUsage",
+     "usage: netscout -- Searches the network for printers or adds discovered\n\t\t   printers to "
+     "the Quorlin Server.\n\n       DISCOVER Mode: (You must specify at least one -i -h or -n "
+     "argument)\n       netscout [-i] [-h host] [-c read,write] [-n network] [-r range] "
+     "database\n\n       UPDATE Mode:\n       netscout -a [-S server] database\n\n"},
     {2718, "NPSnetworkList", "Network List"},
     {2719, "NPSok", "Ok"},
     {2720, "NPSremove", "Remove"},

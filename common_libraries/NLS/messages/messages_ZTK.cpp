@@ -1,11 +1,13 @@
-#include "../message_units.h"
+#include "common_libraries/NLS/message_units.h"
 
 namespace {
 
 constexpr MessageRow kRows[] = {
     {484, "ZTKAccept", "Accept"},
     {485, "ZTKAcceptMnenonic", "A"},
-    {486, "ZTKBadPdd", "The printer definition database,\n%s,\nis either missing or corrupt.\nPlease check with your system administrator\n"},
+    {486, "ZTKBadPdd",
+     "The printer definition database,\n%s,\nis either missing or corrupt.\nPlease check with your "
+     "system administrator\n"},
     {487, "ZTKBadPointer", "Unknown pointer to parameter values: %d is not valid"},
     {488, "ZTKCannotOpenFlashFile", "ERROR: Unable to open flash file %s for reading.\n"},
     {489, "ZTKCantOpen", "Cant Open"},
@@ -56,12 +58,15 @@ constexpr MessageRow kRows[] = {
     {534, "ZTKLpcStatusMenuTitle", "Queue status"},
     {535, "ZTKMemoryFailed", "WARNING: unable to allocate memory; trying again.\n"},
     {536, "ZTKModifyError", "Modify Error"},
-    {537, "ZTKNoCommaAliases", "ERROR: The list of aliases can not have a ',' (comma) at the end.\n"},
+    {537, "ZTKNoCommaAliases",
+     "ERROR: The list of aliases can not have a ',' (comma) at the end.\n"},
     {538, "ZTKNoDevicesCreatedYet", "No devices have been created on this system."},
     {539, "ZTKNoParOptions", "No parallel device options to change."},
     {540, "ZTKNoPassOptions", "No passthru queue options to change."},
     {541, "ZTKNoQueuesCreatedYet", "No queues have been created on this system."},
-    {542, "ZTKNotFullBannerPath", "ERROR: The banner %s is not fully specified path or\none of the following standard banner pages:\n"},
+    {542, "ZTKNotFullBannerPath",
+     "ERROR: The banner %s is not fully specified path or\none of the following standard banner "
+     "pages:\n"},
     {543, "ZTKOwnership", "Can't change ownership of: %s"},
     {544, "ZTKPasswdError", "Can't get password information for: %s"},
     {545, "ZTKPathError", "%s does not exist. You must create a virtual device first."},
@@ -77,14 +82,19 @@ constexpr MessageRow kRows[] = {
     {555, "ZTKQueueRemovedError", "Queue %s was not removed successfully.\n"},
     {556, "ZTKQueueRemovedSuccess", "Queue %s was removed successfully.\n"},
     {557, "ZTKRemoveQueueQuestion", "Remove Queue Question"},
-    {558, "ZTKResetAdapterQuestion", "The print server must be reset in order for changes to take effect.\nAny pending print jobs will be lost.\nAre you sure you want to reset the print server and make the changes?\n"},
-    {559, "ZTKResetAdapterWarningQuestion", "WARNING\nIf you continue, Quorlin may not be able to communicate with your print server.\nAre you sure you want to continue?\n"},
+    {558, "ZTKResetAdapterQuestion",
+     "The print server must be reset in order for changes to take effect.\nAny pending print jobs "
+     "will be lost.\nAre you sure you want to reset the print server and make the changes?\n"},
+    {559, "ZTKResetAdapterWarningQuestion",
+     "WARNING\nIf you continue, Quorlin may not be able to communicate with your print "
+     "server.\nAre you sure you want to continue?\n"},
     {560, "ZTKReturnToMainScreen", "Return To Main Screen"},
     {561, "ZTKReturnToMainScreenMnenonic", "R"},
     {562, "ZTKSetEntries", "Apply"},
     {563, "ZTKSetEntriesMnenonic", "p"},
     {564, "ZTKUnLinkErr", "Cannot unlink file %s.\n"},
-    {565, "ZTKUnknownAdapter", "%s is an unknown print server type.\nAre you sure you want to use this print server?\n"},
+    {565, "ZTKUnknownAdapter",
+     "%s is an unknown print server type.\nAre you sure you want to use this print server?\n"},
     {566, "ZTK_check_saf", "Check saf"},
     {567, "ZTK_install_filters", "Install filters"},
     {568, "ZTK_install_printer", "Installing print services %s\n"},

@@ -10,14 +10,14 @@
 #include <optional>
 #include <string>
 
-#include "catalogue_builder.h"
-#include "fresh_process.h"
-#include "nls.h"
-#include "nls_test_seams.h"
-#include "paths.h"
-#include "recording_hook.h"
-#include "temp_root.h"
-#include "test_data.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/nls_test_seams.h"
+#include "common_libraries/NLS/tests/catalogue_builder.h"
+#include "common_libraries/NLS/tests/fresh_process.h"
+#include "common_libraries/NLS/tests/recording_hook.h"
+#include "common_libraries/NLS/tests/test_data.h"
+#include "common_libraries/paths/paths.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ struct LanguageCase {
 };
 
 void PrintTo(const LanguageCase &c, std::ostream *os) {
-  *os << "LANG=" << c.lang.value_or("(unset)") << " LC_MESSAGES=" << c.lcMessages.value_or("(unset)");
+  *os << "LANG=" << c.lang.value_or("(unset)")
+      << " LC_MESSAGES=" << c.lcMessages.value_or("(unset)");
 }
 
 class LanguageTest : public testing::TestWithParam<LanguageCase> {};
@@ -76,13 +77,14 @@ TEST_P(LanguageTest, ComesFromTheEnvironment) {
 // catalogue is opened by tools that run with raised rights.
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, LanguageTest,
-    testing::Values(LanguageCase{std::nullopt, std::nullopt, "C"}, LanguageCase{"fr", std::nullopt, "fr"},
-                    LanguageCase{std::nullopt, "fr", "fr"}, LanguageCase{"de", "fr", "de"},
-                    LanguageCase{"", "fr", "C"}, LanguageCase{"", std::nullopt, "C"},
-                    LanguageCase{std::nullopt, "", "C"}, LanguageCase{"../x", std::nullopt, "C"},
-                    LanguageCase{"../../../tmp/x", "fr", "C"}, LanguageCase{".", std::nullopt, "C"},
-                    LanguageCase{"..", std::nullopt, "C"}, LanguageCase{"fr/../..", std::nullopt, "C"},
-                    LanguageCase{std::nullopt, "/tmp/x", "C"}, LanguageCase{"...", std::nullopt, "..."}));
+    testing::Values(
+        LanguageCase{std::nullopt, std::nullopt, "C"}, LanguageCase{"fr", std::nullopt, "fr"},
+        LanguageCase{std::nullopt, "fr", "fr"}, LanguageCase{"de", "fr", "de"},
+        LanguageCase{"", "fr", "C"}, LanguageCase{"", std::nullopt, "C"},
+        LanguageCase{std::nullopt, "", "C"}, LanguageCase{"../x", std::nullopt, "C"},
+        LanguageCase{"../../../tmp/x", "fr", "C"}, LanguageCase{".", std::nullopt, "C"},
+        LanguageCase{"..", std::nullopt, "C"}, LanguageCase{"fr/../..", std::nullopt, "C"},
+        LanguageCase{std::nullopt, "/tmp/x", "C"}, LanguageCase{"...", std::nullopt, "..."}));
 
 TEST(Catalogue, ChoosesTheLanguageOnce) {
   testsupport::TempRoot root;
@@ -99,7 +101,9 @@ TEST(Catalogue, ChoosesTheLanguageOnce) {
 TEST(Catalogue, ReplacesTheTextsItHolds) {
   testsupport::TempRoot root;
   buildCatalogue(root, "xx",
-                 {{384, "Programme inconnu : %s\n"}, {1817, "Bac d'alimentation bloqué"}, {1735, "Bac 1 10%%"}});
+                 {{384, "Programme inconnu : %s\n"},
+                  {1817, "Bac d'alimentation bloqué"},
+                  {1735, "Bac 1 10%%"}});
   const ChildOutput child = inFreshProcess([] {
     useLanguage("xx");
     const nl_catd handle = openNLSMessageCatalogue(1);
@@ -112,7 +116,8 @@ TEST(Catalogue, ReplacesTheTextsItHolds) {
     printf("%s|%zu", getNLSStaticMessage(384), raisedMessages().size());
   });
   EXPECT_EQ(child.out,
-            "1|Programme inconnu : foo\n|Bac d'alimentation bloqué|Bac 1 10%|Done|Bac d'alimentation bloqué|"
+            "1|Programme inconnu : foo\n|Bac d'alimentation bloqué|Bac 1 10%|Done|Bac "
+            "d'alimentation bloqué|"
             "Unknown program: %s\n|0");
 }
 
@@ -142,10 +147,11 @@ TEST(Catalogue, FallsBackOnEmptyAndMismatchedTexts) {
     printf("%s|", composed(NLSText(454)).c_str());
     printf("%s|", composed(NLSText(2345, "prog", "dev")).c_str());
   });
-  EXPECT_EQ(child.out,
-            "Done|Unknown program: foo\n|Adding a to the b server file.\n|Input Tray Jam|Input Tray Jam|"
-            "Current Level=1 Total Levels=2|Feeder 1 10%|Hauptmenü|\nprog" + std::string(16, ' ') +
-                ": Gerätedatei dev\n|");
+  EXPECT_EQ(
+      child.out,
+      "Done|Unknown program: foo\n|Adding a to the b server file.\n|Input Tray Jam|Input Tray Jam|"
+      "Current Level=1 Total Levels=2|Feeder 1 10%|Hauptmenü|\nprog" +
+          std::string(16, ' ') + ": Gerätedatei dev\n|");
 }
 
 TEST(Catalogue, MissingFileWarnsWithMessage2AndKeepsTheFailure) {
@@ -155,13 +161,15 @@ TEST(Catalogue, MissingFileWarnsWithMessage2AndKeepsTheFailure) {
     const nl_catd first = openNLSMessageCatalogue(1);
     const nl_catd second = openNLSMessageCatalogue(1);
     const nl_catd quiet = openNLSMessageCatalogue(0);
-    printf("%d%d%d%d|", first == nullptr, second == nullptr, quiet == nullptr, getNLSFileHandle() == kFailed);
+    printf("%d%d%d%d|", first == nullptr, second == nullptr, quiet == nullptr,
+           getNLSFileHandle() == kFailed);
     for (const RaisedMessage &m : raisedMessages())
       printf("%d:%s:%d:%s|", m.type, m.name, m.extra == nullptr, m.text.c_str());
     printf("%s", composed(NLSText(507)).c_str());
   });
   const std::string warning = expectedWarning("zz");
-  EXPECT_EQ(child.out, "1111|6:Catalogue Not Opened.:1:" + warning + "|6:Catalogue Not Opened.:1:" + warning + "|Done");
+  EXPECT_EQ(child.out, "1111|6:Catalogue Not Opened.:1:" + warning +
+                           "|6:Catalogue Not Opened.:1:" + warning + "|Done");
 }
 
 TEST(Catalogue, IsNeverRetriedAfterAFailure) {
@@ -198,8 +206,8 @@ TEST(Catalogue, SecondOpenReturnsTheSameHandle) {
     useLanguage("xx");
     const nl_catd first = openNLSMessageCatalogue(1);
     const nl_catd second = openNLSMessageCatalogue(1);
-    printf("%d|%d|%d|%s", first != nullptr && first == second, nlsCatopenCalls(), getNLSIntNum("ZTKDone"),
-           composed(NLSText(507)).c_str());
+    printf("%d|%d|%d|%s", first != nullptr && first == second, nlsCatopenCalls(),
+           getNLSIntNum("ZTKDone"), composed(NLSText(507)).c_str());
   });
   EXPECT_EQ(child.out, "1|1|507|Fertig");
 }
@@ -226,7 +234,8 @@ TEST(Catalogue, SourceBuiltFromTheTableRoundTrips) {
   const std::string path = buildCatalogue(root, "C", table);
   nl_catd handle = catopen(path.c_str(), 0);
   ASSERT_NE(handle, kFailed);
-  for (const auto &[n, text] : table) EXPECT_STREQ(catgets(handle, 1, n, "(missing)"), text.c_str()) << n;
+  for (const auto &[n, text] : table)
+    EXPECT_STREQ(catgets(handle, 1, n, "(missing)"), text.c_str()) << n;
   catclose(handle);
 }
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "fresh_process.h"
-#include "nls.h"
-#include "recording_hook.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/tests/fresh_process.h"
+#include "common_libraries/NLS/tests/recording_hook.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ TEST(Composition, ExpandsEachTextOnce) {
 }
 
 TEST(Composition, WorksBeforeTheCatalogueIsOpened) {
-  const ChildOutput child = inFreshProcess([] { fputs(taken(NLSText(633, 8192)).c_str(), stdout); });
+  const ChildOutput child =
+      inFreshProcess([] { fputs(taken(NLSText(633, 8192)).c_str(), stdout); });
   EXPECT_EQ(child.out, "Quorlin packet size must be >= 64 and <= 8192\n");
 }
 
@@ -86,15 +87,17 @@ TEST_P(ReferenceTest, NamesItsMessageNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ReferenceTest,
                          testing::Values(ReferenceCase{"MSG#07", 7}, ReferenceCase{"MSG#12", 12},
-                                         ReferenceCase{"MSG#507", 507}, ReferenceCase{"MSG#1735", 1735},
-                                         ReferenceCase{"MSG#2901", 2901}, ReferenceCase{"MSG#5000", 5000},
-                                         ReferenceCase{"MSG#7", 0}, ReferenceCase{"MSG#12345", 0},
-                                         ReferenceCase{"msg#12", 0}, ReferenceCase{"MSG#1a", 0},
-                                         ReferenceCase{" MSG#12", 0}, ReferenceCase{"MSG#12 ", 0},
-                                         ReferenceCase{"MSG#0000", 0}, ReferenceCase{"MSG#-1", 0},
-                                         ReferenceCase{"MSG#+12", 0}, ReferenceCase{"MSG# 12", 0},
-                                         ReferenceCase{"MSG#", 0}, ReferenceCase{"MSX#12", 0},
-                                         ReferenceCase{"", 0}, ReferenceCase{nullptr, 0}));
+                                         ReferenceCase{"MSG#507", 507},
+                                         ReferenceCase{"MSG#1735", 1735},
+                                         ReferenceCase{"MSG#2901", 2901},
+                                         ReferenceCase{"MSG#5000", 5000}, ReferenceCase{"MSG#7", 0},
+                                         ReferenceCase{"MSG#12345", 0}, ReferenceCase{"msg#12", 0},
+                                         ReferenceCase{"MSG#1a", 0}, ReferenceCase{" MSG#12", 0},
+                                         ReferenceCase{"MSG#12 ", 0}, ReferenceCase{"MSG#0000", 0},
+                                         ReferenceCase{"MSG#-1", 0}, ReferenceCase{"MSG#+12", 0},
+                                         ReferenceCase{"MSG# 12", 0}, ReferenceCase{"MSG#", 0},
+                                         ReferenceCase{"MSX#12", 0}, ReferenceCase{"", 0},
+                                         ReferenceCase{nullptr, 0}));
 
 TEST(Translation, ReplacesAReferenceByItsMessage) {
   struct {
@@ -123,8 +126,8 @@ TEST(Translation, ReplacesAReferenceByItsMessage) {
 TEST(Translation, LeavesEverythingElseAsItStands) {
   // Outside the table, an empty slot, no reference at all: the input comes
   // back itself and is never freed, whatever the flag says.
-  for (const char *text : {"MSG#5000", "MSG#9999", "MSG#0588", "MSG#2650", "MSG#0000", "MSG#7", "MSG#12345",
-                           "Paper Size", "", "%s%n"}) {
+  for (const char *text : {"MSG#5000", "MSG#9999", "MSG#0588", "MSG#2650", "MSG#0000", "MSG#7",
+                           "MSG#12345", "Paper Size", "", "%s%n"}) {
     char *owned = strdup(text);
     EXPECT_EQ(NLSTranslate(owned, 1), owned) << text;
     EXPECT_STREQ(owned, text);

@@ -1,4 +1,4 @@
-#include "fresh_process.h"
+#include "common_libraries/NLS/tests/fresh_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

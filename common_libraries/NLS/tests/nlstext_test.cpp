@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue_builder.h"
-#include "temp_root.h"
+#include "common_libraries/NLS/tests/catalogue_builder.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ struct Case {
   int status = 0;
 };
 
-testsupport::RunResult nlsText(const std::vector<std::string> &args, const std::string &language = "zz") {
+testsupport::RunResult nlsText(const std::vector<std::string> &args,
+                               const std::string &language = "zz") {
   std::vector<std::string> argv{testsupport::built_program("common_libraries/NLS/NLSText")};
   argv.insert(argv.end(), args.begin(), args.end());
   return testsupport::run(argv, {}, {"LANG=" + language});
@@ -37,7 +38,8 @@ TEST_P(NLSTextCase, PrintsWhatItIsAskedFor) {
   EXPECT_EQ(r.status, c.status);
 }
 
-const std::string kMessage2 = "WARNING: Cannot open message catalog:\n\t\nContinuing with fallback messages.\n";
+const std::string kMessage2 =
+    "WARNING: Cannot open message catalog:\n\t\nContinuing with fallback messages.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Program, NLSTextCase,
@@ -47,11 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"-q", "-e", "1"}, "NLSFirstValue\n"}, Case{{"-q", "-n", "FORUsage"}, "197\n"},
         Case{{"-q", "-n", "2901"}, "2901\n"}, Case{{"-q", "-n", "07"}, "7\n"},
         // the raw text, quoted, "%" and conversions kept
-        Case{{"-q", "-s", "219"}, "\"\\n\\n%s:  ERROR\\n\"\n"}, Case{{"-q", "-s", "1735"}, "\"Feeder 1 10%%\"\n"},
+        Case{{"-q", "-s", "219"}, "\"\\n\\n%s:  ERROR\\n\"\n"},
+        Case{{"-q", "-s", "1735"}, "\"Feeder 1 10%%\"\n"},
         // composed, with the operands as data
         Case{{"-q", "-m", "231", "prog", "/tmp/x"}, "\nprog: Can't Open /tmp/x\n\n"},
         Case{{"-q", "231", "100%", "%s%n"}, "\n100%: Can't Open %s%n\n\n"},
-        Case{{"-q", "1735"}, "Feeder 1 10%"}, Case{{"-q", "384", "a", "b", "c"}, "Unknown program: a\n"},
+        Case{{"-q", "1735"}, "Feeder 1 10%"},
+        Case{{"-q", "384", "a", "b", "c"}, "Unknown program: a\n"},
         Case{{"-q", "384", "-x"}, "Unknown program: -x\n"},
         // operands converted to what their conversions take; missing ones empty or 0
         Case{{"-q", "30", "serialfeed", "9600"}, "serialfeed: invalid baud rate: 9600\n"},
@@ -60,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"-q", "414", "host", "2"}, "host:2 Printer successfully reset.\n"},
         Case{{"-q", "414"}, ": Printer successfully reset.\n"},
         Case{{"-q", "2622", "128000"}, "MEMORY: size: 128000"},
-        Case{{"-q", "404", "5", "host", "1", "no paper"}, "ERROR(5) occurred for host host port 1: no paper\n"},
+        Case{{"-q", "404", "5", "host", "1", "no paper"},
+             "ERROR(5) occurred for host host port 1: no paper\n"},
         // a number without a row has neither key nor text
         Case{{"-q", "-s", "-e", "-m", "588"}, "\"\"\n\n"},
         // order of the pieces: -p, -s, -n, -e, then -m
@@ -81,8 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NLSText, WarnsAboutAMissingCatalogueUnlessQuietFirst) {
   testsupport::TempRoot root;
-  const std::string warning = "WARNING: Cannot open message catalog:\n\t" + root.dir() +
-                              "/usr/quorlin/etc/catalogs/zz/Quorlin.cat\nContinuing with fallback messages.\n";
+  const std::string warning =
+      "WARNING: Cannot open message catalog:\n\t" + root.dir() +
+      "/usr/quorlin/etc/catalogs/zz/Quorlin.cat\nContinuing with fallback messages.\n";
   EXPECT_EQ(nlsText({"507"}).err, warning);
   EXPECT_EQ(nlsText({"-q", "507"}).err, "");
   // A -q after the first argument comes too late for the opening.
@@ -95,11 +101,13 @@ TEST(NLSText, WarnsAboutAMissingCatalogueUnlessQuietFirst) {
 
 TEST(NLSText, ComposesTheCatalogueTextButShowsTheBuiltInOne) {
   testsupport::TempRoot root;
-  buildCatalogue(root, "xx", {{384, "Programme inconnu : %s\n"}, {30, "%s : vitesse %s invalide\n"}});
+  buildCatalogue(root, "xx",
+                 {{384, "Programme inconnu : %s\n"}, {30, "%s : vitesse %s invalide\n"}});
   EXPECT_EQ(nlsText({"384", "foo"}, "xx").out, "Programme inconnu : foo\n");
   EXPECT_EQ(nlsText({"-s", "384"}, "xx").out, "\"Unknown program: %s\\n\"\n");
   // The catalogue's "%s" where the built-in text has "%d" is not used.
-  EXPECT_EQ(nlsText({"30", "serialfeed", "9600"}, "xx").out, "serialfeed: invalid baud rate: 9600\n");
+  EXPECT_EQ(nlsText({"30", "serialfeed", "9600"}, "xx").out,
+            "serialfeed: invalid baud rate: 9600\n");
   EXPECT_EQ(nlsText({"30", "serialfeed", "9600"}, "xx").err, "");
 }
 

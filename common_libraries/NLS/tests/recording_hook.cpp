@@ -1,6 +1,6 @@
-#include "recording_hook.h"
+#include "common_libraries/NLS/tests/recording_hook.h"
 
-#include "nls.h"
+#include "common_libraries/NLS/nls.h"
 
 std::vector<RaisedMessage> &raisedMessages() {
   static std::vector<RaisedMessage> messages;

@@ -5,13 +5,13 @@
 #include <set>
 #include <string>
 
-#include "nls.h"
-#include "printf_conversions.h"
-#include "test_data.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/NLS/printf_conversions.h"
+#include "common_libraries/NLS/tests/test_data.h"
 
 namespace {
 
-const std::set<int> kNumbersWithoutRow = {588, 589, 591, 608, 609, 657, 666, 675,
+const std::set<int> kNumbersWithoutRow = {588, 589, 591, 608, 609, 657,  666,  675,
                                           676, 686, 726, 731, 741, 2648, 2649, 2650};
 
 std::string orNull(const char *s) { return s ? s : "(null)"; }
@@ -57,7 +57,8 @@ TEST(MessageTable, HoldsTheMarkersAndFixedMessages) {
 TEST(MessageTable, HoldsEveryQuotedTextExactly) {
   const std::map<int, std::string> texts = expectedTexts();
   EXPECT_GE(texts.size(), 600u);
-  for (const auto &[n, text] : texts) EXPECT_EQ(orNull(getNLSStaticMessage(n)), text) << "message " << n;
+  for (const auto &[n, text] : texts)
+    EXPECT_EQ(orNull(getNLSStaticMessage(n)), text) << "message " << n;
 }
 
 // Expands a quoted text by hand with the stand-in arguments below, so that
@@ -75,12 +76,18 @@ std::string expandByHand(const std::string &text) {
       out += text[i];
       continue;
     }
-    if (text.compare(i, 2, "%%") == 0) out += '%', ++i;
-    else if (text.compare(i, 2, "%s") == 0) out += kStrings[s++], ++i;
-    else if (text.compare(i, 2, "%d") == 0) out += std::to_string(kNumbers[d++]), ++i;
-    else if (text.compare(i, 2, "%c") == 0) out += kChar, ++i;
-    else if (text.compare(i, 5, "%0.0f") == 0) out += "2", i += 4;
-    else ADD_FAILURE() << "no stand-in for the conversion in " << text;
+    if (text.compare(i, 2, "%%") == 0)
+      out += '%', ++i;
+    else if (text.compare(i, 2, "%s") == 0)
+      out += kStrings[s++], ++i;
+    else if (text.compare(i, 2, "%d") == 0)
+      out += std::to_string(kNumbers[d++]), ++i;
+    else if (text.compare(i, 2, "%c") == 0)
+      out += kChar, ++i;
+    else if (text.compare(i, 5, "%0.0f") == 0)
+      out += "2", i += 4;
+    else
+      ADD_FAILURE() << "no stand-in for the conversion in " << text;
   }
   return out;
 }
@@ -99,7 +106,8 @@ std::string composeWithStandIns(int n, const std::string &signature) {
       {"s", [](int n) { return NLSText(n, kStrings[0]); }},
       {"ss", [](int n) { return NLSText(n, kStrings[0], kStrings[1]); }},
       {"sss", [](int n) { return NLSText(n, kStrings[0], kStrings[1], kStrings[2]); }},
-      {"ssss", [](int n) { return NLSText(n, kStrings[0], kStrings[1], kStrings[2], kStrings[3]); }},
+      {"ssss",
+       [](int n) { return NLSText(n, kStrings[0], kStrings[1], kStrings[2], kStrings[3]); }},
       {"d", [](int n) { return NLSText(n, kNumbers[0]); }},
       {"c", [](int n) { return NLSText(n, kChar); }},
       {"f", [](int n) { return NLSText(n, kDouble); }},
@@ -137,8 +145,8 @@ TEST(MessageTable, HoldsOnlyWellFormedFormats) {
     if (!text) continue;
     PrintfConversion c;
     for (const char *p = text; nextPrintfConversion(p, c); p = c.end) {
-      EXPECT_TRUE(c.conversion && strchr("sdcf", c.conversion) && c.length.empty() && !c.widthFromArgument &&
-                  !c.precisionFromArgument)
+      EXPECT_TRUE(c.conversion && strchr("sdcf", c.conversion) && c.length.empty() &&
+                  !c.widthFromArgument && !c.precisionFromArgument)
           << "message " << n << ": " << std::string(c.begin, c.end);
     }
   }
@@ -150,7 +158,8 @@ TEST(MessageTable, GivesComposedRowsTheirCallersConversions) {
   const std::map<int, std::string> expected = {
       {11, "s"}, {54, "s"}, {173, "s"}, {197, "s"}, {2353, "s"}, {486, "s"}, {533, "s"},
   };
-  for (const auto &[n, signature] : expected) EXPECT_EQ(signatureOf(getNLSStaticMessage(n)), signature) << n;
+  for (const auto &[n, signature] : expected)
+    EXPECT_EQ(signatureOf(getNLSStaticMessage(n)), signature) << n;
 }
 
 }  // namespace

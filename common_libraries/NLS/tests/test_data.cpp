@@ -1,4 +1,4 @@
-#include "test_data.h"
+#include "common_libraries/NLS/tests/test_data.h"
 
 #include <fstream>
 #include <sstream>
@@ -46,24 +46,16 @@ std::string cUnescaped(const std::string &escaped) {
       continue;
     }
     switch (escaped[++i]) {
-      case 'n': text += '\n'; break;
-      case 't': text += '\t'; break;
-      default: text += escaped[i]; break;
+      case 'n':
+        text += '\n';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      default:
+        text += escaped[i];
+        break;
     }
   }
   return text;
-}
-
-std::string cEscaped(const std::string &text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '\n': escaped += "\\n"; break;
-      case '\t': escaped += "\\t"; break;
-      case '"': escaped += "\\\""; break;
-      case '\\': escaped += "\\\\"; break;
-      default: escaped += c; break;
-    }
-  }
-  return escaped;
 }

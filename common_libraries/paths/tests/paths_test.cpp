@@ -1,8 +1,8 @@
-#include "paths.h"
+#include "common_libraries/paths/paths.h"
 
 #include <gtest/gtest.h>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 TEST(Paths, FollowTheTestRootWhenOneIsSet) {
   testsupport::TempRoot root;

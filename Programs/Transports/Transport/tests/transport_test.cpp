@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_root.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ class Transport : public ::testing::Test {
   }
 
   RunResult run(std::vector<std::string> args) {
-    args.insert(args.begin(), testsupport::built_program("Programs/Transports/Transport/Transport"));
+    args.insert(args.begin(),
+                testsupport::built_program("Programs/Transports/Transport/Transport"));
     return testsupport::run(args);
   }
 
@@ -50,10 +51,13 @@ TEST_F(Transport, PrintsTheLineOfANetworkDevice) {
     std::vector<std::string> args;
     std::string line;
   } cases[] = {
-      {"a queue's device", "transport_type=network\nnetwork_host=printer1\n",
+      {"a queue's device",
+       "transport_type=network\nnetwork_host=printer1\n",
        {"-q", "q1", "-u", "ann", "-h", "host1", "-j", "job 12"},
        netfeed + " -u ann@host1 -n q1 -r -j \"job 12\" printer1"},
-      {"a device named directly", "transport_type=network\n", {"-v", "d1", "-u", "ann", "-h", "host1"},
+      {"a device named directly",
+       "transport_type=network\n",
+       {"-v", "d1", "-u", "ann", "-h", "host1"},
        netfeed + " -u ann@host1 -r -j \"\""},
       {"every setting",
        "transport_type=network_ejn\nlogfile=/var/log/q\nqn_server_hostname=server\n"
@@ -66,7 +70,8 @@ TEST_F(Transport, PrintsTheLineOfANetworkDevice) {
       {"settings that are none",
        "transport_type=network\nlogfile=none\nqn_server_hostname=none\nadministrator=none\n"
        "ir_user=none\npr_user=none\nir_admin=none\nalt_mail_hostname=none\n",
-       {"-v", "d1", "-u", "ann", "-h", "host1"}, netfeed + " -u ann@host1 -r -c none -j \"\""},
+       {"-v", "d1", "-u", "ann", "-h", "host1"},
+       netfeed + " -u ann@host1 -r -c none -j \"\""},
   };
   for (const auto &c : cases) {
     device("d1", c.settings);
@@ -114,23 +119,40 @@ TEST_F(Transport, EndsWithItsMessagesWhenNoLineCanBeMade) {
   } cases[] = {
       {"no arguments", "", {}, {"Usage: "}},
       {"an unknown option", "", {"-x"}, {"Usage: "}},
-      {"a queue and a device", "", {"-q", "q1", "-v", "d1"},
+      {"a queue and a device",
+       "",
+       {"-q", "q1", "-v", "d1"},
        {"ERROR\n", "Illegal combination of arguments.", "Please use either -q or -v", "Usage: "}},
-      {"a mask without a trace file", "", {"-v", "d1", "-d", "2"},
+      {"a mask without a trace file",
+       "",
+       {"-v", "d1", "-d", "2"},
        {"\n\nSpecify a writable tracefile name\n", "Usage: "}},
-      {"a missing queue", "", {"-q", "none"}, {"Can't Open " + root.path("/usr/spool/quorlin/vir_queues/none/.none"), "Usage: "}},
-      {"a missing device", "", {"-v", "gone"},
+      {"a missing queue",
+       "",
+       {"-q", "none"},
+       {"Can't Open " + root.path("/usr/spool/quorlin/vir_queues/none/.none"), "Usage: "}},
+      {"a missing device",
+       "",
+       {"-v", "gone"},
        {"Can't Open virtual device file " + devices + "gone", "Usage: "}},
-      {"a queue without its device", "", {"-q", "bare"},
+      {"a queue without its device",
+       "",
+       {"-q", "bare"},
        {"ERROR\n", "Could not find 'transport_type' in '" + devices + "'",
         "\tMissing 'transport_type' field in " + devices}},
-      {"a network device without its user", "transport_type=network\n", {"-v", "d1", "-h", "h"},
-       {"One or more Missing arguments for a Network Device.", "Usage: ",
-        "transport failed. Program aborted."}},
-      {"an unknown transport type", "transport_type=carrier_pigeon\n", {"-v", "d1"},
+      {"a network device without its user",
+       "transport_type=network\n",
+       {"-v", "d1", "-h", "h"},
+       {"One or more Missing arguments for a Network Device.",
+        "Usage: ", "transport failed. Program aborted."}},
+      {"an unknown transport type",
+       "transport_type=carrier_pigeon\n",
+       {"-v", "d1"},
        {"\nTransport: transport failed. Program aborted.\n\n"}},
-      {"a serial device without its device", "transport_type=serial\nserial_device=other\nother_serial_device=none\n",
-       {"-v", "d1"}, {"ERROR\n", "Could not find 'other_serial_device' in '" + devices + "d1'"}},
+      {"a serial device without its device",
+       "transport_type=serial\nserial_device=other\nother_serial_device=none\n",
+       {"-v", "d1"},
+       {"ERROR\n", "Could not find 'other_serial_device' in '" + devices + "d1'"}},
   };
   queue("bare", "pdd=x\n");
   for (const auto &c : cases) {
@@ -152,11 +174,13 @@ TEST_F(Transport, ReportsADeviceDatabaseItCannotUse) {
   fs::remove(ddd());
   RunResult missing = run({"-v", "d1"});
   EXPECT_EQ(missing.status, 255);
-  EXPECT_NE(missing.err.find("'" + ddd() + "' file is corrupted."), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("'" + ddd() + "' file is corrupted."), std::string::npos)
+      << missing.err;
   // A database without the block of the type.
-  std::string text = root.write("/tmp/ddd", "ddd_file\nddd_block \"network\" {\ntransport \"x\"\n}\n"
-                                            "list \"t\" {\ntitle \"t\"\nprompt \"p\"\nhelp \"h\"\n"
-                                            "option_type list {\ntitle \"a\"\ndesc \"d\"\nvalue \"v\"\n}\n}\n");
+  std::string text = root.write("/tmp/ddd",
+                                "ddd_file\nddd_block \"network\" {\ntransport \"x\"\n}\n"
+                                "list \"t\" {\ntitle \"t\"\nprompt \"p\"\nhelp \"h\"\n"
+                                "option_type list {\ntitle \"a\"\ndesc \"d\"\nvalue \"v\"\n}\n}\n");
   RunResult compiled = testsupport::run({testsupport::built_program("Programs/Digester/Digester"),
                                          "-f", text, "-o", ddd().substr(0, ddd().size() - 2)});
   ASSERT_EQ(compiled.status, 0) << compiled.err;
@@ -168,12 +192,14 @@ TEST_F(Transport, ReportsADeviceDatabaseItCannotUse) {
 
 // Values that a shell would take for more than text.
 TEST_F(Transport, QuotesEveryValueForTheShellThatRunsTheLine) {
-  std::string stand_in = root.write("/opt/feed", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n");
+  std::string stand_in =
+      root.write("/opt/feed", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n");
   chmod(stand_in.c_str(), 0755);
   std::string text = root.write(
-      "/tmp/ddd", "ddd_file\nddd_block \"network\" {\ntransport \"" + stand_in + "\"\n}\n"
-                  "list \"t\" {\ntitle \"t\"\nprompt \"p\"\nhelp \"h\"\noption_type list {\n"
-                  "title \"a\"\ndesc \"d\"\nvalue \"v\"\n}\n}\n");
+      "/tmp/ddd", "ddd_file\nddd_block \"network\" {\ntransport \"" + stand_in +
+                      "\"\n}\n"
+                      "list \"t\" {\ntitle \"t\"\nprompt \"p\"\nhelp \"h\"\noption_type list {\n"
+                      "title \"a\"\ndesc \"d\"\nvalue \"v\"\n}\n}\n");
   ASSERT_EQ(testsupport::run({testsupport::built_program("Programs/Digester/Digester"), "-f", text,
                               "-o", ddd().substr(0, ddd().size() - 2)})
                 .status,

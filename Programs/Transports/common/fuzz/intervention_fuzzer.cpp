@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interventions.h"
+#include "Programs/Transports/common/interventions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The acknowledgements come back into the sender's buffer: keep both small.

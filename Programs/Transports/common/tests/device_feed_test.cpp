@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "device_feed.h"
-#include "qnstrcpy.h"
+#include "Programs/Transports/common/device_feed.h"
+#include "Programs/Transports/common/qnstrcpy.h"
 
 namespace {
 
@@ -55,8 +55,7 @@ TEST(Qnstrcpy, CutsToTheFieldAndAlwaysEnds) {
     size_t field;
     std::string kept;
   } cases[] = {
-      {"abc", 10, "abc"}, {"abcdef", 4, "abc"}, {"abc", 4, "abc"},
-      {"abc", 1, ""},     {nullptr, 5, ""},
+      {"abc", 10, "abc"}, {"abcdef", 4, "abc"}, {"abc", 4, "abc"}, {"abc", 1, ""}, {nullptr, 5, ""},
   };
   for (const Case &c : cases) {
     char field[16];

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <string>
 
-#include "identity.h"
-#include "interventions.h"
-#include "nls.h"
-#include "notify.h"
-#include "transport_signals.h"
+#include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/interventions.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/transport_signals.h"
+#include "common_libraries/NLS/nls.h"
 
 int main(int argc, char **argv) {
   init_uids();
@@ -35,14 +35,22 @@ int main(int argc, char **argv) {
     }
     if (i + 1 >= argc) return 2;
     const char *value = argv[++i];
-    if (option == "--host") s.host = value;
-    else if (option == "--printer-name") s.printer_name = value;
-    else if (option == "--admin") s.admin = value;
-    else if (option == "--user") s.user = value;
-    else if (option == "--device-path") s.device_path = value;
-    else if (option == "-w") set_delivery_bits(value, s.write_opts);
-    else if (option == "-m") set_delivery_bits(value, s.mail_opts);
-    else return 2;
+    if (option == "--host")
+      s.host = value;
+    else if (option == "--printer-name")
+      s.printer_name = value;
+    else if (option == "--admin")
+      s.admin = value;
+    else if (option == "--user")
+      s.user = value;
+    else if (option == "--device-path")
+      s.device_path = value;
+    else if (option == "-w")
+      set_delivery_bits(value, s.write_opts);
+    else if (option == "-m")
+      set_delivery_bits(value, s.mail_opts);
+    else
+      return 2;
   }
   if (i >= argc) return 2;
   std::string action = argv[i];

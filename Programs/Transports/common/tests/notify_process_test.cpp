@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "notify_world.h"
+#include "Programs/Transports/common/tests/notify_world.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ using transport_test::Child;
 using transport_test::NotifyWorld;
 using transport_test::read_bytes;
 
-const std::string kDriver = testsupport::built_program("Programs/Transports/common/tests/notify_driver");
+const std::string kDriver =
+    testsupport::built_program("Programs/Transports/common/tests/notify_driver");
 
 std::vector<std::string> driver(std::vector<std::string> args) {
   args.insert(args.begin(), kDriver);
@@ -54,13 +55,14 @@ TEST_F(NotifyProcess, DeliveryOptionErrorsEndWith255) {
 }
 
 TEST_F(NotifyProcess, LostConnectionIsReportedAndEndsTheJob) {
-  testsupport::RunResult r =
-      testsupport::run(driver({"--host", "printer-a", "--return-resp", "lost", std::to_string(ECONNRESET)}));
+  testsupport::RunResult r = testsupport::run(
+      driver({"--host", "printer-a", "--return-resp", "lost", std::to_string(ECONNRESET)}));
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.out, "");
-  const std::regex report("Message from printer \\[ .+ \\] \\.\\.\\.\n"
-                          "Printer intervention required: printer-a\n"
-                          "Printer condition:             Connection to printer was lost.\n");
+  const std::regex report(
+      "Message from printer \\[ .+ \\] \\.\\.\\.\n"
+      "Printer intervention required: printer-a\n"
+      "Printer condition:             Connection to printer was lost.\n");
   EXPECT_TRUE(std::regex_match(r.err, report)) << r.err;
   // The administrator hears of it on the terminal even unasked: here the console.
   const std::string console = read_bytes(world.console.master(), 1 << 16, 300ms);
@@ -72,7 +74,8 @@ TEST_F(NotifyProcess, LostConnectionErrors) {
     testsupport::RunResult r = testsupport::run(driver({"lost", std::to_string(error)}));
     EXPECT_EQ(r.status, 255) << error;
   }
-  testsupport::RunResult other = testsupport::run(driver({"--return-resp", "lost", std::to_string(EPIPE)}));
+  testsupport::RunResult other =
+      testsupport::run(driver({"--return-resp", "lost", std::to_string(EPIPE)}));
   EXPECT_EQ(other.status, 0);
   EXPECT_EQ(other.out, "continued 1\n");
   EXPECT_EQ(other.err, "");
@@ -86,8 +89,9 @@ TEST_F(NotifyProcess, DeviceModeGoesOnAfterALostConnection) {
 }
 
 TEST_F(NotifyProcess, SignalsEndTheTransportAndRemoveTheDeviceLink) {
-  const std::pair<int, int> table[] = {{SIGALRM, 0}, {SIGHUP, 0},  {SIGINT, 0},  {SIGQUIT, 0}, {SIGTERM, 0},
-                                       {SIGTSTP, 0}, {SIGUSR1, 0}, {SIGUSR2, 0}, {SIGPIPE, 255}};
+  const std::pair<int, int> table[] = {{SIGALRM, 0}, {SIGHUP, 0},  {SIGINT, 0},
+                                       {SIGQUIT, 0}, {SIGTERM, 0}, {SIGTSTP, 0},
+                                       {SIGUSR1, 0}, {SIGUSR2, 0}, {SIGPIPE, 255}};
   const std::string link = world.root.path("/dev/lp0");
   for (auto [number, status] : table) {
     SCOPED_TRACE(strsignal(number));

@@ -15,13 +15,13 @@
 #include <regex>
 #include <string>
 
-#include "delivery.h"
-#include "identity.h"
-#include "interventions.h"
-#include "login_records.h"
-#include "notify.h"
-#include "notify_world.h"
-#include "transport_signals.h"
+#include "Programs/Transports/common/delivery.h"
+#include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/interventions.h"
+#include "Programs/Transports/common/login_records.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/tests/notify_world.h"
+#include "Programs/Transports/common/transport_signals.h"
 
 namespace {
 
@@ -52,8 +52,9 @@ class Notify : public ::testing::Test {
 };
 
 TEST_F(Notify, DeliveryBitsOfTheOptionSyntax) {
-  const std::pair<const char *, int> table[] = {
-      {"ilua", 15}, {"iu", 1}, {"lia", 2 | 8}, {"la", 8}, {"ilu", 1 | 4}, {"iau", 1 | 2}, {"lu", 4}};
+  const std::pair<const char *, int> table[] = {{"ilua", 15}, {"iu", 1},      {"lia", 2 | 8},
+                                                {"la", 8},    {"ilu", 1 | 4}, {"iau", 1 | 2},
+                                                {"lu", 4}};
   for (auto [value, bits] : table) {
     int got = 0;
     set_delivery_bits(value, got);
@@ -66,17 +67,44 @@ TEST_F(Notify, DeliveryBitsOfTheOptionSyntax) {
 }
 
 TEST_F(Notify, InterventionCodeTexts) {
-  const std::pair<int, const char *> table[] = {
-      {0, "Clear"},          {1, "Service Printer"}, {14, "Service Printer"}, {24, "Service Printer"},
-      {32, "Service Printer"}, {15, "Job Error"},    {19, "Job Error"},       {20, "Job Error"},
-      {22, "Job Error"},     {23, "Job Error"},      {26, "Job Error"},       {29, "Job Error"},
-      {31, "Job Error"},     {37, "Job Error"},      {16, "Paper Jam"},       {39, "Paper Jam"},
-      {42, "Paper Jam"},     {17, "Change Paper"},   {18, "Output Full"},     {21, "Printer Error"},
-      {25, "Printer Error"}, {30, "Printer Error"},  {38, "Printer Error"},   {64, "Printer Error"},
-      {65, "Printer Error"}, {33, "Disk Failure"},   {36, "Disk Failure"},    {43, "Load Paper"},
-      {44, "Toner Low"},     {45, "Cover Open"},     {46, "Cover Open"},      {47, "Off line"},
-      {112, "Busy"},         {127, "Port Timeout"},  {48, "Unknown Problem"}, {200, "Unknown Problem"},
-      {-1, "Unknown Problem"}, {63, "Unknown Problem"}};
+  const std::pair<int, const char *> table[] = {{0, "Clear"},
+                                                {1, "Service Printer"},
+                                                {14, "Service Printer"},
+                                                {24, "Service Printer"},
+                                                {32, "Service Printer"},
+                                                {15, "Job Error"},
+                                                {19, "Job Error"},
+                                                {20, "Job Error"},
+                                                {22, "Job Error"},
+                                                {23, "Job Error"},
+                                                {26, "Job Error"},
+                                                {29, "Job Error"},
+                                                {31, "Job Error"},
+                                                {37, "Job Error"},
+                                                {16, "Paper Jam"},
+                                                {39, "Paper Jam"},
+                                                {42, "Paper Jam"},
+                                                {17, "Change Paper"},
+                                                {18, "Output Full"},
+                                                {21, "Printer Error"},
+                                                {25, "Printer Error"},
+                                                {30, "Printer Error"},
+                                                {38, "Printer Error"},
+                                                {64, "Printer Error"},
+                                                {65, "Printer Error"},
+                                                {33, "Disk Failure"},
+                                                {36, "Disk Failure"},
+                                                {43, "Load Paper"},
+                                                {44, "Toner Low"},
+                                                {45, "Cover Open"},
+                                                {46, "Cover Open"},
+                                                {47, "Off line"},
+                                                {112, "Busy"},
+                                                {127, "Port Timeout"},
+                                                {48, "Unknown Problem"},
+                                                {200, "Unknown Problem"},
+                                                {-1, "Unknown Problem"},
+                                                {63, "Unknown Problem"}};
   for (auto [code, text] : table) EXPECT_STREQ(ir_error(code), text) << code;
 }
 
@@ -85,11 +113,14 @@ TEST_F(Notify, ResponsesAreShownWithoutTerminalControls) {
       {"ab\r\n", "ab^M\n"},
       {std::string("\0\x1b[2J", 5), "^@^[[2J"},
       {"\x7f", "^?"},
-      {"\x9b" "31m", "M-^[31m"},
+      {"\x9b"
+       "31m",
+       "M-^[31m"},
       {"\x8a\x80\x9f", "M-^JM-^@M-^_"},
       {"\xa0\xe9\xff ok\n\n", "\xa0\xe9\xff ok\n\n"},
   };
-  for (const auto &[bytes, shown] : table) EXPECT_EQ(format_response(bytes.data(), bytes.size()), shown);
+  for (const auto &[bytes, shown] : table)
+    EXPECT_EQ(format_response(bytes.data(), bytes.size()), shown);
 }
 
 TEST_F(Notify, HostNamesHaveALetter) {
@@ -107,15 +138,20 @@ TEST_F(Notify, UsersLineFromTheLoginRecords) {
     std::string line;
   } cases[] = {
       {"first login wins", {{"user", "bob", "pts/3"}, {"user", "bob", "pts/4"}}, dev + "pts/3"},
-      {"only logins count", {{"dead", "bob", "pts/1"}, {"login", "bob", "tty1"}, {"user", "bob", "pts/2"}},
+      {"only logins count",
+       {{"dead", "bob", "pts/1"}, {"login", "bob", "tty1"}, {"user", "bob", "pts/2"}},
        dev + "pts/2"},
       {"exact user", {{"user", "bobby", "pts/1"}, {"user", "alice", "pts/2"}}, ""},
       {"not logged in", {}, ""},
       {"console gives way to a line before it",
-       {{"user", "bob", "console"}, {"user", "bob", "pts/5"}, {"user", "bob", ":0"}}, dev + ":0"},
+       {{"user", "bob", "console"}, {"user", "bob", "pts/5"}, {"user", "bob", ":0"}},
+       dev + ":0"},
       {"a second console ends the search",
-       {{"user", "bob", "console"}, {"user", "bob", "console"}, {"user", "bob", ":0"}}, dev + "console"},
-      {"a line taken first stays", {{"user", "bob", "pts/1"}, {"user", "bob", "console"}}, dev + "pts/1"},
+       {{"user", "bob", "console"}, {"user", "bob", "console"}, {"user", "bob", ":0"}},
+       dev + "console"},
+      {"a line taken first stays",
+       {{"user", "bob", "pts/1"}, {"user", "bob", "console"}},
+       dev + "pts/1"},
       {"a line leading out of /dev", {{"user", "bob", "../etc/passwd"}}, ""},
       {"an absolute line", {{"user", "bob", "/etc/passwd"}}, ""},
       {"a line with a way up inside", {{"user", "bob", "pts/../../etc"}}, ""},
@@ -175,7 +211,10 @@ TEST_F(Notify, ConsoleModesAreRestoredAfterTheMessage) {
 TEST_F(Notify, MailForm) {
   notify_settings().printer_name = "lp1";
   MessageLines lines;
-  lines.add("Message from queue: lp1 [ now ] ...\n").add("Printer intervention required: ").add("pr-a").add("\n");
+  lines.add("Message from queue: lp1 [ now ] ...\n")
+      .add("Printer intervention required: ")
+      .add("pr-a")
+      .add("\n");
   lines.add(".\n").add("..\n").add("tail\n.");
   mail_message("bob@elsewhere", lines.get());
   std::vector<transport_test::MailCall> mails = world.mails();
@@ -237,9 +276,10 @@ TEST_F(Interventions, AcknowledgedAndReported) {
   EXPECT_EQ(handle_intervention(transport()), 1);
   EXPECT_EQ(read_bytes(printer(), 4, 1s), std::string("\x04\x2d\xff\x00", 4));
   const std::string shown = drain(world.console);
-  EXPECT_TRUE(std::regex_match(shown, std::regex("\r\n\aMessage from printer \\[ .+ \\] \\.\\.\\.\r\n"
-                                                 "Printer intervention required: printer-a\r\n"
-                                                 "Printer condition:             Cover Open\r\n\r\n")))
+  EXPECT_TRUE(
+      std::regex_match(shown, std::regex("\r\n\aMessage from printer \\[ .+ \\] \\.\\.\\.\r\n"
+                                         "Printer intervention required: printer-a\r\n"
+                                         "Printer condition:             Cover Open\r\n\r\n")))
       << shown;
 }
 
@@ -254,12 +294,18 @@ TEST_F(Interventions, NegativeCodeIsAnUnknownProblem) {
   send(std::string("\x03\xff\x00", 3));
   EXPECT_EQ(handle_intervention(transport()), 1);
   EXPECT_EQ(read_bytes(printer(), 3, 1s), std::string("\x03\xff\xff", 3));
-  EXPECT_NE(drain(world.console).find("Printer condition:             Unknown Problem"), std::string::npos);
+  EXPECT_NE(drain(world.console).find("Printer condition:             Unknown Problem"),
+            std::string::npos);
 }
 
 TEST_F(Interventions, PacketsTooShortAreDroppedUnanswered) {
   notify_settings().write_opts = 0;
-  send(std::string("\x00" "\x02\x09" "\x01" "\x03\x2f\x00", 7));
+  send(
+      std::string("\x00"
+                  "\x02\x09"
+                  "\x01"
+                  "\x03\x2f\x00",
+                  7));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(handle_intervention(transport()), 1);
   EXPECT_EQ(read_bytes(printer(), 10, 300ms), std::string("\x03\x2f\xff", 3));
 }

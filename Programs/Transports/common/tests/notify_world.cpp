@@ -1,4 +1,4 @@
-#include "notify_world.h"
+#include "Programs/Transports/common/tests/notify_world.h"
 
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -19,17 +19,18 @@ NotifyWorld::NotifyWorld() {
   console.make_raw();
   mail_dir_ = root.path("/tmp/mail");
   fs::create_directories(mail_dir_);
-  std::string sendmail = root.write(
-      "/usr/lib/sendmail", "#!/bin/sh\nexec '" QUORLIN_PYTHON "' '" QUORLIN_SOURCE_DIR
-                           "/tests/support/fake_sendmail.py' '" + mail_dir_ + "' \"$@\"\n");
+  std::string sendmail =
+      root.write("/usr/lib/sendmail", "#!/bin/sh\nexec '" QUORLIN_PYTHON "' '" QUORLIN_SOURCE_DIR
+                                      "/tests/support/fake_sendmail.py' '" +
+                                          mail_dir_ + "' \"$@\"\n");
   chmod(sendmail.c_str(), 0755);
 }
 
 void NotifyWorld::write_logins(const std::vector<LoginRecord> &records) const {
   fs::create_directories(root.path("/var/run"));
-  std::vector<std::string> argv = {QUORLIN_PYTHON,
-                                   QUORLIN_SOURCE_DIR "/Programs/Transports/common/tests/write_utmp.py",
-                                   root.path("/var/run/utmp")};
+  std::vector<std::string> argv = {
+      QUORLIN_PYTHON, QUORLIN_SOURCE_DIR "/Programs/Transports/common/tests/write_utmp.py",
+      root.path("/var/run/utmp")};
   for (const LoginRecord &r : records) argv.push_back(r.type + ":" + r.user + ":" + r.line);
   testsupport::RunResult result = testsupport::run(argv);
   if (result.status != 0) throw std::runtime_error("write_utmp.py failed: " + result.err);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "temp_root.h"
-#include "transport_testkit.h"
+#include "tests/support/temp_root.h"
+#include "tests/support/transport_testkit.h"
 
 namespace transport_test {
 

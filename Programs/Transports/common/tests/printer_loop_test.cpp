@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "notify.h"
-#include "notify_world.h"
-#include "port_header.h"
-#include "printer_loop.h"
-#include "transport_testkit.h"
+#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/port_header.h"
+#include "Programs/Transports/common/printer_loop.h"
+#include "Programs/Transports/common/tests/notify_world.h"
+#include "tests/support/transport_testkit.h"
 
 void print_char(unsigned char) {}
 
@@ -136,7 +136,8 @@ TEST_F(Loop, BytesPendingAtALostConnectionGoFirstOnTheNextOne) {
 TEST_F(Loop, APacketCutShortGoesAgainWholeOnTheNextConnection) {
   hooks.frame_unit = 100;
   hooks.frame = [](std::string &out, const char *bytes, size_t count) {
-    for (size_t at = 0; at < count; at += 98) out += "<" + std::string(bytes + at, std::min<size_t>(98, count - at)) + ">";
+    for (size_t at = 0; at < count; at += 98)
+      out += "<" + std::string(bytes + at, std::min<size_t>(98, count - at)) + ">";
   };
   std::string block(98 * 600, '\0');
   for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
@@ -198,9 +199,12 @@ TEST(PortHeader, BytesForBothTransports) {
   raw.hostname = "h";
   raw.job_name = "j";
   raw.trailer = raw_job_trailer();
-  const std::string expected_raw("\x00\x13\x00\x08" "2\x00\x01\x00" "h\x00j\x00 \x00 \x00"
-                                 "\xff\xff\xff\xff\xff\xff\x00",
-                                 23);
+  const std::string expected_raw(
+      "\x00\x13\x00\x08"
+      "2\x00\x01\x00"
+      "h\x00j\x00 \x00 \x00"
+      "\xff\xff\xff\xff\xff\xff\x00",
+      23);
   EXPECT_EQ(port_header(raw), expected_raw);
 
   PortHeader npa = raw;
@@ -209,9 +213,13 @@ TEST(PortHeader, BytesForBothTransports) {
   npa.user = "bob";
   npa.printer_name = "lp1";
   npa.trailer = std::string("\x7f\x00\x00\x01#\x8a\x00", 7);
-  const std::string expected_npa("\x00\x17\x00\x08" "1\x00\x11\x00" "h\x00j\x00" "bob\x00lp1\x00"
-                                 "\x7f\x00\x00\x01#\x8a\x00",
-                                 27);
+  const std::string expected_npa(
+      "\x00\x17\x00\x08"
+      "1\x00\x11\x00"
+      "h\x00j\x00"
+      "bob\x00lp1\x00"
+      "\x7f\x00\x00\x01#\x8a\x00",
+      27);
   EXPECT_EQ(port_header(npa), expected_npa);
 }
 

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <string>
 
-#include "port_header.h"
-#include "sim_printer.h"
-#include "temp_root.h"
-#include "transport_testkit.h"
+#include "Programs/Transports/common/port_header.h"
+#include "tests/support/sim_printer.h"
+#include "tests/support/temp_root.h"
+#include "tests/support/transport_testkit.h"
 
 namespace {
 
@@ -48,7 +48,9 @@ TEST(SimPrinter, NpaJobWithASplitStartReply) {
   send_all(s, std::string("\xa5\x00\x06\x50\x05\x00\x00\x80\x00", 9));
   EXPECT_EQ(transport_test::read_bytes(s, 4, 5s).size(), 4u) << "the first part of the reply";
   EXPECT_EQ(transport_test::read_bytes(s, 5, 5s), std::string("\x05\x00\x00\x12\x34", 5));
-  send_all(s, std::string("\xa5\x00\x07\x20\x00" "abcde", 10));
+  send_all(s, std::string("\xa5\x00\x07\x20\x00"
+                          "abcde",
+                          10));
   send_all(s, std::string("\xa5\x00\x02\x00\x00", 5));
   send_all(s, std::string("\xa5\x00\x06\x40\x05\x01\x00\x12\x34", 9));
   shutdown(s, SHUT_WR);

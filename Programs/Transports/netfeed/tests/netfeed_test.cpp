@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "notify_world.h"
-#include "sim_printer.h"
+#include "Programs/Transports/common/tests/notify_world.h"
+#include "tests/support/sim_printer.h"
 
 namespace {
 
@@ -40,12 +40,14 @@ std::string job_bytes(size_t size) {
 }
 
 // The port header as the print server expects it for a raw job.
-std::string expected_header(char port, const std::string &host, const std::string &job, const std::string &user,
-                            const std::string &printer) {
-  std::string rest = std::string("\x00\x08", 2) + port + std::string("\x00\x01\x00", 3) + host + '\0' + job + '\0' +
-                     user + '\0' + printer + '\0' + std::string(6, '\xff') + '\0';
+std::string expected_header(char port, const std::string &host, const std::string &job,
+                            const std::string &user, const std::string &printer) {
+  std::string rest = std::string("\x00\x08", 2) + port + std::string("\x00\x01\x00", 3) + host +
+                     '\0' + job + '\0' + user + '\0' + printer + '\0' + std::string(6, '\xff') +
+                     '\0';
   const size_t after_four = rest.size() + 2 - 4;
-  return std::string{static_cast<char>(after_four >> 8), static_cast<char>(after_four & 0xff)} + rest;
+  return std::string{static_cast<char>(after_four >> 8), static_cast<char>(after_four & 0xff)} +
+         rest;
 }
 
 void run_command(const std::vector<std::string> &argv) {
@@ -73,7 +75,8 @@ class Netfeed : public ::testing::Test {
   // Names only from a hosts file of the test's own: no name server is asked.
   void private_names(const std::string &hosts) {
     auto bind = [this](const std::string &file, const std::string &contents, const char *over) {
-      ASSERT_EQ(mount(world.root.write(file, contents).c_str(), over, nullptr, MS_BIND, nullptr), 0) << over;
+      ASSERT_EQ(mount(world.root.write(file, contents).c_str(), over, nullptr, MS_BIND, nullptr), 0)
+          << over;
     };
     bind("/etc/hosts.test", hosts, "/etc/hosts");
     bind("/etc/nsswitch.test", "hosts: files\n", "/etc/nsswitch.conf");
@@ -114,10 +117,12 @@ TEST_F(Netfeed, RawOn9100WhenThePrintServerRefuses9400) {
 TEST_F(Netfeed, HeaderOn9400NamesAdapterPortOne) {
   start_printer({"--listen", "harrok:9400"});
   const std::string job = job_bytes(100000);
-  auto child = start({"-s", "client-7", "-j", "Q3 report", "-u", "bob@client-7", "-n", "lp1", kPrinter}, job);
+  auto child = start(
+      {"-s", "client-7", "-j", "Q3 report", "-u", "bob@client-7", "-n", "lp1", kPrinter}, job);
   EXPECT_EQ(child->wait(20s), 0) << child->err();
   ASSERT_NE(printer->wait_for("eof", 1), "");
-  EXPECT_EQ(printer->header(1), expected_header('1', "client-7", "Q3 report", "bob@client-7", "lp1"));
+  EXPECT_EQ(printer->header(1),
+            expected_header('1', "client-7", "Q3 report", "bob@client-7", "lp1"));
   EXPECT_EQ(printer->job(1), job);
 }
 
@@ -155,12 +160,14 @@ TEST_F(Netfeed, PrinterClosingMidJobGetsANewHeaderAndEveryByte) {
   Child child(netfeed({"-j", "j", kPrinter}), "", env);
   ASSERT_EQ(write(child.input(), job.data(), 1000), 1000);
   ASSERT_NE(printer->wait_for("closed conn=", 10), "");
-  ASSERT_EQ(write(child.input(), job.data() + 1000, job.size() - 1000), static_cast<ssize_t>(job.size() - 1000));
+  ASSERT_EQ(write(child.input(), job.data() + 1000, job.size() - 1000),
+            static_cast<ssize_t>(job.size() - 1000));
   child.close_input();
   EXPECT_EQ(child.wait(20s), 0) << child.err();
   EXPECT_EQ(printer->all_job_bytes(), job);
   int headers = 0;
-  for (const std::string &e : printer->events()) headers += e.starts_with("header conn=") && e.find(" ok ") != std::string::npos;
+  for (const std::string &e : printer->events())
+    headers += e.starts_with("header conn=") && e.find(" ok ") != std::string::npos;
   EXPECT_EQ(headers, 2);
 }
 
@@ -184,16 +191,19 @@ TEST_F(Netfeed, RefusedRetryWaitsFifteenSeconds) {
 }
 
 TEST_F(Netfeed, InterventionsAreAcknowledgedAndReported) {
-  start_printer({"--listen", "raw:9100", "--listen", "ir:9200", "--ir-send", "042d0000", "--ir-send", "030000"});
+  start_printer({"--listen", "raw:9100", "--listen", "ir:9200", "--ir-send", "042d0000",
+                 "--ir-send", "030000"});
   Child child(netfeed({"-r", "-w", "ia", kPrinter}), "", env);
   ASSERT_NE(printer->wait_for("echo ok 042dff00", 10), "");
   ASSERT_NE(printer->wait_for("echo ok 0300ff", 10), "");
   child.close_input();
   EXPECT_EQ(child.wait(20s), 0);
-  EXPECT_NE(child.err().find("Printer condition:             Cover Open\n"), std::string::npos) << child.err();
+  EXPECT_NE(child.err().find("Printer condition:             Cover Open\n"), std::string::npos)
+      << child.err();
   EXPECT_EQ(child.err().find("Clear"), std::string::npos);
   // The administrator "" is the console.
-  EXPECT_NE(read_bytes(world.console.master(), 1 << 16, 300ms).find("Cover Open"), std::string::npos);
+  EXPECT_NE(read_bytes(world.console.master(), 1 << 16, 300ms).find("Cover Open"),
+            std::string::npos);
 }
 
 TEST_F(Netfeed, ResponsesAreEchoedAndCollectedForTheUser) {
@@ -201,14 +211,16 @@ TEST_F(Netfeed, ResponsesAreEchoedAndCollectedForTheUser) {
   terminal.make_raw();
   world.write_logins({{"user", "bob", NotifyWorld::line_of(terminal)}});
   start_printer({"--listen", "raw:9100", "--respond", "6f6b0d0a"});
-  Child child(netfeed({"-r", "-w", "lu", "-u", "bob@" + NotifyWorld::nodename(), kPrinter}), "", env);
+  Child child(netfeed({"-r", "-w", "lu", "-u", "bob@" + NotifyWorld::nodename(), kPrinter}), "",
+              env);
   ASSERT_NE(printer->wait_for("accept raw", 10), "");
   for (int i = 0; i < 500 && child.out().empty(); ++i) std::this_thread::sleep_for(10ms);
   child.close_input();
   EXPECT_EQ(child.wait(20s), 0);
   EXPECT_EQ(child.out(), "ok\r\n");
   const std::string shown = read_bytes(terminal.master(), 1 << 16, 500ms);
-  EXPECT_TRUE(std::regex_search(shown, std::regex("Printer responses:\nok\\^M\n\n<EOT>\n$"))) << shown;
+  EXPECT_TRUE(std::regex_search(shown, std::regex("Printer responses:\nok\\^M\n\n<EOT>\n$")))
+      << shown;
 }
 
 TEST_F(Netfeed, UnreachablePrinterEndsTheJobAsNotPrinted) {
@@ -239,12 +251,13 @@ TEST_F(Netfeed, PrinterNames) {
   EXPECT_EQ(printer->all_job_bytes(), "by name");
   auto unknown = start({"-r", "no-such-printer"}, "lost");
   EXPECT_EQ(unknown->wait(20s), 1);
-  EXPECT_TRUE(std::regex_match(unknown->err(),
-                               std::regex("Message from printer \\[ .+ \\] \\.\\.\\.\n"
-                                          "Printer intervention required: no-such-printer\n"
-                                          "Printer condition:             Could not resolve no-such-printer"
-                                          "\\.\nFlushing print data\\.  Please correct the problem and submit "
-                                          "the job again\\.\n")))
+  EXPECT_TRUE(std::regex_match(
+      unknown->err(),
+      std::regex("Message from printer \\[ .+ \\] \\.\\.\\.\n"
+                 "Printer intervention required: no-such-printer\n"
+                 "Printer condition:             Could not resolve no-such-printer"
+                 "\\.\nFlushing print data\\.  Please correct the problem and submit "
+                 "the job again\\.\n")))
       << unknown->err();
 }
 
@@ -256,16 +269,20 @@ TEST_F(Netfeed, RefusedCommandLines) {
     std::string err;
   } cases[] = {
       {{"-d", "lp0", "-r", kPrinter}, 255, "-r and -d can not be used at the same time.\n"},
-      {{"-d", "lp1", kPrinter}, 255,
+      {{"-d", "lp1", kPrinter},
+       255,
        "Could not create " + existing +
            ".\nThis file already exists.  Please remove it or specify another device name.\n"},
-      {{"-d", "../lp0", kPrinter}, 255, "Could not create " + world.root.path("/dev/../lp0") + ".\n"},
+      {{"-d", "../lp0", kPrinter},
+       255,
+       "Could not create " + world.root.path("/dev/../lp0") + ".\n"},
       {{"-d", "", kPrinter}, 255, "Could not create " + world.root.path("/dev/") + ".\n"},
       {{}, 255, "You must specify the printer hostname or IP address\n"},
       {{"one", "two"}, 255, "You must specify the printer hostname or IP address\n"},
       {{"-w", "iu", kPrinter}, 255, "You must specify a user.\n"},
       {{"-m", "lu", kPrinter}, 255, "You must specify a user.\n"},
-      {{"-f", world.root.path("/tmp/missing"), kPrinter}, 1,
+      {{"-f", world.root.path("/tmp/missing"), kPrinter},
+       1,
        world.root.path("/tmp/missing") + ": No such file or directory\n"},
       {{"-Z", kPrinter}, 255, kNetfeed + ": invalid option -- 'Z'\n"},
   };
@@ -303,7 +320,8 @@ TEST_F(DeviceMode, TheDeviceReachesThePrinterAndHearsItsResponses) {
   const std::string data = "line one\nline two\r\n\x03\x04\x1a binary \xff";
   ASSERT_EQ(write(device, data.data(), data.size()), static_cast<ssize_t>(data.size()));
   EXPECT_EQ(read_bytes(device, 4, 10s), "ok\r\n");
-  for (int i = 0; i < 500 && printer->all_job_bytes().size() < data.size(); ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 500 && printer->all_job_bytes().size() < data.size(); ++i)
+    std::this_thread::sleep_for(10ms);
   EXPECT_EQ(printer->all_job_bytes(), data);
   close(device);
   kill(child.pid(), SIGTERM);
@@ -318,7 +336,8 @@ TEST_F(DeviceMode, ResponseOptionsAreDroppedWithAWarning) {
   ASSERT_GE(device, 0);
   close(device);
   EXPECT_EQ(child.out(),
-            "WARNING: The printer response will be ignored.\nYou cannot use this option in the device mode.\n");
+            "WARNING: The printer response will be ignored.\nYou cannot use this option in the "
+            "device mode.\n");
   kill(child.pid(), SIGTERM);
   EXPECT_EQ(child.wait(10s), 0);
 }
@@ -333,7 +352,8 @@ TEST_F(DeviceMode, TheDaemonKeepsTheDeviceUntilTerminated) {
   ASSERT_GE(device, 0);
   ASSERT_EQ(write(device, "daemon job", 10), 10);
   EXPECT_NE(printer->wait_for("accept raw", 10), "");
-  for (int i = 0; i < 500 && printer->all_job_bytes().size() < 10; ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 500 && printer->all_job_bytes().size() < 10; ++i)
+    std::this_thread::sleep_for(10ms);
   EXPECT_EQ(printer->all_job_bytes(), "daemon job");
   close(device);
   pid_t daemon = -1;
@@ -341,11 +361,13 @@ TEST_F(DeviceMode, TheDaemonKeepsTheDeviceUntilTerminated) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::error_code error;
-    if (fs::read_symlink(entry.path() / "exe", error) == fs::path(kNetfeed)) daemon = std::stoi(name);
+    if (fs::read_symlink(entry.path() / "exe", error) == fs::path(kNetfeed))
+      daemon = std::stoi(name);
   }
   ASSERT_GT(daemon, 0);
   kill(daemon, SIGTERM);
-  for (int i = 0; i < 500 && fs::exists(fs::symlink_status(link())); ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 500 && fs::exists(fs::symlink_status(link())); ++i)
+    std::this_thread::sleep_for(10ms);
   EXPECT_FALSE(fs::exists(fs::symlink_status(link())));
 }
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "qn_engine.h"
-#include "qn_packet.h"
-#include "qn_response.h"
-#include "server_requests.h"
+#include "Programs/Transports/npafeed/server_requests.h"
+#include "protocol/qn_engine.h"
+#include "protocol/qn_packet.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!add_data(&entry->blocks, data + 1, static_cast<uint32_t>(size - 1), 0)) return 0;
   process_response(entry.get());
   // Every answer to the look-up or to adding the printer settles it.
-  const PrinterCheck &check = answer.callback == add_printer_call ? added_printer() : printer_check();
+  const PrinterCheck &check =
+      answer.callback == add_printer_call ? added_printer() : printer_check();
   if (answer.callback != printtest2 && check.result == PrinterCheck::Result::pending) abort();
   return 0;
 }

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "job_packets.h"
-#include "npa_trace.h"
+#include "Programs/Transports/npafeed/job_packets.h"
+#include "protocol/npa/npa_trace.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     at += piece;
   }
   if (!reply.complete()) return 0;
-  if (arrived.size() != kStartJobReplySize || reply.job_id() != (arrived[7] << 8 | arrived[8])) abort();
-  netscout::print_npa(trace, netscout::ByteView(reply.bytes(), kStartJobReplySize), netscout::NpaDirection::received);
+  if (arrived.size() != kStartJobReplySize || reply.job_id() != (arrived[7] << 8 | arrived[8]))
+    abort();
+  netscout::print_npa(trace, netscout::ByteView(reply.bytes(), kStartJobReplySize),
+                      netscout::NpaDirection::received);
   return 0;
 }

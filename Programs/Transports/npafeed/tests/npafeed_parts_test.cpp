@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "job_packets.h"
-#include "qn_response.h"
-#include "server_host_file.h"
-#include "server_requests.h"
-#include "temp_root.h"
+#include "Programs/Transports/npafeed/job_packets.h"
+#include "Programs/Transports/npafeed/server_host_file.h"
+#include "Programs/Transports/npafeed/server_requests.h"
+#include "protocol/qn_response.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -18,18 +18,19 @@ std::string text_of(const Bytes &bytes) { return std::string(bytes.begin(), byte
 TEST(JobPackets, ControlPacketsByteForByte) {
   EXPECT_EQ(text_of(start_job_packet()), std::string("\xa5\x00\x06\x50\x05\x00\x00\x80\x00", 9));
   EXPECT_EQ(text_of(end_of_data_packet()), std::string("\xa5\x00\x02\x00\x00", 5));
-  EXPECT_EQ(text_of(end_job_packet(0x1234)), std::string("\xa5\x00\x06\x40\x05\x01\x00\x12\x34", 9));
+  EXPECT_EQ(text_of(end_job_packet(0x1234)),
+            std::string("\xa5\x00\x06\x40\x05\x01\x00\x12\x34", 9));
   const std::string text = name_job_text("10.1.2.3", "bob", "report", "lp1");
   EXPECT_EQ(text, "HT:10.1.2.3;UR:bob;JN:report;QU:lp1;");
   EXPECT_EQ(text_of(name_job_packet(0xbeef, text)),
-            std::string("\xa5\x00", 2) + static_cast<char>(text.size() + 6) + "\x50\xe0\x02\xbe\xef" +
-                static_cast<char>(text.size()) + text);
+            std::string("\xa5\x00", 2) + static_cast<char>(text.size() + 6) +
+                "\x50\xe0\x02\xbe\xef" + static_cast<char>(text.size()) + text);
 }
 
 TEST(JobPackets, NameJobFieldsAreCutJobNameFirstUntilTheLengthByteTellsTheTruth) {
   const std::string server = "192.168.100.200";  // the longest dotted address
   struct Case {
-    size_t user, job, printer;    // field lengths given
+    size_t user, job, printer;  // field lengths given
     size_t user_kept, job_kept, printer_kept;
   } cases[] = {
       {10, 20, 30, 10, 20, 30},
@@ -39,9 +40,10 @@ TEST(JobPackets, NameJobFieldsAreCutJobNameFirstUntilTheLengthByteTellsTheTruth)
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.user << " " << c.job << " " << c.printer);
-    const std::string text =
-        name_job_text(server, std::string(c.user, 'u'), std::string(c.job, 'j'), std::string(c.printer, 'p'));
-    EXPECT_EQ(text, "HT:" + server + ";UR:" + std::string(c.user_kept, 'u') + ";JN:" + std::string(c.job_kept, 'j') +
+    const std::string text = name_job_text(server, std::string(c.user, 'u'),
+                                           std::string(c.job, 'j'), std::string(c.printer, 'p'));
+    EXPECT_EQ(text, "HT:" + server + ";UR:" + std::string(c.user_kept, 'u') +
+                        ";JN:" + std::string(c.job_kept, 'j') +
                         ";QU:" + std::string(c.printer_kept, 'p') + ";");
     EXPECT_LE(text.size(), kMaxNameJobText);
     const Bytes packet = name_job_packet(1, text);
@@ -57,8 +59,8 @@ TEST(JobPackets, DataPacketsOfAtMost1019Bytes) {
   std::string out = "before";
   append_data_packets(out, job.data(), job.size());
   auto packet = [&job](size_t from, size_t n) {
-    return std::string("\xa5", 1) + static_cast<char>((n + 2) >> 8) + static_cast<char>((n + 2) & 0xff) +
-           std::string("\x20\x00", 2) + job.substr(from, n);
+    return std::string("\xa5", 1) + static_cast<char>((n + 2) >> 8) +
+           static_cast<char>((n + 2) & 0xff) + std::string("\x20\x00", 2) + job.substr(from, n);
   };
   EXPECT_EQ(out, "before" + packet(0, 1019) + packet(1019, 1019) + packet(2038, 462));
 
@@ -94,9 +96,10 @@ TEST(ServerHostFile, FirstLineNamesTheServerLaterLinesTheCommunities) {
       {"qn_server_host=quorlind-1\n", State::read, "quorlind-1", "public", "public"},
       {"qn_server_host=10.0.0.1", State::read, "10.0.0.1", "public", "public"},
       {"qn_server_host=srv other words\n", State::read, "srv", "public", "public"},
-      {"qn_server_host=srv\nwrite_net_host_comm=w1\nread_net_host_comm=r1\nread_net_host_comm=r2\n", State::read,
-       "srv", "r1", "w1"},
-      {"qn_server_host=srv\nread_net_host_comm=\nread_net_host_community=x\n", State::read, "srv", "", "public"},
+      {"qn_server_host=srv\nwrite_net_host_comm=w1\nread_net_host_comm=r1\nread_net_host_comm=r2\n",
+       State::read, "srv", "r1", "w1"},
+      {"qn_server_host=srv\nread_net_host_comm=\nread_net_host_community=x\n", State::read, "srv",
+       "", "public"},
       // The communities belong on later lines: the first is the server's.
       {"read_net_host_comm=r\nqn_server_host=srv\n", State::bad_format, "", "public", "public"},
       {"qn_server_port=9199\n", State::bad_format, "", "public", "public"},
@@ -111,7 +114,8 @@ TEST(ServerHostFile, FirstLineNamesTheServerLaterLinesTheCommunities) {
     EXPECT_EQ(file.read_community, c.read);
     EXPECT_EQ(file.write_community, c.write);
   }
-  EXPECT_EQ(parse_server_host_file("qn_server_host=s\nread_net_host_comm=" + std::string(300, 'c')).read_community,
+  EXPECT_EQ(parse_server_host_file("qn_server_host=s\nread_net_host_comm=" + std::string(300, 'c'))
+                .read_community,
             std::string(kMaxCommunity, 'c'));
 }
 
@@ -149,7 +153,8 @@ TEST(PrinterAnswer, WhatTheServerSaysOfThePrinter) {
       {QN_SUCCESS, nullptr, 0, nullptr, Result::not_npa},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.kind << " " << (c.text ? c.text : "(none)") << " " << c.npa);
+    SCOPED_TRACE(testing::Message()
+                 << c.kind << " " << (c.text ? c.text : "(none)") << " " << c.npa);
     ResponseRecord record{};
     record.kind = c.kind;
     record.text = c.text;

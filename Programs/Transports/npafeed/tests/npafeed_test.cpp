@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "notify_world.h"
-#include "sim_printer.h"
-#include "sim_quorlind.h"
+#include "Programs/Transports/common/tests/notify_world.h"
+#include "tests/support/sim_printer.h"
+#include "tests/support/sim_quorlind.h"
 
 namespace {
 
@@ -56,7 +56,9 @@ std::string job_bytes(size_t size) {
   return job;
 }
 
-std::string be16(size_t n) { return {static_cast<char>((n >> 8) & 0xff), static_cast<char>(n & 0xff)}; }
+std::string be16(size_t n) {
+  return {static_cast<char>((n >> 8) & 0xff), static_cast<char>(n & 0xff)};
+}
 
 std::string hex(const std::string &bytes) {
   static const char digits[] = "0123456789abcdef";
@@ -68,15 +70,20 @@ std::string hex(const std::string &bytes) {
   return out;
 }
 
-std::string wire_string(const std::string &text) { return static_cast<char>(text.size()) + text + '\0'; }
+std::string wire_string(const std::string &text) {
+  return static_cast<char>(text.size()) + text + '\0';
+}
 
 // The NPA packets of a job as the print server expects them.
 const std::string kStartJob("\xa5\x00\x06\x50\x05\x00\x00\x80\x00", 9);
 const std::string kEndOfData("\xa5\x00\x02\x00\x00", 5);
 std::string name_job(uint16_t id, const std::string &text) {
-  return "\xa5" + be16(text.size() + 6) + "\x50\xe0\x02" + be16(id) + static_cast<char>(text.size()) + text;
+  return "\xa5" + be16(text.size() + 6) + "\x50\xe0\x02" + be16(id) +
+         static_cast<char>(text.size()) + text;
 }
-std::string end_job(uint16_t id) { return std::string("\xa5\x00\x06\x40\x05\x01\x00", 7) + be16(id); }
+std::string end_job(uint16_t id) {
+  return std::string("\xa5\x00\x06\x40\x05\x01\x00", 7) + be16(id);
+}
 std::string data_packets(const std::string &job) {
   std::string out;
   for (size_t at = 0; at < job.size(); at += 1019) {
@@ -86,16 +93,19 @@ std::string data_packets(const std::string &job) {
   return out;
 }
 
-std::string expected_header(char port, const std::string &host, const std::string &job, const std::string &user,
-                            const std::string &printer) {
-  std::string rest = std::string("\x00\x08", 2) + port + std::string("\x00\x11\x00", 3) + host + '\0' + job + '\0' +
-                     user + '\0' + printer + '\0' + kServerBytes + std::string("#\x8a\x00", 3);
+std::string expected_header(char port, const std::string &host, const std::string &job,
+                            const std::string &user, const std::string &printer) {
+  std::string rest = std::string("\x00\x08", 2) + port + std::string("\x00\x11\x00", 3) + host +
+                     '\0' + job + '\0' + user + '\0' + printer + '\0' + kServerBytes +
+                     std::string("#\x8a\x00", 3);
   return be16(rest.size() - 2) + rest;
 }
 
 // A printer's address in the server's requests: kind 1, the address, the
 // port character.
-std::string printer_address(char port = '1') { return std::string("\x01\x7f\x00\x00\x05", 5) + port; }
+std::string printer_address(char port = '1') {
+  return std::string("\x01\x7f\x00\x00\x05", 5) + port;
+}
 
 class Npafeed : public ::testing::Test {
  protected:
@@ -130,7 +140,8 @@ class Npafeed : public ::testing::Test {
   // The commands the server received, as "C/S".
   std::vector<std::string> server_commands() const {
     std::vector<std::string> found;
-    for (const auto &c : server->commands()) found.push_back(std::to_string(c.number("cmd")) + "/" + std::to_string(c.number("sub")));
+    for (const auto &c : server->commands())
+      found.push_back(std::to_string(c.number("cmd")) + "/" + std::to_string(c.number("sub")));
     return found;
   }
   std::string command_data(int cmd, int sub) const {
@@ -146,7 +157,8 @@ class Npafeed : public ::testing::Test {
   // Names only from a hosts file of the test's own: no name server is asked.
   void private_names(const std::string &hosts) {
     auto bind = [this](const std::string &file, const std::string &contents, const char *over) {
-      ASSERT_EQ(mount(world.root.write(file, contents).c_str(), over, nullptr, MS_BIND, nullptr), 0) << over;
+      ASSERT_EQ(mount(world.root.write(file, contents).c_str(), over, nullptr, MS_BIND, nullptr), 0)
+          << over;
     };
     bind("/etc/hosts.test", hosts, "/etc/hosts");
     bind("/etc/nsswitch.test", "hosts: files\n", "/etc/nsswitch.conf");
@@ -166,18 +178,21 @@ TEST_F(Npafeed, AJobInNpaPacketsWithItsNotification) {
   start_server(kKnownPrinter);
   start_printer({"--listen", "npa:9400", "--job-id", std::to_string(kJobId)});
   const std::string job = job_bytes(2500);
-  auto child = start({"-S", kServer, "-s", "client-7", "-j", "Q3 report", "-u", "bob", "-n", "lp1", kPrinter}, job);
+  auto child = start(
+      {"-S", kServer, "-s", "client-7", "-j", "Q3 report", "-u", "bob", "-n", "lp1", kPrinter},
+      job);
   EXPECT_EQ(child->wait(20s), 0) << child->err();
   ASSERT_NE(printer->wait_for("eof conn=1", 2), "");
   EXPECT_EQ(printer->header(1), expected_header('1', "client-7", "Q3 report", "bob", "lp1"));
-  EXPECT_EQ(printer->npa(1), kStartJob + name_job(kJobId, "HT:127.0.0.9;UR:bob;JN:Q3 report;QU:lp1;") +
+  EXPECT_EQ(printer->npa(1), kStartJob +
+                                 name_job(kJobId, "HT:127.0.0.9;UR:bob;JN:Q3 report;QU:lp1;") +
                                  data_packets(job) + kEndOfData + end_job(kJobId));
   EXPECT_EQ(printer_events("data 1019"), 2);
   EXPECT_EQ(printer_events("data 462"), 1);
   EXPECT_EQ(server_commands(), (std::vector<std::string>{"6/1", "1/2", "7/1", "6/2"}));
   EXPECT_EQ(command_data(1, 2), hex(printer_address()));
-  EXPECT_EQ(command_data(7, 1), hex(printer_address() + be16(kJobId) + wire_string("bob") + wire_string("Q3 report") +
-                                    wire_string("lp1")));
+  EXPECT_EQ(command_data(7, 1), hex(printer_address() + be16(kJobId) + wire_string("bob") +
+                                    wire_string("Q3 report") + wire_string("lp1")));
   EXPECT_EQ(child->err(), "");
 }
 
@@ -188,9 +203,10 @@ TEST_F(Npafeed, EmptyNamesAreBlanksInTheHeaderAndEmptyInNameJob) {
   EXPECT_EQ(child->wait(20s), 0) << child->err();
   ASSERT_NE(printer->wait_for("eof conn=1", 2), "");
   EXPECT_EQ(printer->header(1), expected_header('1', " ", " ", " ", " "));
-  EXPECT_EQ(printer->npa(1), kStartJob + name_job(7, "HT:127.0.0.9;UR:;JN: ;QU:;") + data_packets("x") + kEndOfData +
-                                 end_job(7));
-  EXPECT_EQ(command_data(7, 1), hex(printer_address() + be16(7) + wire_string("") + wire_string(" ") + wire_string("")));
+  EXPECT_EQ(printer->npa(1), kStartJob + name_job(7, "HT:127.0.0.9;UR:;JN: ;QU:;") +
+                                 data_packets("x") + kEndOfData + end_job(7));
+  EXPECT_EQ(command_data(7, 1), hex(printer_address() + be16(7) + wire_string("") +
+                                    wire_string(" ") + wire_string("")));
 }
 
 TEST_F(Npafeed, StartJobReplyInTwoPieces) {
@@ -212,8 +228,9 @@ TEST_F(Npafeed, AStartJobReplyThatNeverComesEndsTheJob) {
   EXPECT_EQ(child->wait(20s), 255);
   // The reply is waited for 80 s, at 20 ms a second.
   EXPECT_GE(std::chrono::steady_clock::now() - started, 1600ms);
-  EXPECT_TRUE(std::regex_match(child->err(), std::regex("Message for queue \\[ .+ \\] \\.\\.\\.\n"
-                                                        "Not receiving response from network print server\n")))
+  EXPECT_TRUE(std::regex_match(child->err(),
+                               std::regex("Message for queue \\[ .+ \\] \\.\\.\\.\n"
+                                          "Not receiving response from network print server\n")))
       << child->err();
   EXPECT_EQ(printer->job(1), "");
 }
@@ -224,21 +241,22 @@ TEST_F(Npafeed, AnUnknownPrinterIsAddedWithTheDefaultCommunities) {
   auto child = start({"-r", "-S", kServer, "-u", "bob", kPrinter}, "job");
   EXPECT_EQ(child->wait(20s), 0) << child->err();
   EXPECT_EQ(child->err(), kAddingReport);
-  EXPECT_EQ(command_data(1, 3),
-            hex(printer_address() + wire_string(kPrinter) + wire_string("public") + wire_string("public")));
+  EXPECT_EQ(command_data(1, 3), hex(printer_address() + wire_string(kPrinter) +
+                                    wire_string("public") + wire_string("public")));
   ASSERT_NE(printer->wait_for("eof conn=1", 2), "");
   EXPECT_EQ(printer->job(1), "job");
 }
 
 TEST_F(Npafeed, TheServerHostFileNamesServerAndCommunities) {
-  world.root.write("/usr/quorlin/etc/qn_server_hostname",
-                   "qn_server_host=" + kServer + "\nread_net_host_comm=rc-1\nwrite_net_host_comm=wc-1\n");
+  world.root.write(
+      "/usr/quorlin/etc/qn_server_hostname",
+      "qn_server_host=" + kServer + "\nread_net_host_comm=rc-1\nwrite_net_host_comm=wc-1\n");
   start_server("{}");
   start_printer({"--listen", "npa:9400"});
   auto child = start({"-u", "bob", kPrinter}, "job");
   EXPECT_EQ(child->wait(20s), 0) << child->err();
-  EXPECT_EQ(command_data(1, 3),
-            hex(printer_address() + wire_string(kPrinter) + wire_string("rc-1") + wire_string("wc-1")));
+  EXPECT_EQ(command_data(1, 3), hex(printer_address() + wire_string(kPrinter) +
+                                    wire_string("rc-1") + wire_string("wc-1")));
   ASSERT_NE(printer->wait_for("eof conn=1", 2), "");
   EXPECT_EQ(printer->job(1), "job");
 }
@@ -247,12 +265,15 @@ TEST_F(Npafeed, ServerAnswersThatEndTheJob) {
   struct Case {
     std::string name, scenario, err;
   } cases[] = {
-      {"adding refused", R"({"answers": {"1/3": {"reply": "1/3", "error": {"code": 14, "text": "No print server"}}}})",
-       kAddingReport + "Failure to add printer\n\nReceived error from Quorlin server: No print server\n\n"
-       "The Quorlin server could not add this printer to its list.\n"},
+      {"adding refused",
+       R"({"answers": {"1/3": {"reply": "1/3", "error": {"code": 14, "text": "No print server"}}}})",
+       kAddingReport +
+           "Failure to add printer\n\nReceived error from Quorlin server: No print server\n\n"
+           "The Quorlin server could not add this printer to its list.\n"},
       {"no NPA", R"({"printers": [{"address": [1, "127.0.0.5", "1"], "name": "p1"}]})",
        "Print ErrorPrinter is not using NPA protocol\n"},
-      {"another error", R"({"answers": {"1/2": {"reply": "1/2", "error": {"code": 3, "text": "Database locked"}}}})",
+      {"another error",
+       R"({"answers": {"1/2": {"reply": "1/2", "error": {"code": 3, "text": "Database locked"}}}})",
        "Print Error\nReceived error from Quorlin server: Database locked"},
   };
   start_printer({"--listen", "npa:9400"});
@@ -267,14 +288,15 @@ TEST_F(Npafeed, ServerAnswersThatEndTheJob) {
 }
 
 TEST_F(Npafeed, ARefusedRegistrationLeavesTheJobWithoutNotification) {
-  start_server(R"({"answers": {"6/1": {"reply": "6/3", "error": {"code": 3, "text": "Too many clients"}}}})");
+  start_server(
+      R"({"answers": {"6/1": {"reply": "6/3", "error": {"code": 3, "text": "Too many clients"}}}})");
   start_printer({"--listen", "npa:9400", "--job-id", "9"});
   auto child = start({"-r", "-S", kServer, "-u", "bob", kPrinter}, "job");
   EXPECT_EQ(child->wait(20s), 0) << child->err();
   EXPECT_EQ(child->err(), kNoServerReport);
   ASSERT_NE(printer->wait_for("eof conn=1", 2), "");
-  EXPECT_EQ(printer->npa(1),
-            kStartJob + name_job(9, "HT:127.0.0.9;UR:bob;JN: ;QU:;") + data_packets("job") + kEndOfData + end_job(9));
+  EXPECT_EQ(printer->npa(1), kStartJob + name_job(9, "HT:127.0.0.9;UR:bob;JN: ;QU:;") +
+                                 data_packets("job") + kEndOfData + end_job(9));
   EXPECT_EQ(server_commands(), std::vector<std::string>{"6/1"});
 }
 
@@ -292,8 +314,8 @@ TEST_F(Npafeed, SilentServerStillGetsTheJobPrinted) {
 
 TEST_F(Npafeed, InterventionsAndResponses) {
   start_server(kKnownPrinter);
-  start_printer({"--listen", "npa:9400", "--listen", "ir:9200", "--ir-send", "042d0000", "--ir-send", "030000",
-                 "--respond", "6f6b0d0a"});
+  start_printer({"--listen", "npa:9400", "--listen", "ir:9200", "--ir-send", "042d0000",
+                 "--ir-send", "030000", "--respond", "6f6b0d0a"});
   Child child(npafeed({"-r", "-w", "ia", "-S", kServer, "-u", "bob", kPrinter}), "", run_env());
   ASSERT_NE(printer->wait_for("echo ok 042dff00", 10), "");
   ASSERT_NE(printer->wait_for("echo ok 0300ff", 10), "");
@@ -301,16 +323,20 @@ TEST_F(Npafeed, InterventionsAndResponses) {
   child.close_input();
   EXPECT_EQ(child.wait(20s), 0);
   EXPECT_EQ(child.out(), "ok\r\n");
-  EXPECT_NE(child.err().find("Printer intervention required: 127.0.0.5\nPrinter condition:             Cover Open\n"),
-            std::string::npos)
+  EXPECT_NE(
+      child.err().find(
+          "Printer intervention required: 127.0.0.5\nPrinter condition:             Cover Open\n"),
+      std::string::npos)
       << child.err();
   EXPECT_EQ(child.err().find("Clear"), std::string::npos);
   // The administrator "" is the console.
-  EXPECT_NE(read_bytes(world.console.master(), 1 << 16, 300ms).find("Cover Open"), std::string::npos);
+  EXPECT_NE(read_bytes(world.console.master(), 1 << 16, 300ms).find("Cover Open"),
+            std::string::npos);
 }
 
 TEST_F(Npafeed, AdapterPortTwo) {
-  start_server(R"({"printers": [{"address": [1, "127.0.0.5", "2"], "general": {"npa_revision": "1.0"}}]})");
+  start_server(
+      R"({"printers": [{"address": [1, "127.0.0.5", "2"], "general": {"npa_revision": "1.0"}}]})");
   start_printer({"--listen", "npa:9400", "--listen", "ir:9202"});
   auto child = start({"-p", "2", "-S", kServer, "-u", "bob", kPrinter}, "job");
   EXPECT_EQ(child->wait(20s), 0) << child->err();
@@ -328,18 +354,20 @@ TEST_F(Npafeed, TheMailHostJoinsTheUser) {
   ASSERT_NE(printer->wait_for("eof conn=1", 2), "");
   EXPECT_EQ(printer->header(1), expected_header('1', " ", " ", "bob@mailhub", " "));
   EXPECT_NE(printer->wait_for("text=HT:127.0.0.9;UR:bob@mailhub;JN: ;QU:;", 0), "");
-  EXPECT_EQ(command_data(7, 1), hex(printer_address() + be16(3) + wire_string("bob@mailhub") + wire_string(" ") +
-                                    wire_string("")));
+  EXPECT_EQ(command_data(7, 1), hex(printer_address() + be16(3) + wire_string("bob@mailhub") +
+                                    wire_string(" ") + wire_string("")));
 }
 
 TEST_F(Npafeed, PrinterClosingMidJobGetsANewHeaderButNoNewStartJob) {
   start_server(kKnownPrinter);
-  start_printer({"--listen", "npa:9400", "--job-id", std::to_string(kJobId), "--close-after", "2038"});
+  start_printer(
+      {"--listen", "npa:9400", "--job-id", std::to_string(kJobId), "--close-after", "2038"});
   const std::string job = job_bytes(20000);
   Child child(npafeed({"-S", kServer, "-u", "bob", kPrinter}), "", run_env());
   ASSERT_EQ(write(child.input(), job.data(), 2038), 2038);
   ASSERT_NE(printer->wait_for("closed conn=", 10), "");
-  ASSERT_EQ(write(child.input(), job.data() + 2038, job.size() - 2038), static_cast<ssize_t>(job.size() - 2038));
+  ASSERT_EQ(write(child.input(), job.data() + 2038, job.size() - 2038),
+            static_cast<ssize_t>(job.size() - 2038));
   child.close_input();
   EXPECT_EQ(child.wait(20s), 0) << child.err();
   ASSERT_NE(printer->wait_for("eof conn=2", 2), "");
@@ -398,11 +426,13 @@ TEST_F(Npafeed, AJobInputThatCannotBeReadEndsTheJobUnfinished) {
   start_server(kKnownPrinter);
   start_printer({"--listen", "npa:9400"});
   fs::create_directories(world.root.path("/tmp/a-directory"));
-  auto child = start({"-r", "-S", kServer, "-u", "bob", "-f", world.root.path("/tmp/a-directory"), kPrinter}, "");
+  auto child = start(
+      {"-r", "-S", kServer, "-u", "bob", "-f", world.root.path("/tmp/a-directory"), kPrinter}, "");
   EXPECT_EQ(child->wait(20s), 255);
-  EXPECT_TRUE(std::regex_match(child->err(), std::regex("Message from printer \\[ .+ \\] \\.\\.\\.\n"
-                                                        "Printer intervention required: 127\\.0\\.0\\.5\n"
-                                                        "Printer condition:             Is a directory\n")))
+  EXPECT_TRUE(
+      std::regex_match(child->err(), std::regex("Message from printer \\[ .+ \\] \\.\\.\\.\n"
+                                                "Printer intervention required: 127\\.0\\.0\\.5\n"
+                                                "Printer condition:             Is a directory\n")))
       << child->err();
   EXPECT_EQ(printer_events("end job"), 0);
 }
@@ -418,21 +448,25 @@ TEST_F(Npafeed, ARefusingPrintServerGetsTheJobOnceItListens) {
 
 TEST_F(Npafeed, NamesOfServerAndPrinter) {
   private_names("127.0.0.9 quorlind-a\n127.0.0.5 printer-a\n");
-  start_server(R"({"printers": [{"address": [1, "127.0.0.5", "1"], "general": {"npa_revision": "1.0"}}]})");
+  start_server(
+      R"({"printers": [{"address": [1, "127.0.0.5", "1"], "general": {"npa_revision": "1.0"}}]})");
   start_printer({"--listen", "npa:9400", "--job-id", "2"});
   auto named = start({"-S", "quorlind-a", "-u", "bob", "printer-a"}, "by name");
   EXPECT_EQ(named->wait(20s), 0) << named->err();
   ASSERT_NE(printer->wait_for("eof conn=1", 2), "");
-  EXPECT_NE(printer->wait_for("text=HT:127.0.0.9;", 0), "") << "Name Job names the server by its address";
+  EXPECT_NE(printer->wait_for("text=HT:127.0.0.9;", 0), "")
+      << "Name Job names the server by its address";
   EXPECT_EQ(printer->job(1), "by name");
 
   struct Case {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"-S", "no-such-server", "printer-a"}, "Unknown hostname\nUnable to find selected hostname\n"},
+      {{"-S", "no-such-server", "printer-a"},
+       "Unknown hostname\nUnable to find selected hostname\n"},
       {{"-S", "quorlind-a", "no-such-printer"},
-       "Unable to find network print server\nCould not find network print server no-such-printer\n"},
+       "Unable to find network print server\nCould not find network print server "
+       "no-such-printer\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.err);
@@ -456,7 +490,8 @@ TEST_F(Npafeed, UnreachablePrintServerEndsWithOne) {
   rule("add table ip t");
   rule("add chain ip t out { type filter hook output priority 0 ; }");
   rule("add rule ip t out ip daddr 127.0.0.7 tcp dport 9400 reject with icmp type net-unreachable");
-  rule("add rule ip t out ip daddr 127.0.0.8 tcp dport 9400 reject with icmp type host-unreachable");
+  rule(
+      "add rule ip t out ip daddr 127.0.0.8 tcp dport 9400 reject with icmp type host-unreachable");
   struct Case {
     std::string host, err;
   } cases[] = {{"127.0.0.7", "127.0.0.7 is unreachable.\n"}, {"127.0.0.8", ""}};
@@ -479,11 +514,18 @@ TEST_F(Npafeed, RefusedCommandLines) {
   } cases[] = {
       {"", {kPrinter}, 255, "You must specify a user.\n"},
       {"", {"-u", "bob"}, 255, "You must specify the printer hostname or IP address\n"},
-      {"", {"-u", "bob", "one", "two"}, 255, "You must specify the printer hostname or IP address\n"},
+      {"",
+       {"-u", "bob", "one", "two"},
+       255,
+       "You must specify the printer hostname or IP address\n"},
       {"", {"-u", "bob", "-Z", kPrinter}, 255, kNpafeed + ": invalid option -- 'Z'\n"},
-      {"", {"-u", "bob", "-f", world.root.path("/tmp/missing"), kPrinter}, 1,
+      {"",
+       {"-u", "bob", "-f", world.root.path("/tmp/missing"), kPrinter},
+       1,
        world.root.path("/tmp/missing") + ": No such file or directory\n"},
-      {"server_host=" + kServer + "\n", {"-r", "-u", "bob", kPrinter}, 255,
+      {"server_host=" + kServer + "\n",
+       {"-r", "-u", "bob", kPrinter},
+       255,
        "Incorrect File Format\n/usr/quorlin/etc/qn_server_hostname is formatted incorrectly.\n"},
       // A user must be named for deliveries to the user.
       {"", {"-S", kServer, "-u", "", "-w", "iu", kPrinter}, 255, "You must specify a user.\n"},

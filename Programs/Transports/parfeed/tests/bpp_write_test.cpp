@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <string>
 
-#include "bpp_write.h"
-#include "fake_port.h"
-#include "transport_testkit.h"
+#include "Programs/Transports/parfeed/bpp_write.h"
+#include "Programs/Transports/parfeed/tests/fake_port.h"
+#include "tests/support/transport_testkit.h"
 
 namespace {
 

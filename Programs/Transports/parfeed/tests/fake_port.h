@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "parallel_port.h"
+#include "Programs/Transports/parfeed/parallel_port.h"
 
 struct FakePort {
   std::vector<PortState> answers;  // the last one repeats

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "temp_root.h"
-#include "transport_testkit.h"
+#include "tests/support/temp_root.h"
+#include "tests/support/transport_testkit.h"
 
 namespace {
 
@@ -98,7 +98,8 @@ TEST_F(Parfeed, RefusedCommandLines) {
     std::string err;
   } cases[] = {
       {{"-d", missing}, 255, kProgram + ": can't open " + missing + " \n"},
-      {{"-d", "/dev/null", "-f", missing}, 255,
+      {{"-d", "/dev/null", "-f", missing},
+       255,
        "\n" + kProgram + ": file \"" + missing + "\" does not exist.\n" + usage_text()},
   };
   for (const Case &c : cases) {

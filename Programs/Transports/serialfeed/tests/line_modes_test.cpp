@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "line_modes.h"
+#include "Programs/Transports/serialfeed/line_modes.h"
 
 namespace {
 
@@ -30,16 +30,37 @@ struct Case {
 TEST(LineModes, OptionsTable) {
   const tcflag_t kept_input = ICRNL | IXON | INPCK;
   const Case cases[] = {
-      {"7 bits none xon_xoff", {7, "none", "xon_xoff", 9600}, CS7, PARODD, IXON | IXOFF, false, false},
+      {"7 bits none xon_xoff",
+       {7, "none", "xon_xoff", 9600},
+       CS7,
+       PARODD,
+       IXON | IXOFF,
+       false,
+       false},
       {"8 bits even", {8, "even", nullptr, 9600}, CS8, PARENB, kept_input, false, false},
       {"odd", {7, "odd", nullptr, 9600}, CS7, PARENB | PARODD, kept_input, false, false},
-      {"ignore", {8, "ignore", nullptr, 9600}, CS8, PARENB | PARODD,
-       (kept_input & ~INPCK) | IGNPAR, false, false},
+      {"ignore",
+       {8, "ignore", nullptr, 9600},
+       CS8,
+       PARENB | PARODD,
+       (kept_input & ~INPCK) | IGNPAR,
+       false,
+       false},
       // Flow control comes after parity: xon_xoff replaces the input modes whole.
-      {"ignore then xon_xoff", {8, "ignore", "xon_xoff", 9600}, CS8, PARENB | PARODD,
-       IXON | IXOFF, false, false},
-      {"no -p keeps parity", {8, nullptr, nullptr, 9600}, CS8, PARENB | PARODD, kept_input,
-       false, true},
+      {"ignore then xon_xoff",
+       {8, "ignore", "xon_xoff", 9600},
+       CS8,
+       PARENB | PARODD,
+       IXON | IXOFF,
+       false,
+       false},
+      {"no -p keeps parity",
+       {8, nullptr, nullptr, 9600},
+       CS8,
+       PARENB | PARODD,
+       kept_input,
+       false,
+       true},
       {"dtr", {8, "none", "dtr", 9600}, CS8, PARODD, ICRNL | INPCK, true, false},
       {"unknown protocol", {8, "none", "rts", 9600}, CS8, PARODD, kept_input, false, false},
   };

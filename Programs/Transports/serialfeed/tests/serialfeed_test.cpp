@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "temp_root.h"
-#include "transport_testkit.h"
+#include "tests/support/temp_root.h"
+#include "tests/support/transport_testkit.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ using transport_test::Child;
 using transport_test::Pty;
 using transport_test::read_bytes;
 
-const std::string kProgram = testsupport::built_program("Programs/Transports/serialfeed/serialfeed");
+const std::string kProgram =
+    testsupport::built_program("Programs/Transports/serialfeed/serialfeed");
 
 std::string usage_text() {
   return "\nUsage: " + kProgram +
@@ -114,24 +115,35 @@ TEST_F(Serialfeed, RefusedCommandLines) {
     int status;
     std::string err;
   } cases[] = {
-      {{"-d", tty, "-b", "56000", "-c", "8", "-p", "none"}, 255,
+      {{"-d", tty, "-b", "56000", "-c", "8", "-p", "none"},
+       255,
        kProgram + ": invalid baud rate: 56000\n"},
-      {{"-d", tty, "-b", "9600", "-c", "6"}, 255,
+      {{"-d", tty, "-b", "9600", "-c", "6"},
+       255,
        "\n" + kProgram + ": Data bits can be 7 or 8 only\n" + usage_text()},
-      {{"-d", tty, "-b", "9600", "-c", "8", "-p", "mark"}, 255,
+      {{"-d", tty, "-b", "9600", "-c", "8", "-p", "mark"},
+       255,
        "\n" + kProgram + ": Incorrect parity.\n" + usage_text()},
-      {{"-d", tty, "-c", "8"}, 255, "\n" + kProgram + ": Missing \"baud rate\" argument.\n" + usage_text()},
-      {{"-d", tty, "-b", "9600"}, 255,
+      {{"-d", tty, "-c", "8"},
+       255,
+       "\n" + kProgram + ": Missing \"baud rate\" argument.\n" + usage_text()},
+      {{"-d", tty, "-b", "9600"},
+       255,
        "\n" + kProgram + ": Missing \"data_bits\" argument.\n" + usage_text()},
-      {{"-d", tty, "-b", "9600", "-c", "8", "-f", missing}, 255,
+      {{"-d", tty, "-b", "9600", "-c", "8", "-f", missing},
+       255,
        "\n" + kProgram + ": file \"" + missing + "\" does not exist.\n" + usage_text()},
-      {{"-d", tty, "-b", "9600", "-c", "8", "-f", socket_path}, 1,
+      {{"-d", tty, "-b", "9600", "-c", "8", "-f", socket_path},
+       1,
        kProgram + ": can't open " + socket_path + " \n"},
-      {{"-d", "/dev/null", "-b", "9600", "-c", "8", "-p", "none"}, 255,
+      {{"-d", "/dev/null", "-b", "9600", "-c", "8", "-p", "none"},
+       255,
        kProgram + ":  /dev/null is not a tty\n"},
-      {{"-d", missing, "-b", "9600", "-c", "8", "-p", "none"}, 255,
+      {{"-d", missing, "-b", "9600", "-c", "8", "-p", "none"},
+       255,
        kProgram + ": can't open " + missing + " \n"},
-      {{"-d", tty, "-b", "9600", "-c", "8", "-p", "none", "-f", root.path("/tmp")}, 255,
+      {{"-d", tty, "-b", "9600", "-c", "8", "-p", "none", "-f", root.path("/tmp")},
+       255,
        kProgram + ": read failed on the job : Is a directory\n"},
   };
   for (const Case &c : cases) {
@@ -184,7 +196,8 @@ TEST_F(Serialfeed, SignalsAbortTheJobCleanly) {
     ASSERT_TRUE(child.still_running_after(100ms));
     kill(child.pid(), number);
     EXPECT_EQ(child.wait(10s), 255);
-    EXPECT_EQ(child.err(), "\n\nReceived interrupt signal : " + name + "\n\nCleaning up ...done.\n\n");
+    EXPECT_EQ(child.err(),
+              "\n\nReceived interrupt signal : " + name + "\n\nCleaning up ...done.\n\n");
   }
 }
 

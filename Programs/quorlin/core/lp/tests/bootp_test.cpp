@@ -10,9 +10,9 @@
 
 #include <filesystem>
 
+#include "Programs/quorlin/core/lp/tests/lp_fixture.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/resolver.h"
-#include "lp_fixture.h"
 
 namespace {
 

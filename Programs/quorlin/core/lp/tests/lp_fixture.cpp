@@ -1,4 +1,4 @@
-#include "lp_fixture.h"
+#include "Programs/quorlin/core/lp/tests/lp_fixture.h"
 
 #include <pwd.h>
 #include <unistd.h>

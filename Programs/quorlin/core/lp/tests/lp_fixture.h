@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "datamodel/nodes.h"
-#include "lp_standin.h"
-#include "message_spy.h"
-#include "temp_root.h"
+#include "datamodel/tests/message_spy.h"
+#include "tests/support/lp_standin.h"
+#include "tests/support/temp_root.h"
 
 namespace lptest {
 

@@ -1,7 +1,7 @@
 // The LP commands of a queue on their own, against the stand-in LP service.
 #include "Programs/quorlin/core/lp/lp_spooler.h"
+#include "Programs/quorlin/core/lp/tests/lp_fixture.h"
 #include "common_libraries/paths/paths.h"
-#include "lp_fixture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "Programs/quorlin/core/lp/lp_directory.h"
 #include "Programs/quorlin/core/lp/queue_files.h"
+#include "Programs/quorlin/core/lp/tests/lp_fixture.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/utilities.h"
-#include "lp_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // read back into the option list.
 #include "Programs/quorlin/core/lp/tag_files.h"
 
+#include "Programs/quorlin/core/lp/tests/lp_fixture.h"
 #include "datamodel/utilities.h"
-#include "lp_fixture.h"
 
 namespace {
 

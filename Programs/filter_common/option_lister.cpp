@@ -1,0 +1,174 @@
+#include "Programs/filter_common/option_lister.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "Programs/filter_common/description_line.h"
+#include "Programs/filter_common/option_walk.h"
+#include "Programs/filter_common/queue_files.h"
+#include "common_libraries/NLS/nls.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/binary_description.h"
+#include "datamodel/utilities.h"
+
+namespace {
+
+enum : int {
+  MSG_CORRECT_PROBLEM = 159,
+  MSG_NAME_ONE = 170,
+  MSG_ONLY_ONE = 171,
+  MSG_REASONS = 172,
+  MSG_USAGE = 173,
+  MSG_ERROR = 219,
+  MSG_CANNOT_OPEN_QUEUE = 225,
+  MSG_NOT_FOUND = 282,
+  MSG_MISSING_FIELD = 327,
+};
+
+constexpr int kFailure = 255;
+
+struct Request {
+  const char *queue = nullptr;
+  const char *description = nullptr;
+  ListingSettings settings;
+};
+
+// The request of the command line; false on an unknown option.
+bool read_options(int argc, char **argv, Request &request) {
+  for (int c; (c = getopt(argc, argv, "f:P:w:jbl")) != -1;) {
+    switch (c) {
+      case 'f':
+        request.description = optarg;
+        break;
+      case 'P':
+        request.queue = optarg;
+        break;
+      case 'w':
+        request.settings.width = atoi(optarg);
+        break;
+      case 'j':
+        request.settings.job = true;
+        break;
+      case 'b':
+        request.settings.banner = true;
+        break;
+      case 'l':
+        request.settings.long_format = true;
+        break;
+      default:
+        return false;
+    }
+  }
+  if (!request.settings.job && !request.settings.banner) request.settings.job = true;
+  return true;
+}
+
+// The compiled description and its text.
+struct DescriptionFiles {
+  std::string binary;
+  std::string text;
+};
+
+DescriptionFiles named_description(const std::string &name) {
+  return {paths::install_path("/etc/pdd/bin") + "/" + name + ".b",
+          paths::install_path("/etc/pdd/text") + "/" + name};
+}
+
+// The files of the description a queue's "pdd" names: the compiled file as
+// named, the text by the name before its ".b" (none without one).
+DescriptionFiles queue_description(const std::string &pdd) {
+  size_t suffix = pdd.find(".b");
+  std::string text;
+  if (suffix != std::string::npos)
+    text = paths::install_path("/etc/pdd/text") + "/" + pdd.substr(0, suffix);
+  return {paths::install_path("/etc/pdd/bin") + "/" + pdd, text};
+}
+
+// The description of the queue's file; false after the messages when the
+// file cannot be read or names none.
+bool read_queue(const char *program, const std::string &queue, DescriptionFiles &files) {
+  std::string path = paths::spool_dir() + "/vir_queues/" + queue + "/." + queue;
+  FILE *stream = fopen(path.c_str(), "re");
+  if (!stream) {
+    NLSfprintf(stderr, MSG_CANNOT_OPEN_QUEUE, program, path.c_str());
+    usage(program);
+    return false;
+  }
+  get_printer_info(stream);
+  std::string pdd = option_value("pdd");
+  clear_options();
+  if (pdd.empty()) {
+    NLSfprintf(stderr, MSG_ERROR, program);
+    NLSfprintf(stderr, MSG_MISSING_FIELD, "pdd", path.c_str());
+    return false;
+  }
+  files = queue_description(pdd);
+  return true;
+}
+
+struct TreeDeleter {
+  void operator()(NodePtr *top) const {
+    freeMenuNode(static_cast<MenuNode *>(top->record), 0);
+    top->record = nullptr;
+    freeNodePtr(top, 0);
+  }
+};
+using Tree = std::unique_ptr<NodePtr, TreeDeleter>;
+
+// The tree of a compiled description; null after the messages when the file
+// is missing or gives no description.
+Tree read_tree(const char *program, const std::string &binary) {
+  struct stat st;
+  if (lstat(binary.c_str(), &st) != 0) {
+    NLSfprintf(stderr, MSG_NOT_FOUND, program, binary.c_str());
+    return nullptr;
+  }
+  NodePtr *top = read_parsed_node_ptr(binary.c_str());
+  if (top && (top->type != NODE_MENU || !top->record || strcmp(top->name, "The Top Menu") != 0)) {
+    freeNodePtr(top, 0);
+    top = nullptr;
+  }
+  if (!top) {
+    NLSfprintf(stderr, MSG_ERROR, program);
+    NLSfprintf(stderr, MSG_REASONS, binary.c_str());
+    NLSfprintf(stderr, MSG_CORRECT_PROBLEM, binary.c_str(), "quorlin");
+  }
+  return Tree(top);
+}
+
+}  // namespace
+
+void usage(const char *program) { NLSfprintf(stderr, MSG_USAGE, program); }
+
+int run_option_lister(const char *program, int argc, char **argv, const ListingStyle &style,
+                      FILE *out) {
+  Request request;
+  if (!read_options(argc, argv, request)) {
+    usage(program);
+    return kFailure;
+  }
+  if (!request.queue == !request.description) {
+    NLSfprintf(stderr, request.queue ? MSG_ONLY_ONE : MSG_NAME_ONE);
+    usage(program);
+    return kFailure;
+  }
+  DescriptionFiles files;
+  if (request.queue) {
+    if (!read_queue(program, request.queue, files)) return kFailure;
+  } else {
+    files = named_description(request.description);
+  }
+  Tree tree = read_tree(program, files.binary);
+  if (!tree) return kFailure;
+
+  std::string line = description_line(files.text);
+  if (style.prints_description_line && !line.empty()) fprintf(out, "\n%s\n", line.c_str());
+  OptionWalk(style, out).print_tag_value(*tree, request.settings);
+  fputs(style.end_of_output.c_str(), out);
+  return 0;
+}
