@@ -11,10 +11,10 @@
 
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/programs.h"
+#include "Programs/quorlin/core/tests/recording_front_end.h"
 #include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
 #include "tests/support/in_child.h"
-#include "Programs/quorlin/core/tests/recording_front_end.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "datamodel/host.h"
 #include "datamodel/printer_view.h"
 #include "datamodel/resolver.h"
-#include "tests/support/in_child.h"
 #include "protocol/qn_clock.h"
+#include "tests/support/in_child.h"
 #include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
 
