@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/server.h"
 #include "Programs/quorlin/core/start.h"
+#include "common_libraries/NLS/nls.h"
 #include "datamodel/host.h"
 #include "datamodel/printer_view.h"
 #include "datamodel/resolver.h"
@@ -96,6 +98,25 @@ TEST_F(ServerChoice, RegistersWithTheNamedServerAndSaysSo) {
   std::vector<long> commands;
   for (const auto &c : sim.commands()) commands.push_back(c.number("cmd") * 10 + c.number("sub"));
   EXPECT_EQ(commands, (std::vector<long>{61, 66}));
+}
+
+TEST_F(ServerChoice, TheRegistrationNoticesAreNoStartUpError) {
+  testsupport::SimQuorlind sim(root_.dir(), kServerAddress);
+  auto result = testsupport::in_child([&] {
+    setResolverSeam({byName, byAddress});
+    qn_set_server_port(sim.port());
+    std::string name = "lsztkque", flag = "-S", server = "qnserver";
+    char *argv[] = {name.data(), flag.data(), server.data(), nullptr};
+    int argc = 3;
+    installClientHooks();
+    setupCharClient(argv);
+    initServer(&argc, argv);
+    const int afterNotices = getAnErrorOccured();
+    NLSCreateErrorNode(406, 1, "SU", nullptr);
+    printf("%d %d", afterNotices, getAnErrorOccured());
+    return 0;
+  });
+  EXPECT_EQ(result.out, "0 1");
 }
 
 TEST_F(ServerChoice, TheServerHostFileAndItsDefault) {
