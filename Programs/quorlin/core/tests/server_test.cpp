@@ -140,7 +140,8 @@ TEST_F(ServerChoice, TheServerHostFileAndItsDefault) {
 
 TEST_F(ServerChoice, ToolsStartedWithNoServerIgnoreTheHostFile) {
   writeHostFile("qn_server_host=qnserver\n");
-  auto result = start({"mkztkque", "-NS", "-q", "q1"}, 9);
+  // "-NS" takes a word that follows it with it.
+  auto result = start({"mkztkque", "-NS", "word", "-q", "q1"}, 9);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "server=none args= -q q1");
   EXPECT_EQ(result.err, "");
