@@ -158,12 +158,14 @@ void report_printer_response(const char *bytes, size_t count) {
   write_info(INFO_RESPONSE, lines.get());
 }
 
+void report_lost_connection() { report_condition(message_text(kConnectionLost)); }
+
 int printer_timeout(int result, int error_number) {
   if (result >= 0) return 0;
   if (!connection_lost(error_number)) return 1;
   NotifySettings &settings = notify_settings();
   settings.write_opts |= IR_TO_ADMIN;
-  report_condition(message_text(kConnectionLost));
+  report_lost_connection();
   if (settings.device_path.empty()) {
     transport_trace("Connection was lost.  Exiting program.\n");
     close_info();

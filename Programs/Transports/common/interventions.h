@@ -28,6 +28,9 @@ std::string format_response(const char *bytes, size_t count);
 // collected for delivery at the end of the job.
 void report_printer_response(const char *bytes, size_t count);
 
+// Reports that the connection to the printer was lost, as an intervention.
+void report_lost_connection();
+
 // The check after a read or write on the printer connection: 0 when result
 // is not negative. An error that means the connection is lost is reported
 // (the administrator always hears of it on the terminal) and ends the
