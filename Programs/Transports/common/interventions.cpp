@@ -61,10 +61,12 @@ bool read_exactly(int fd, unsigned char *bytes, size_t count) {
   return true;
 }
 
-// A connection the printer has closed must not end the transport with SIGPIPE.
+// A connection the printer has closed must not end the transport with
+// SIGPIPE, and one whose printer does not read its acknowledgements must not
+// hold the job: what does not fit now is dropped.
 void send_back(int fd, const unsigned char *bytes, size_t count) {
   while (count > 0) {
-    ssize_t n = send(fd, bytes, count, MSG_NOSIGNAL);
+    ssize_t n = send(fd, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0 && errno == ENOTSOCK) n = write(fd, bytes, count);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;

@@ -12,7 +12,8 @@ const char *ir_error(int code);
 
 // Reads one packet from the intervention connection: [length, code, ack,
 // ...]. A packet of at least 3 bytes is acknowledged by sending it back with
-// the ack byte 0xFF, and a code other than 0 is reported; a shorter one is
+// the ack byte 0xFF (without waiting: an acknowledgement the printer leaves
+// unread is dropped), and a code other than 0 is reported; a shorter one is
 // dropped unanswered. 1 after a packet, 0 when the connection has ended.
 int handle_intervention(int fd);
 
