@@ -116,8 +116,7 @@ class Npafeed : public ::testing::Test {
   void start_printer(std::vector<std::string> args) {
     printer = std::make_unique<SimPrinter>(sim_dir_, kPrinter, args);
   }
-  // The server tells its clients apart by their commands' idents alone, so
-  // every run of npafeed needs a server of its own.
+  // A server of its own for each scenario.
   void start_server(const std::string &scenario) {
     const std::string dir = world.root.path("/tmp/server-" + std::to_string(++servers_));
     fs::create_directories(dir);
