@@ -120,6 +120,7 @@ TEST_F(ServerChoice, TheRegistrationNoticesAreNoStartUpError) {
 }
 
 TEST_F(ServerChoice, TheServerHostFileAndItsDefault) {
+  testsupport::SimQuorlind sim(root_.dir(), kServerAddress);
   struct Case {
     const char *label;
     const char *hostFile;  // null: none
@@ -131,8 +132,6 @@ TEST_F(ServerChoice, TheServerHostFileAndItsDefault) {
   };
   for (const Case &c : cases) {
     if (c.hostFile) writeHostFile(c.hostFile);
-    // A server of its own for each client: every client begins its idents at 1.
-    testsupport::SimQuorlind sim(root_.dir(), kServerAddress);
     auto result = start({"ztkprt"}, sim.port());
     EXPECT_EQ(result.out, c.expected) << c.label;
   }
