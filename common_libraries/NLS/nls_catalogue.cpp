@@ -84,7 +84,8 @@ nl_catd openNLSMessageCatalogue(int warn) {
   }
   if (handle == kFailed) {
     setNLSFileHandle(kFailed);
-    if (warn) NLSCreateErrorNode(2, 6, "Catalogue Not Opened.", nullptr, path.c_str());
+    if (warn)
+      NLSCreateErrorNode(kNLSErrorMsgNotOpened, 6, "Catalogue Not Opened.", nullptr, path.c_str());
     return kNotTried;
   }
   setNLSFileHandle(handle);
