@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/validfunctions.h"
 
@@ -87,7 +88,7 @@ int processFlashHeader(FILE *file, const char *path) {
   if (read && std::memchr(header, '\0', kHeaderLength))
     for (const FlashHeader &known : kHeaders)
       if (std::strcmp(header, known.text) == 0) return known.kind;
-  NLSCreateErrorNode(518, 6, "IFF", nullptr, path);
+  NLSCreateErrorNode(msg::ZTKInvalidFlashFile_518, 6, "IFF", nullptr, path);
   return 0;
 }
 
@@ -102,22 +103,22 @@ int valid_flash_file(const char *path) {
   if (!valid_reg_file(path)) return 0;
   FILE *file = std::fopen(path, "rb");
   if (!file) {
-    NLSCreateErrorNode(488, 6, "COFF", nullptr, path);
+    NLSCreateErrorNode(msg::ZTKCannotOpenFlashFile_488, 6, "COFF", nullptr, path);
     return 0;
   }
   struct stat info;
   int kind = 0;
   if (fstat(fileno(file), &info) != 0 || info.st_size < kSmallestFile) {
-    NLSCreateErrorNode(512, 6, "IFFS", nullptr, path);
+    NLSCreateErrorNode(msg::ZTKIncorrectFlashFileSize_512, 6, "IFFS", nullptr, path);
   } else if ((kind = processFlashHeader(file, path)) != 0) {
     int start = 0;
     uint32_t size = getFileSize(file, kind);
     uint16_t crc = getFileCRC(file, &start, kind);
     if (size != static_cast<uint64_t>(info.st_size)) {
-      NLSCreateErrorNode(512, 6, "IFFS", nullptr, path);
+      NLSCreateErrorNode(msg::ZTKIncorrectFlashFileSize_512, 6, "IFFS", nullptr, path);
       kind = 0;
     } else if (bodyCRC(file, start) != crc) {
-      NLSCreateErrorNode(511, 6, "IFFC", nullptr, path);
+      NLSCreateErrorNode(msg::ZTKIncorrectFlashFileCRC_511, 6, "IFFC", nullptr, path);
       kind = 0;
     }
   }
@@ -125,11 +126,27 @@ int valid_flash_file(const char *path) {
   return kind;
 }
 
-int valid_Dorvs_flash_file(const char *text) { return flashFileOfKind(text, 1, 521); }
-int valid_Dorvl_flash_file(const char *text) { return flashFileOfKind(text, 2, 520); }
-int valid_Hesk_flash_file(const char *text) { return flashFileOfKind(text, 3, 519); }
-int valid_Tolm_flash_file(const char *text) { return flashFileOfKind(text, 4, 519); }
-int valid_GRYN_flash_file(const char *text) { return flashFileOfKind(text, 5, 519); }
-int valid_JT71XX_flash_file(const char *text) { return flashFileOfKind(text, 6, 519); }
-int valid_JT86XX_flash_file(const char *text) { return flashFileOfKind(text, 7, 519); }
-int valid_Yoln_flash_file(const char *text) { return flashFileOfKind(text, 8, 519); }
+int valid_Dorvs_flash_file(const char *text) {
+  return flashFileOfKind(text, 1, msg::ZTKInvalidDorvsFlashFile_521);
+}
+int valid_Dorvl_flash_file(const char *text) {
+  return flashFileOfKind(text, 2, msg::ZTKInvalidDorvlFlashFile_520);
+}
+int valid_Hesk_flash_file(const char *text) {
+  return flashFileOfKind(text, 3, msg::ZTKInvalidHeskFlashFile_519);
+}
+int valid_Tolm_flash_file(const char *text) {
+  return flashFileOfKind(text, 4, msg::ZTKInvalidHeskFlashFile_519);
+}
+int valid_GRYN_flash_file(const char *text) {
+  return flashFileOfKind(text, 5, msg::ZTKInvalidHeskFlashFile_519);
+}
+int valid_JT71XX_flash_file(const char *text) {
+  return flashFileOfKind(text, 6, msg::ZTKInvalidHeskFlashFile_519);
+}
+int valid_JT86XX_flash_file(const char *text) {
+  return flashFileOfKind(text, 7, msg::ZTKInvalidHeskFlashFile_519);
+}
+int valid_Yoln_flash_file(const char *text) {
+  return flashFileOfKind(text, 8, msg::ZTKInvalidHeskFlashFile_519);
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/qnclientutils.h"
 
@@ -58,11 +59,11 @@ char getPortFromHostString(char *host) {
   *colon = '\0';
   const char *port = colon + 1;
   if (!*port) {
-    NLSCreateErrorNode(376, 6, "IP", nullptr);
+    NLSCreateErrorNode(msg::GENPortNeeded_376, 6, "IP", nullptr);
     return 0;
   }
   if (port[1]) {
-    NLSCreateErrorNode(307, 6, "IP", nullptr, port);
+    NLSCreateErrorNode(msg::GENInvalidPort_307, 6, "IP", nullptr, port);
     return 0;
   }
   return *port;
@@ -165,6 +166,6 @@ char *getPrinterDescription(PrinterHost *printer) {
   static char *unknown = nullptr;
   char *description = printer && printer->entry ? printer->entry->description : nullptr;
   if (description && *description) return description;
-  if (!unknown) unknown = NLSText(424);
+  if (!unknown) unknown = NLSText(msg::GENUnknownPrinterType_424);
   return orEmpty(unknown);
 }

@@ -1,6 +1,7 @@
 // Printers: their records, entries and addresses.
 #include <arpa/inet.h>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/printer.h"
 
@@ -83,8 +84,8 @@ void copyPrinterEntry(PrinterEntry *to, const PrinterEntry *from) {
   replaceString(&to->read_community, from->read_community);
   replaceString(&to->write_community, from->write_community);
   Free(to->description);
-  to->description =
-      unknownDescription(from->description) ? NLSText(424) : dupstr(from->description);
+  to->description = unknownDescription(from->description) ? NLSText(msg::GENUnknownPrinterType_424)
+                                                          : dupstr(from->description);
   to->printer_type = from->printer_type;
   to->adapter_type = from->adapter_type;
   to->features = from->features;
