@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "protocol/qn_debug.h"
 #include "protocol/tag_vars.h"
@@ -245,7 +246,7 @@ int qn_send_ping_response() {
 
 int qn_set_packet_size(int size) {
   if (size < MIN_PACKET_SIZE || size > MAX_PACKET_SIZE) {
-    NLSprintf(633, MAX_PACKET_SIZE);
+    NLSprintf(msg::QNDpacketsize_633, MAX_PACKET_SIZE);
     exit(-1);
   }
   qn_packet_size = size - PACKET_OVERHEAD;
