@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "netscout/adapter_types.h"
 #include "netscout/command_line.h"
@@ -64,7 +65,7 @@ int run_discover(const std::string &path) {
   npa_init();
   database = open_database(path);
   if (!database) {
-    NLSprintf(786, path.c_str());
+    NLSprintf(msg::NPSCould_not_Open_for_Writing_786, path.c_str());
     return kFailureStatus;
   }
   probe_all({count_duplicates, probe, np_select});
@@ -73,7 +74,7 @@ int run_discover(const std::string &path) {
   written = std::fclose(database) == 0 && written;
   database = nullptr;
   if (!written) {
-    NLSprintf(786, path.c_str());
+    NLSprintf(msg::NPSCould_not_Open_for_Writing_786, path.c_str());
     return kFailureStatus;
   }
   return 0;
