@@ -7,12 +7,9 @@
 
 #include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/transport_signals.h"
+#include "common_libraries/NLS/message_numbers.h"
 
 namespace {
-
-constexpr int kInterventionRequired = 57;
-constexpr int kPrinterCondition = 56;
-constexpr int kConnectionLost = 13;
 
 struct CodeText {
   int first;
@@ -98,10 +95,10 @@ bool connection_lost(int error_number) {
 
 void add_condition(MessageLines &lines, const std::string &condition) {
   lines.add(info_heading())
-      .add_message(kInterventionRequired)
+      .add_message(msg::CATSprinterinter_57)
       .add(notify_settings().host)
       .add("\n")
-      .add_message(kPrinterCondition)
+      .add_message(msg::CATSprintercond_56)
       .add(condition);
 }
 
@@ -163,7 +160,7 @@ int printer_timeout(int result, int error_number) {
   if (!connection_lost(error_number)) return 1;
   NotifySettings &settings = notify_settings();
   settings.write_opts |= IR_TO_ADMIN;
-  report_condition(message_text(kConnectionLost));
+  report_condition(message_text(msg::CATSconnectlost_13));
   if (settings.device_path.empty()) {
     transport_trace("Connection was lost.  Exiting program.\n");
     close_info();
