@@ -24,7 +24,7 @@ int valid_printer_host(const char *text) {
     setCurrentHostEntry(host);
     return 1;
   }
-  NLSCreateErrorNode(msg::GENInvalidPrinterHostname_308, 6, "IPH", nullptr, text);
+  NLSCreateErrorNode(msg::GENInvalidPrinterHostname_308, NLSInformationType, "IPH", nullptr, text);
   return 0;
 }
 
@@ -34,7 +34,7 @@ int VALIDHOSTORNULLFUNCTNAME(const char *text) {
 
 int valid_not_null(const char *text) {
   if (!empty(text)) return 1;
-  NLSCreateErrorNode(msg::ZTKEntryNULL_509, 6, "EN", nullptr);
+  NLSCreateErrorNode(msg::ZTKEntryNULL_509, NLSInformationType, "EN", nullptr);
   return 0;
 }
 
@@ -42,7 +42,7 @@ int valid_ip(const char *text) {
   if (empty(text)) return 0;
   in_addr address;
   if (inet_pton(AF_INET, text, &address) == 1) return 1;
-  NLSCreateErrorNode(msg::GENInvalidIPAddr_306, 6, "IIPA", nullptr, text);
+  NLSCreateErrorNode(msg::GENInvalidIPAddr_306, NLSInformationType, "IIPA", nullptr, text);
   return 0;
 }
 
@@ -54,6 +54,6 @@ int valid_hardware_addr(const char *text) {
   for (const char *c = text; valid && *c; ++c)
     valid = std::isxdigit(static_cast<unsigned char>(*c));
   if (valid) return 1;
-  NLSCreateErrorNode(msg::GENInvalidHardwareAddr_304, 6, "IHA", nullptr, text);
+  NLSCreateErrorNode(msg::GENInvalidHardwareAddr_304, NLSInformationType, "IHA", nullptr, text);
   return 0;
 }

@@ -67,7 +67,7 @@ int flashFileOfKind(const char *text, int kind, int refusal) {
   int found = valid_flash_file(text);
   if (found == 0) return 0;
   if (found == kind) return 1;
-  NLSCreateErrorNode(refusal, 6, "IHA", nullptr, text);
+  NLSCreateErrorNode(refusal, NLSInformationType, "IHA", nullptr, text);
   return 0;
 }
 
@@ -88,7 +88,7 @@ int processFlashHeader(FILE *file, const char *path) {
   if (read && std::memchr(header, '\0', kHeaderLength))
     for (const FlashHeader &known : kHeaders)
       if (std::strcmp(header, known.text) == 0) return known.kind;
-  NLSCreateErrorNode(msg::ZTKInvalidFlashFile_518, 6, "IFF", nullptr, path);
+  NLSCreateErrorNode(msg::ZTKInvalidFlashFile_518, NLSInformationType, "IFF", nullptr, path);
   return 0;
 }
 
@@ -103,22 +103,25 @@ int valid_flash_file(const char *path) {
   if (!valid_reg_file(path)) return 0;
   FILE *file = std::fopen(path, "rb");
   if (!file) {
-    NLSCreateErrorNode(msg::ZTKCannotOpenFlashFile_488, 6, "COFF", nullptr, path);
+    NLSCreateErrorNode(msg::ZTKCannotOpenFlashFile_488, NLSInformationType, "COFF", nullptr, path);
     return 0;
   }
   struct stat info;
   int kind = 0;
   if (fstat(fileno(file), &info) != 0 || info.st_size < kSmallestFile) {
-    NLSCreateErrorNode(msg::ZTKIncorrectFlashFileSize_512, 6, "IFFS", nullptr, path);
+    NLSCreateErrorNode(msg::ZTKIncorrectFlashFileSize_512, NLSInformationType, "IFFS", nullptr,
+                       path);
   } else if ((kind = processFlashHeader(file, path)) != 0) {
     int start = 0;
     uint32_t size = getFileSize(file, kind);
     uint16_t crc = getFileCRC(file, &start, kind);
     if (size != static_cast<uint64_t>(info.st_size)) {
-      NLSCreateErrorNode(msg::ZTKIncorrectFlashFileSize_512, 6, "IFFS", nullptr, path);
+      NLSCreateErrorNode(msg::ZTKIncorrectFlashFileSize_512, NLSInformationType, "IFFS", nullptr,
+                         path);
       kind = 0;
     } else if (bodyCRC(file, start) != crc) {
-      NLSCreateErrorNode(msg::ZTKIncorrectFlashFileCRC_511, 6, "IFFC", nullptr, path);
+      NLSCreateErrorNode(msg::ZTKIncorrectFlashFileCRC_511, NLSInformationType, "IFFC", nullptr,
+                         path);
       kind = 0;
     }
   }

@@ -31,7 +31,7 @@ void forgetLastArray() {
 }
 
 void raise(int message, const char *name, const char *path) {
-  NLSCreateErrorNode(message, 6, name, nullptr, path);
+  NLSCreateErrorNode(message, NLSInformationType, name, nullptr, path);
 }
 
 // The whole file, or null after its message.
@@ -48,7 +48,7 @@ std::unique_ptr<char[]> readWhole(const char *path, off_t &size) {
   size = st.st_size;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
   if (!buffer) {
-    NLSCreateErrorNode(msg::GENMallocError_320, 6, "Out of Memory", nullptr);
+    NLSCreateErrorNode(msg::GENMallocError_320, NLSInformationType, "Out of Memory", nullptr);
     return nullptr;
   }
   FILE *file = std::fopen(path, "r");
@@ -84,7 +84,7 @@ char **GenGuiReadFile(const char *path) {
     }
   } catch (const std::bad_alloc &) {
     forgetLastArray();
-    NLSCreateErrorNode(msg::GENMallocError_320, 6, "Out of Memory", nullptr);
+    NLSCreateErrorNode(msg::GENMallocError_320, NLSInformationType, "Out of Memory", nullptr);
     return nullptr;
   }
   if (!parsed) {

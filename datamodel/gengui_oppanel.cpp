@@ -86,7 +86,7 @@ OpPanelDefinition *OPgetDefinition(short type) {
   PrinterTypeList *list = GenGuiGetTypeList();
   int i = GenGuiIndex(list, static_cast<uint16_t>(type));
   if (i < 0) {
-    NLSCreateErrorNode(msg::GENprintertype_440, 6, "Unknown Printer", nullptr,
+    NLSCreateErrorNode(msg::GENprintertype_440, NLSInformationType, "Unknown Printer", nullptr,
                        static_cast<int>(type));
     return nullptr;
   }

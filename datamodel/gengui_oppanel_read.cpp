@@ -202,7 +202,7 @@ int OPparseDefinition(OpPanelDefinition *definition, char **strings, const char 
   OPfreeDefinition(definition);
   *definition = {};
   if (r == Result::corrupt)
-    NLSCreateErrorNode(msg::QNopBad_779, 6, "Corrupt OpPanel", nullptr, path);
+    NLSCreateErrorNode(msg::QNopBad_779, NLSInformationType, "Corrupt OpPanel", nullptr, path);
   return 0;
 }
 

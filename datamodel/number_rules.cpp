@@ -99,7 +99,7 @@ int validateResultString(void *record, int type, const char *text) {
   if (range != 0) {
     node->current = range < 0 ? node->minimum : node->maximum;
     numberToString(node);
-    NLSCreateErrorNode(range < 0 ? msg::DIGTooSmall_137 : msg::DIGTooLarge_136, 6,
+    NLSCreateErrorNode(range < 0 ? msg::DIGTooSmall_137 : msg::DIGTooLarge_136, NLSInformationType,
                        range < 0 ? "TS" : "TL", nullptr, node->valueText);
     return 0;
   }

@@ -57,11 +57,11 @@ char getPortFromHostString(char *host) {
   *colon = '\0';
   const char *port = colon + 1;
   if (!*port) {
-    NLSCreateErrorNode(msg::GENPortNeeded_376, 6, "IP", nullptr);
+    NLSCreateErrorNode(msg::GENPortNeeded_376, NLSInformationType, "IP", nullptr);
     return 0;
   }
   if (port[1]) {
-    NLSCreateErrorNode(msg::GENInvalidPort_307, 6, "IP", nullptr, port);
+    NLSCreateErrorNode(msg::GENInvalidPort_307, NLSInformationType, "IP", nullptr, port);
     return 0;
   }
   return *port;

@@ -107,14 +107,15 @@ char readPrinterViewListFile(const char *name, char **addresses, int capacity, i
   if (count) *count = 0;
   FILE *file = findPrtViewFile(name);
   if (!file) {
-    NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, 6, "ANF", nullptr, name ? name : "");
+    NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSInformationType, "ANF", nullptr,
+                       name ? name : "");
     return 0;
   }
   std::string line;
   bool valid = readLine(file, line) && line.compare(0, 9, kMagic) == 0 && readLine(file, line) &&
                line.compare(0, 8, kVersion) == 0;
   if (!valid) {
-    NLSCreateErrorNode(msg::GENInvalidFile_2380, 6, "ANF", nullptr, name);
+    NLSCreateErrorNode(msg::GENInvalidFile_2380, NLSInformationType, "ANF", nullptr, name);
     std::fclose(file);
     return 0;
   }
@@ -141,7 +142,7 @@ void savePrinterView(int *selection, const char *name, char **server) {
   std::string path;
   FILE *file = openNewViewFile(name, path);
   if (!file) {
-    NLSCreateErrorNode(msg::GENFileNotCreated_2787, 6, "ANF", nullptr, name);
+    NLSCreateErrorNode(msg::GENFileNotCreated_2787, NLSInformationType, "ANF", nullptr, name);
     return;
   }
   createPrtViewFileHeader(file, server);
@@ -158,8 +159,8 @@ void savePrinterView(int *selection, const char *name, char **server) {
   if (std::fclose(file) != 0) written = false;
   if (!written) {
     unlink(path.c_str());  // no half-written view is left behind
-    NLSCreateErrorNode(msg::GENFileNotCreated_2787, 6, "ANF", nullptr, name);
+    NLSCreateErrorNode(msg::GENFileNotCreated_2787, NLSInformationType, "ANF", nullptr, name);
     return;
   }
-  NLSCreateErrorNode(msg::GENFileCreated_2379, 6, "ANF", nullptr, name);
+  NLSCreateErrorNode(msg::GENFileCreated_2379, NLSInformationType, "ANF", nullptr, name);
 }

@@ -99,7 +99,8 @@ TagEntryType *copyTagEntryType(const TagEntryType *entry) {
   }
   if (!copy || (isString && entry->value.string && !copy->value.string)) {
     Free(copy);
-    NLSCreateErrorNode(msg::GENInternalMemoryError_301, 1, "IME", nullptr, "copymem", 579);
+    NLSCreateErrorNode(msg::GENInternalMemoryError_301, NLSErrorType, "IME", nullptr, "copymem",
+                       579);
     return nullptr;
   }
   return copy;

@@ -14,7 +14,8 @@ int Get_tag_value(const char *path, const char *tag, char *value) {
   FILE *file = path ? std::fopen(path, "r") : nullptr;
   if (!file) {
     if (!QNprint)
-      NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, 1, "G_T_V", nullptr, path ? path : "");
+      NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "G_T_V", nullptr,
+                         path ? path : "");
     return -1;
   }
   char line[TEXT_LINE_SIZE];

@@ -85,7 +85,8 @@ nl_catd openNLSMessageCatalogue(int warn) {
   if (handle == kFailed) {
     setNLSFileHandle(kFailed);
     if (warn)
-      NLSCreateErrorNode(kNLSErrorMsgNotOpened, 6, "Catalogue Not Opened.", nullptr, path.c_str());
+      NLSCreateErrorNode(kNLSErrorMsgNotOpened, NLSInformationType, "Catalogue Not Opened.",
+                         nullptr, path.c_str());
     return kNotTried;
   }
   setNLSFileHandle(handle);

@@ -93,7 +93,7 @@ FullGuiDefinition *FullGuiGetStruct(uint16_t type) {
   PrinterTypeList *list = GenGuiGetTypeList();
   const int i = GenGuiIndex(list, type);
   if (i < 0) {
-    NLSCreateErrorNode(msg::GENprintertype_440, 6, "Unknown Printer", nullptr,
+    NLSCreateErrorNode(msg::GENprintertype_440, NLSInformationType, "Unknown Printer", nullptr,
                        static_cast<int>(type));
     return nullptr;
   }

@@ -132,7 +132,8 @@ class Reader {
   void reportCorrupt(Section section) const {
     if (noCache())
       std::printf("File %s; line %d %s\n", path_.c_str(), current_, sectionName(section));
-    NLSCreateErrorNode(msg::QNfgBad_774, 6, "Corrupt FullGui", nullptr, path_.c_str());
+    NLSCreateErrorNode(msg::QNfgBad_774, NLSInformationType, "Corrupt FullGui", nullptr,
+                       path_.c_str());
   }
 
   void readAll() {

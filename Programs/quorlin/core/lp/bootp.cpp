@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kInformation = 6;
 constexpr int kNotWritten = 1;
 
 // Characters that would end a value, escape the next one or end the entry.
@@ -62,8 +61,8 @@ bool validHardwareAddress(const std::string &address) {
 bool plainValue(const std::string &value, const char *tag) {
   size_t bad = value.find_first_of(kFieldBreakers);
   if (bad == std::string::npos) return true;
-  NLSCreateErrorNode(msg::GENBadChar_216, kInformation, "BC", nullptr, value[bad], value.c_str(),
-                     tag);
+  NLSCreateErrorNode(msg::GENBadChar_216, NLSInformationType, "BC", nullptr, value[bad],
+                     value.c_str(), tag);
   return false;
 }
 
@@ -142,12 +141,12 @@ int insertBootpEntry(const char *host, const char *hardwareType, const char *har
   std::string name = text(host);
   std::string address = text(hardwareAddress);
   if (name.find_first_of(kFieldBreakers) != std::string::npos) {
-    NLSCreateErrorNode(msg::GENInvalidHostname_305, kInformation, "invalidHostname", nullptr,
+    NLSCreateErrorNode(msg::GENInvalidHostname_305, NLSInformationType, "invalidHostname", nullptr,
                        name.c_str());
     return kNotWritten;
   }
   if (!validHardwareAddress(address)) {
-    NLSCreateErrorNode(msg::GENInvalidHardwareAddr_304, kInformation, "IHA", nullptr,
+    NLSCreateErrorNode(msg::GENInvalidHardwareAddr_304, NLSInformationType, "IHA", nullptr,
                        address.c_str());
     return kNotWritten;
   }
@@ -156,7 +155,7 @@ int insertBootpEntry(const char *host, const char *hardwareType, const char *har
     return kNotWritten;
   std::string ip = dottedAddress(name);
   if (ip.empty()) {
-    NLSCreateErrorNode(msg::GENInvalidHostname_305, kInformation, "invalidHostname", nullptr,
+    NLSCreateErrorNode(msg::GENInvalidHostname_305, NLSInformationType, "invalidHostname", nullptr,
                        name.c_str());
     return kNotWritten;
   }
@@ -164,20 +163,20 @@ int insertBootpEntry(const char *host, const char *hardwareType, const char *har
   std::string tablePath = paths::fixed_path("/etc/bootptab");
   File table = openTable(tablePath);
   if (!table) {
-    NLSCreateErrorNode(msg::QNOpenBootpError_685, kInformation, "cantOpenBootp", nullptr,
+    NLSCreateErrorNode(msg::QNOpenBootpError_685, NLSInformationType, "cantOpenBootp", nullptr,
                        tablePath.c_str());
     return kNotWritten;
   }
   if (fFindString(table.get(), name.c_str())) {
-    NLSCreateErrorNode(msg::QNDupBootpEntry_653, kInformation, "duplicateBootpEntry", nullptr,
+    NLSCreateErrorNode(msg::QNDupBootpEntry_653, NLSInformationType, "duplicateBootpEntry", nullptr,
                        name.c_str());
     return kNotWritten;
   }
   std::string entry =
       mk_bootpEntry(name.c_str(), hardwareType, address.c_str(), ip.c_str(), gateway, subnetMask);
   if (!append(table.get(), entry)) {
-    NLSCreateErrorNode(msg::QNBootpNoPermission_590, kInformation, "BootpNoPermission", nullptr,
-                       tablePath.c_str());
+    NLSCreateErrorNode(msg::QNBootpNoPermission_590, NLSInformationType, "BootpNoPermission",
+                       nullptr, tablePath.c_str());
     return kNotWritten;
   }
   return 0;
