@@ -61,8 +61,9 @@ uint16_t bodyCRC(FILE *file, int start) {
 }
 
 // The flash check of one kind's row: the empty text, or a flash file of that
-// kind; a flash file of another kind raises message refusal.
-int flashFileOfKind(const char *text, int kind, int refusal) {
+// kind; a flash file of another kind raises message refusal, which is the
+// Hesk message for every kind but Dorvs and Dorvl.
+int flashFileOfKind(const char *text, int kind, int refusal = msg::ZTKInvalidHeskFlashFile_519) {
   if (!text || !*text) return 1;
   int found = valid_flash_file(text);
   if (found == 0) return 0;
@@ -135,21 +136,9 @@ int valid_Dorvs_flash_file(const char *text) {
 int valid_Dorvl_flash_file(const char *text) {
   return flashFileOfKind(text, 2, msg::ZTKInvalidDorvlFlashFile_520);
 }
-int valid_Hesk_flash_file(const char *text) {
-  return flashFileOfKind(text, 3, msg::ZTKInvalidHeskFlashFile_519);
-}
-int valid_Tolm_flash_file(const char *text) {
-  return flashFileOfKind(text, 4, msg::ZTKInvalidHeskFlashFile_519);
-}
-int valid_GRYN_flash_file(const char *text) {
-  return flashFileOfKind(text, 5, msg::ZTKInvalidHeskFlashFile_519);
-}
-int valid_JT71XX_flash_file(const char *text) {
-  return flashFileOfKind(text, 6, msg::ZTKInvalidHeskFlashFile_519);
-}
-int valid_JT86XX_flash_file(const char *text) {
-  return flashFileOfKind(text, 7, msg::ZTKInvalidHeskFlashFile_519);
-}
-int valid_Yoln_flash_file(const char *text) {
-  return flashFileOfKind(text, 8, msg::ZTKInvalidHeskFlashFile_519);
-}
+int valid_Hesk_flash_file(const char *text) { return flashFileOfKind(text, 3); }
+int valid_Tolm_flash_file(const char *text) { return flashFileOfKind(text, 4); }
+int valid_GRYN_flash_file(const char *text) { return flashFileOfKind(text, 5); }
+int valid_JT71XX_flash_file(const char *text) { return flashFileOfKind(text, 6); }
+int valid_JT86XX_flash_file(const char *text) { return flashFileOfKind(text, 7); }
+int valid_Yoln_flash_file(const char *text) { return flashFileOfKind(text, 8); }
