@@ -1,0 +1,30 @@
+# Two runs of the picture generator must give the same files, byte for byte.
+# Arguments: PYTHON, GENERATOR, DEFS, WORK_DIR.
+file(REMOVE_RECURSE ${WORK_DIR})
+foreach(run first second)
+  execute_process(COMMAND ${PYTHON} -B ${GENERATOR} ${DEFS} ${WORK_DIR}/${run}
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the ${run} run of the generator failed: ${status}")
+  endif()
+endforeach()
+file(GLOB_RECURSE first RELATIVE ${WORK_DIR}/first ${WORK_DIR}/first/*)
+file(GLOB_RECURSE second RELATIVE ${WORK_DIR}/second ${WORK_DIR}/second/*)
+list(SORT first)
+list(SORT second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "the two runs made different files")
+endif()
+list(LENGTH first count)
+if(count LESS 100)
+  message(FATAL_ERROR "only ${count} pictures drawn")
+endif()
+foreach(file IN LISTS first)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/first/${file}
+                          ${WORK_DIR}/second/${file}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "the two runs drew ${file} differently")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK_DIR})
