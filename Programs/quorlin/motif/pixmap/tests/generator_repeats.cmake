@@ -20,10 +20,9 @@ if(count LESS 100)
   message(FATAL_ERROR "only ${count} pictures drawn")
 endif()
 foreach(file IN LISTS first)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/first/${file}
-                          ${WORK_DIR}/second/${file}
-                  RESULT_VARIABLE differs)
-  if(differs)
+  file(SHA256 ${WORK_DIR}/first/${file} one)
+  file(SHA256 ${WORK_DIR}/second/${file} other)
+  if(NOT one STREQUAL other)
     message(FATAL_ERROR "the two runs drew ${file} differently")
   endif()
 endforeach()
