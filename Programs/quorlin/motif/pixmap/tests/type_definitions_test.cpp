@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Programs/quorlin/motif/fullgui.h"
+#include "Programs/quorlin/motif/picture_composition.h"
 #include "Programs/quorlin/motif/pixmap/tests/installed_tree.h"
 #include "datamodel/gengui.h"
 #include "datamodel/gengui_oppanel.h"
@@ -125,6 +126,32 @@ TEST_F(TypeDefinitionsTest, EveryFullGuiReadsCleanlyAndNamesOnlyPicturesThatExis
       if (picture->yRelation != 0)
         EXPECT_EQ(static_cast<unsigned>(picture->height), size.height)
             << picture->key << ": " << picture->file;
+    }
+  }
+}
+
+// Placed as the view places them, with every picture of a size group in the
+// list at once (all trays stacked, all bins), the pictures stay on the
+// area's tile board.
+TEST_F(TypeDefinitionsTest, PicturesStayOnTheTileBoard) {
+  constexpr int kWideType = 18, kWiderTile = 100;
+  for (const PrinterTypeEntry *entry : types()) {
+    SCOPED_TRACE(entry->directory);
+    const FullGuiGraphic *area = FullGuiGetGraphics(entry->type, 0);
+    ASSERT_NE(area, nullptr);
+    const int width = area->tileWidth + (entry->type == kWideType ? kWiderTile : 0);
+    for (int g = 0; g <= area->sizes->last; ++g) {
+      const NodeArray *group = static_cast<const NodeArray *>(area->sizes->items[g]->record);
+      for (int p = 0; p <= group->last; ++p) {
+        const PictureNode *picture = static_cast<const PictureNode *>(group->items[p]->record);
+        const pixmap_test::PictureSize size = typePicture(*entry, picture->file);
+        const int x = calcXCoord(picture), y = calcYCoord(picture, group);
+        SCOPED_TRACE(std::string(area->sizes->items[g]->name) + " " + picture->key);
+        EXPECT_GE(x, 0);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(x + static_cast<int>(size.width), width);
+        EXPECT_LE(y + static_cast<int>(size.height), area->tileHeight);
+      }
     }
   }
 }
