@@ -6,8 +6,19 @@ under its path, for a person to look over.
 """
 
 import os
+import shutil
 import subprocess
 import sys
+
+
+def label_font():
+    """A font file for the labels: montage fails on a font it cannot find, and
+    its default is often missing. None leaves the pictures unlabelled."""
+    if not shutil.which("fc-match"):
+        return None
+    found = subprocess.run(["fc-match", "-f", "%{file}", "sans"], capture_output=True, text=True)
+    path = found.stdout.strip()
+    return path if found.returncode == 0 and os.path.isfile(path) else None
 
 
 def main(argv):
@@ -18,10 +29,14 @@ def main(argv):
     for folder, dirs, names in os.walk(pictures):
         dirs.sort()
         files += [os.path.join(folder, n) for n in sorted(names) if n.endswith(".xpm")]
-    command = [montage, "-font", "DejaVu-Sans", "-pointsize", "9", "-background", "#E4E4E4",
-               "-geometry", "150x110>+6+6", "-tile", "12x"]
+    font = label_font()
+    command = [montage, "-background", "#E4E4E4", "-geometry", "150x110>+6+6", "-tile", "12x"]
+    if font:
+        command += ["-font", font, "-pointsize", "9"]
     for path in files:
-        command += ["-label", os.path.relpath(path, pictures)[:-4], path]
+        if font:
+            command += ["-label", os.path.relpath(path, pictures)[:-4]]
+        command.append(path)
     subprocess.run(command + [sheet], check=True)
 
 
