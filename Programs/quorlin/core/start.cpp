@@ -11,6 +11,7 @@
 #include "Programs/quorlin/core/control.h"
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/motif_services.h"
+#include "Programs/quorlin/core/nextfunctions.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/rights.h"
 #include "Programs/quorlin/core/server.h"
@@ -18,12 +19,12 @@
 #include "Programs/quorlin/core/sighand.h"
 #include "Programs/quorlin/core/ztkprt_menu.h"
 #include "common_libraries/NLS/nls.h"
+#include "common_libraries/trace/trace_switch.h"
 #include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
 #include "datamodel/status.h"
 #include "datamodel/utilities.h"
 #include "datamodel/validfunctions.h"
-#include "common_libraries/trace/trace_switch.h"
 #include "protocol/qn_requests.h"
 
 namespace {
@@ -67,7 +68,7 @@ void printVersion(int *argc, char **argv) {
 void stackAndShow(NodePtr *node, bool question) {
   const bool onMenu = inMenu();
   const int wasJustPushed = getJustPushed();
-  if (onMenu ? pushMenuStack(node) != 0 : pushCurrentNode(node) != 0) {
+  if (onMenu ? pushMenuMessage(node) != 0 : pushCurrentNode(node) != 0) {
     display(node);
     freeNodePtr(node, 0);
     return;
@@ -76,7 +77,6 @@ void stackAndShow(NodePtr *node, bool question) {
   if (question || !characterMode(getTempDisplay())) return;
   if (onMenu) {
     popMenuStack();
-    freeNodePtr(node, 0);
     setJustPushed(wasJustPushed);
   } else {
     popCurrentNode();
@@ -140,6 +140,7 @@ void initApplication(int *argc, char **argv) {
   const int privileged = isPrivilidged();
   if (!settleRights(privileged, getRealName())) rightsFailed(argv[0]);
   initValidFunctionArray();
+  initNextFunctionArray();
   initMemory();
   printVersion(argc, argv);
   initStatusArray();
@@ -154,6 +155,8 @@ void initMemory() {
 
 void cleanUpMemory() {
   setMemoryInited(0);
+  setOkToRewind(1);
+  rewindCurrentNode();
   freeFormRoots();
 }
 
