@@ -198,12 +198,12 @@ void cancelNode() {
   } else if (!emptyCurrentStack()) {
     NodePtr *top = popCurrentNode();
     while (isError(top)) top = popCurrentNode();
+    if (getInChange()) rewindExtraNode();
     // Nothing is left to step back to from the first node, nor from none.
     if (emptyCurrentStack() || atStartOfCurrentNode())
       hideCancel();
     else
       showCancel();
-    if (getInChange()) rewindExtraNode();
   }
   display(getTopNode());
 }
