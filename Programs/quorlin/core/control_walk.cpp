@@ -36,11 +36,14 @@ void followNext(const char *next) {
 // What a function node names runs with its integers in the order its
 // handlers read them.
 void runFunctionNode(NodePtr *node) {
-  if (getTopMenuNode() == node) popMenuStack();
   const auto *function = static_cast<const FunctionNode *>(node->record);
-  if (!function) return;
-  if (NextFunction handler = getNextFunct(function->next))
-    handler(function->arguments[1], function->arguments[0], function->arguments[2]);
+  NextFunction handler = function ? getNextFunct(function->next) : nullptr;
+  const int second = function ? function->arguments[1] : 0;
+  const int first = function ? function->arguments[0] : 0;
+  const int third = function ? function->arguments[2] : 0;
+  // Taken before the node leaves the menu stack, which may free it.
+  if (getTopMenuNode() == node) popMenuStack();
+  if (handler) handler(second, first, third);
 }
 
 const char *committedItemNext(const ListNode *list) {

@@ -155,8 +155,12 @@ void initMemory() {
 
 void cleanUpMemory() {
   setMemoryInited(0);
+  // The display is gone by now: the rewind's last control must not reach it.
+  const int mode = getDisplayMode();
+  setToDisplayMode(DISPLAY_SILENT);
   setOkToRewind(1);
   rewindCurrentNode();
+  setToDisplayMode(mode);
   freeFormRoots();
 }
 
