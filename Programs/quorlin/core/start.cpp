@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Programs/quorlin/core/char_front_end.h"
 #include "Programs/quorlin/core/commandline.h"
 #include "Programs/quorlin/core/control.h"
 #include "Programs/quorlin/core/display.h"
@@ -111,6 +112,7 @@ void installClientHooks() {
 
 void actualMain(int argc, char **argv) {
   installClientHooks();
+  installCharFrontEnd();
   readSharedOptions(&argc, argv);
   ArgumentCopy saved(argc, argv);
   openNLSMessageCatalogue(1);
