@@ -40,7 +40,6 @@ constexpr int kFailure = -1;
 constexpr int kNoServerStatus = -2;
 constexpr int kQuestion = 3;
 constexpr int kYesNoQuestion = 4;
-constexpr int kError = 1;
 
 constexpr const char *kVersionRule = "=================================================\n";
 
@@ -91,7 +90,7 @@ void displayError(const char *text, int type, const char *name, const char *extr
   NodePtr *node = createErrorNode(name, type, text, question ? extra : nullptr);
   if (!node) return;
   const bool stacked =
-      isMemoryInited() && (question || (type == kError && getDisplayMode() != DISPLAY_MOTIF));
+      isMemoryInited() && (question || (type == NLSErrorType && getDisplayMode() != DISPLAY_MOTIF));
   if (stacked) {
     stackAndShow(node, question);
     return;
