@@ -14,11 +14,16 @@
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/tests/form_trees.h"
 #include "Programs/quorlin/core/tests/recording_front_end.h"
+#include "common_libraries/NLS/nls.h"
 #include "datamodel/nodes.h"
 
 namespace {
 
 using testsupport::takeCalls;
+
+// Error kinds that are questions.
+constexpr int kQuestion = 3;
+constexpr int kYesNoQuestion = 4;
 
 // What every Accept and Cancel does first.
 const std::string kHides = "charHideDone,charHideAccept,charHideSetEntries";
@@ -268,9 +273,9 @@ TEST_F(FormEngine, CancelPassesOverTheErrorsUnderWhatItCloses) {
   push("settings");
   auto *settings = static_cast<MenuNode *>(getTopNode()->record);
   ASSERT_EQ(pushMenuStack(&settings->children[1]), 0);
-  ASSERT_EQ(pushMenuMessage(createErrorNode("E1", 1, "one", nullptr)), 0);
-  ASSERT_EQ(pushMenuMessage(createErrorNode("E2", 1, "two", nullptr)), 0);
-  ASSERT_EQ(pushMenuMessage(createErrorNode("Q", 4, "sure?", "remove_que_dev()")), 0);
+  ASSERT_EQ(pushMenuMessage(createErrorNode("E1", NLSErrorType, "one", nullptr)), 0);
+  ASSERT_EQ(pushMenuMessage(createErrorNode("E2", NLSErrorType, "two", nullptr)), 0);
+  ASSERT_EQ(pushMenuMessage(createErrorNode("Q", kYesNoQuestion, "sure?", "remove_que_dev()")), 0);
   takeCalls();
   cancelNode();
   EXPECT_EQ(takeCalls(), kHides + ",charParseMenu");
@@ -279,9 +284,9 @@ TEST_F(FormEngine, CancelPassesOverTheErrorsUnderWhatItCloses) {
   // On the current-node stack too: the errors under the popped node go.
   cancelNode();
   ASSERT_FALSE(inMenu());
-  ASSERT_EQ(pushCurrentNode(createErrorNode("E3", 1, "three", nullptr)), 0);
-  ASSERT_EQ(pushCurrentNode(createErrorNode("Q2", 3, "sure?", "")), 0);
-  ASSERT_EQ(pushMenuMessage(createErrorNode("Q3", 3, "on top", "")), 0);
+  ASSERT_EQ(pushCurrentNode(createErrorNode("E3", NLSErrorType, "three", nullptr)), 0);
+  ASSERT_EQ(pushCurrentNode(createErrorNode("Q2", kQuestion, "sure?", "")), 0);
+  ASSERT_EQ(pushMenuMessage(createErrorNode("Q3", kQuestion, "on top", "")), 0);
   takeCalls();
   // The question on the menu stack goes; the current top is left.
   cancelNode();
@@ -333,7 +338,7 @@ TEST_F(FormEngine, NextStringsByNodeType) {
   EXPECT_STREQ(getNextString(getTopNode()), "install_queue()");
   push("count_field");
   EXPECT_STREQ(getNextString(getTopNode()), "settings");
-  NodePtr *question = createErrorNode("Q", 4, "sure?", "remove_que_dev()");
+  NodePtr *question = createErrorNode("Q", kYesNoQuestion, "sure?", "remove_que_dev()");
   EXPECT_STREQ(getNextString(question), "remove_que_dev()");
   freeNodePtr(question, 0);
   StaticNode *line = testsupport::staticLine("a", "b");
@@ -412,7 +417,7 @@ TEST_F(ChangeMode, AViewNeverOutlivesTheNodesItShows) {
   ASSERT_EQ(pushCurrentView(changeView()), 0);
   // Nothing can exchange the stacks under a view.
   EXPECT_EQ(exchangeCurrentAndExtra(), -1);
-  ASSERT_EQ(pushCurrentNode(createErrorNode("E", 1, "failed", nullptr)), 0);
+  ASSERT_EQ(pushCurrentNode(createErrorNode("E", NLSErrorType, "failed", nullptr)), 0);
   setInChange(1);
   // Cancel pops the error; emptying Extra then takes the view with it.
   cancelNode();
@@ -429,7 +434,7 @@ TEST_F(ChangeMode, OnlyAMenuOverAFilledExtraIsAView) {
   EXPECT_EQ(pushCurrentView(view), -1);  // Extra is empty
   freeNodePtr(view, 0);
   fillExtra();
-  NodePtr *error = createErrorNode("E", 1, "x", nullptr);
+  NodePtr *error = createErrorNode("E", NLSErrorType, "x", nullptr);
   EXPECT_EQ(pushCurrentView(error), -1);
   freeNodePtr(error, 0);
 }
@@ -460,7 +465,7 @@ TEST_F(ChangeMode, AThousandCyclesFreeEveryNodeOnce) {
     acceptNode();  // settings
     auto *settings = static_cast<MenuNode *>(getTopNode()->record);
     pushMenuStack(&settings->children[1]);
-    pushMenuMessage(createErrorNode("Q", 4, "sure?", ""));
+    pushMenuMessage(createErrorNode("Q", kYesNoQuestion, "sure?", ""));
     cancelNode();  // the question
     cancelNode();  // the sub-menu
     fillExtra();
@@ -468,7 +473,7 @@ TEST_F(ChangeMode, AThousandCyclesFreeEveryNodeOnce) {
     setInChange(1);
     if (i % 2 == 0) {
       // Out of change mode by Cancel, over an error.
-      pushCurrentNode(createErrorNode("E", 1, "failed", nullptr));
+      pushCurrentNode(createErrorNode("E", NLSErrorType, "failed", nullptr));
       cancelNode();
       ASSERT_EQ(topName(), "settings") << i;
     }
