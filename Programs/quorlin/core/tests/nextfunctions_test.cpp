@@ -120,11 +120,13 @@ TEST_F(NextFunctions, OnlyAWholeNameIsFound) {
   EXPECT_NE(getNextFunct("set_menu()"), nullptr);
 }
 
+int operationCalls = 0;
+void operation() { ++operationCalls; }
+
 TEST_F(NextFunctions, AnOperationWithoutIntegersIgnoresThem) {
-  static int calls = 0;
-  getNextFunctArray()[23].handler = withoutArguments<[] { ++calls; }>;
+  getNextFunctArray()[23].handler = withoutArguments<operation>;
   getNextFunct("lpc_status()")(4, 5, 6);
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(operationCalls, 1);
 }
 
 }  // namespace
