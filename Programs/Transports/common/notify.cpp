@@ -135,5 +135,3 @@ void close_info() {
   if (pr_info && pr_info->count > 2) deliver(RESP_TO_USER, RESP_TO_ADMIN, pr_info);
   darray_free(&pr_info);
 }
-
-void startTimeOut() {}

@@ -64,9 +64,6 @@ int is_hostname(const char *text);
 // Logs "name:value" when the environment variable is set.
 void print_env(const char *name);
 
-// The hook of the protocol engine, called on every send; nothing to do here.
-void startTimeOut();
-
 // A line list that frees itself; lines carry their own newlines.
 class MessageLines {
  public:

@@ -70,11 +70,13 @@ void finish_job(PrinterLoop &loop) {
   exit_prog(0);
 }
 
+// The print server's trace shows every byte from 32 up as it stands.
+void netfeed_char(unsigned char c) { fputc(c >= 32 ? c : '.', debug_file); }
+
 }  // namespace
 
-void print_char(unsigned char c) { fputc(c >= 32 ? c : '.', debug_file); }
-
 int main(int argc, char **argv) {
+  set_print_char(netfeed_char);
   init_uids();
   openNLSMessageCatalogue(1);
   NetfeedOptions o = read_netfeed_options(argc, argv);

@@ -19,8 +19,6 @@
 #include "Programs/Transports/common/tests/notify_world.h"
 #include "tests/support/transport_testkit.h"
 
-void print_char(unsigned char) {}
-
 namespace {
 
 using namespace std::chrono_literals;
