@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string>
 
+// The file of a virtual queue: "<queue dir>/queue/.queue" under the spool's
+// virtual queue directory.
+std::string queue_file_path(const std::string &queue);
+
 // Empties the option list and adds every line of stream, in order, so that
 // a key that occurs twice answers with its later value; closes stream.
 // The key is the text before the first "=", the value the rest of the line.

@@ -277,4 +277,27 @@ TEST_F(Formatter, TracesItsStepsWhenAsked) {
   EXPECT_NE(bad.err.find("Can't Open debug file"), std::string::npos);
 }
 
+// The print service runs Formatter as lp or root: its trace is its owner's
+// alone, and a link planted at the trace name never leads the writing
+// elsewhere.
+TEST_F(Formatter, TracesToAFileOfItsOwnOnly) {
+  queue("ds_list=ps\npdd=laser_ps_pcl.b\n");
+  const std::string trace = root.path("/tmp/trace");
+  ASSERT_EQ(run({"-q", "q1", "-t", trace}, "J").status, 0);
+  struct stat st;
+  ASSERT_EQ(stat(trace.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  const std::string victim = root.write("/etc/precious", "kept\n");
+  const std::string link = root.path("/tmp/planted");
+  fs::create_symlink(victim, link);
+  RunResult planted = run({"-q", "q1", "-d", "2", "-t", link}, "J");
+  EXPECT_EQ(planted.status, 255);
+  EXPECT_EQ(planted.out, "");
+  EXPECT_NE(planted.err.find("Can't Open debug file '" + link + "' for writing."),
+            std::string::npos)
+      << planted.err;
+  EXPECT_EQ(testsupport::TempRoot::read(victim), "kept\n");
+}
+
 }  // namespace

@@ -232,4 +232,30 @@ TEST_F(Transport, QuotesEveryValueForTheShellThatRunsTheLine) {
   }
 }
 
+// The print service runs Transport as lp or root: its trace is its owner's
+// alone, and a link planted at the trace name never leads the writing
+// elsewhere.
+TEST_F(Transport, TracesToAFileOfItsOwnOnly) {
+  device("d1", "transport_type=parallel\nparallel_device=/dev/lp0\n");
+  const std::string trace = root.path("/tmp/trace");
+  RunResult r = run({"-v", "d1", "-t", trace});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(testsupport::TempRoot::read(trace).find("transport type parallel\n"),
+            std::string::npos);
+  struct stat st;
+  ASSERT_EQ(stat(trace.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  const std::string victim = root.write("/etc/precious", "kept\n");
+  const std::string link = root.path("/tmp/planted");
+  fs::create_symlink(victim, link);
+  RunResult planted = run({"-v", "d1", "-d", "2", "-t", link});
+  EXPECT_EQ(planted.status, 255);
+  EXPECT_EQ(planted.out, "");
+  EXPECT_NE(planted.err.find("Can't Open debug file '" + link + "' for writing."),
+            std::string::npos)
+      << planted.err;
+  EXPECT_EQ(testsupport::TempRoot::read(victim), "kept\n");
+}
+
 }  // namespace
