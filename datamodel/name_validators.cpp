@@ -7,7 +7,7 @@
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/lp_queue.h"
-#include "datamodel/utilities.h"
+#include "datamodel/spool_files.h"
 #include "datamodel/validfunctions.h"
 
 namespace {

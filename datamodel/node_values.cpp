@@ -3,8 +3,10 @@
 #include <string>
 
 #include "common_libraries/NLS/nls.h"
+#include "datamodel/darray.h"
 #include "datamodel/isvalid.h"
-#include "datamodel/utilities.h"
+#include "datamodel/nodes.h"
+#include "datamodel/numbers.h"
 
 namespace {
 

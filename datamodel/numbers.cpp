@@ -1,6 +1,6 @@
 // The decimal character, integer powers and the send-all-statuses flag.
+#include "datamodel/numbers.h"
 #include "common_libraries/NLS/nls.h"
-#include "datamodel/utilities.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Programs/Digester/compile_description.h"
 #include "Programs/Digester/description_grammar.h"
 #include "common_libraries/NLS/nls.h"
-#include "datamodel/utilities.h"
+#include "datamodel/descriptions.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "Programs/filter_common/value_checks.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Programs/filter_common/queue_files.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "datamodel/program_options.h"
 #include "datamodel/spool_files.h"
-#include "datamodel/utilities.h"
 
 std::string queue_file_path(const std::string &queue) {
   return virtualQueueDir() + "/" + queue + "/." + queue;

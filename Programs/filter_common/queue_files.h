@@ -1,5 +1,5 @@
 // The virtual queue and virtual device files: one "key=value" line per
-// setting, read into the program's option list (datamodel utilities.h).
+// setting, read into the program's option list (datamodel/program_options.h).
 #pragma once
 
 #include <cstdio>

@@ -15,8 +15,8 @@
 #include "Programs/filter_common/queue_files.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
+#include "datamodel/program_options.h"
 #include "datamodel/spool_files.h"
-#include "datamodel/utilities.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Programs/filter_common/code_lookup.h"
 #include "Programs/filter_common/description_tree.h"
 #include "common_libraries/NLS/nls.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <cstdio>
 
 #include "Programs/Transports/common/identity.h"
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/info_log.h"
+#include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/printer_loop.h"
 #include "Programs/Transports/common/printer_socket.h"
 #include "Programs/Transports/common/transport_signals.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/port_header.h"
 #include "Programs/Transports/common/printer_loop.h"
 #include "Programs/Transports/common/tests/notify_world.h"
