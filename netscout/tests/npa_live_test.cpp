@@ -14,6 +14,7 @@
 #include "netscout/tests/npa_select_step.h"
 #include "tests/support/netscout_netns.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -61,8 +62,7 @@ class SimDevice {
   }
   // The log lags the datagrams a little: waits (at most 2 s) for a count.
   void await(const std::string &kind, std::size_t count) const {
-    const auto end = Clock::now() + std::chrono::seconds(2);
-    while (events(kind).size() < count && Clock::now() < end) usleep(10000);
+    testsupport::wait_until([&] { return events(kind).size() >= count; }, std::chrono::seconds(2));
   }
   std::vector<double> numbers(const std::string &kind, const std::string &field) const {
     std::vector<double> out;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/in_order.h"
+#include "tests/support/planted_link.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -256,12 +258,7 @@ TEST_F(Formatter, EndsWithItsMessagesOnEveryError) {
     RunResult r = run(c.args, "JOB");
     EXPECT_EQ(r.status, 255) << c.what;
     EXPECT_EQ(r.out, "") << c.what;
-    size_t at = 0;
-    for (const std::string &part : c.err) {
-      size_t found = r.err.find(part, at);
-      EXPECT_NE(found, std::string::npos) << c.what << ": " << part << "\n" << r.err;
-      if (found != std::string::npos) at = found;
-    }
+    EXPECT_TRUE(testsupport::in_order(r.err, c.err)) << c.what;
   }
 }
 
@@ -284,20 +281,15 @@ TEST_F(Formatter, TracesToAFileOfItsOwnOnly) {
   queue("ds_list=ps\npdd=laser_ps_pcl.b\n");
   const std::string trace = root.path("/tmp/trace");
   ASSERT_EQ(run({"-q", "q1", "-t", trace}, "J").status, 0);
-  struct stat st;
-  ASSERT_EQ(stat(trace.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(testsupport::permission_bits(trace), 0600);
 
-  const std::string victim = root.write("/etc/precious", "kept\n");
-  const std::string link = root.path("/tmp/planted");
-  fs::create_symlink(victim, link);
-  RunResult planted = run({"-q", "q1", "-d", "2", "-t", link}, "J");
+  const testsupport::PlantedLink link(root, "/tmp/planted");
+  RunResult planted = run({"-q", "q1", "-d", "2", "-t", link.path()}, "J");
   EXPECT_EQ(planted.status, 255);
   EXPECT_EQ(planted.out, "");
-  EXPECT_NE(planted.err.find("Can't Open debug file '" + link + "' for writing."),
-            std::string::npos)
-      << planted.err;
-  EXPECT_EQ(testsupport::TempRoot::read(victim), "kept\n");
+  EXPECT_TRUE(testsupport::in_order(planted.err,
+                                    {"Can't Open debug file '" + link.path() + "' for writing."}));
+  EXPECT_TRUE(link.target_untouched());
 }
 
 }  // namespace

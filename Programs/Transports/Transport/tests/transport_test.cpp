@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/in_order.h"
+#include "tests/support/planted_link.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -160,12 +162,7 @@ TEST_F(Transport, EndsWithItsMessagesWhenNoLineCanBeMade) {
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, 255) << c.what;
     EXPECT_EQ(r.out, "") << c.what;
-    size_t at = 0;
-    for (const std::string &part : c.err) {
-      size_t found = r.err.find(part, at);
-      EXPECT_NE(found, std::string::npos) << c.what << ": " << part << "\n" << r.err;
-      if (found != std::string::npos) at = found;
-    }
+    EXPECT_TRUE(testsupport::in_order(r.err, c.err)) << c.what;
   }
 }
 
@@ -242,20 +239,15 @@ TEST_F(Transport, TracesToAFileOfItsOwnOnly) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(testsupport::TempRoot::read(trace).find("transport type parallel\n"),
             std::string::npos);
-  struct stat st;
-  ASSERT_EQ(stat(trace.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(testsupport::permission_bits(trace), 0600);
 
-  const std::string victim = root.write("/etc/precious", "kept\n");
-  const std::string link = root.path("/tmp/planted");
-  fs::create_symlink(victim, link);
-  RunResult planted = run({"-v", "d1", "-d", "2", "-t", link});
+  const testsupport::PlantedLink link(root, "/tmp/planted");
+  RunResult planted = run({"-v", "d1", "-d", "2", "-t", link.path()});
   EXPECT_EQ(planted.status, 255);
   EXPECT_EQ(planted.out, "");
-  EXPECT_NE(planted.err.find("Can't Open debug file '" + link + "' for writing."),
-            std::string::npos)
-      << planted.err;
-  EXPECT_EQ(testsupport::TempRoot::read(victim), "kept\n");
+  EXPECT_TRUE(testsupport::in_order(planted.err,
+                                    {"Can't Open debug file '" + link.path() + "' for writing."}));
+  EXPECT_TRUE(link.target_untouched());
 }
 
 }  // namespace
