@@ -19,6 +19,12 @@ bool empty(const char *text) { return !text || !*text; }
 
 int valid_printer_host(const char *text) {
   if (empty(text)) return 0;
+  // The host ends the transport's command line, where a leading "-" would
+  // make it an option, whatever the resolver says of the name.
+  if (text[0] == '-') {
+    NLSCreateErrorNode(308, 6, "IPH", nullptr, text);
+    return 0;
+  }
   if (HostEntry *host = createHostEntryFromString(text)) {
     setCurrentHostEntry(host);
     return 1;

@@ -1,9 +1,9 @@
 #include "netscout/discover.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "common_libraries/NLS/nls.h"
+#include "common_libraries/files/own_file.h"
 #include "netscout/adapter_types.h"
 #include "netscout/command_line.h"
 #include "netscout/found_printers.h"
@@ -20,14 +20,9 @@ namespace {
 std::FILE *database = nullptr;
 
 // The file may hold write communities and is the client's answer file in a
-// shared directory: it is made private and a symbolic link is not followed.
-std::FILE *open_database(const std::string &path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return nullptr;
-  std::FILE *out = fdopen(fd, "w");
-  if (!out) close(fd);
-  return out;
-}
+// shared directory: it is made private, and only the user's own plain file
+// is written (no link, no fifo that would hold the run).
+std::FILE *open_database(const std::string &path) { return fopen_own_file(path, 0600); }
 
 }  // namespace
 

@@ -124,7 +124,7 @@ int main(int argc, char **argv) {
   TransportLine line;
   if (type == "network" || type == "network_ejn")
     line = setup_network_device(a.has_user ? a.user : nullptr, a.has_host ? a.host : nullptr,
-                                a.has_queue ? a.queue : nullptr, program, ddd, type, a.info);
+                                a.has_queue ? a.queue : nullptr, program, ddd, vdd, type, a.info);
   else if (type == "serial")
     line = setup_serial_device(program, ddd, vdd);
   else if (type == "parallel")

@@ -96,7 +96,16 @@ std::string shell_text(const std::string &text) {
 
 TransportLine setup_network_device(const char *user, const char *host, const char *queue,
                                    const char *program, const std::string &ddd,
-                                   const std::string &type, const char *info) {
+                                   const std::string &vdd, const std::string &type,
+                                   const char *info) {
+  // The host is the line's last word, where a leading "-" would make it an
+  // option of the transport program.
+  const std::string network_host = value("network_host");
+  if (network_host.starts_with('-')) {
+    NLSfprintf(stderr, MSG_ERROR, program);
+    NLSfprintf(stderr, MSG_DEVICE_CORRUPT, vdd.c_str());
+    return std::nullopt;
+  }
   if (!user || !host) {
     fputs("\n\n", stderr);
     NLSfprintf(stderr, MSG_MISSING_ARGUMENTS);
@@ -119,7 +128,6 @@ TransportLine setup_network_device(const char *user, const char *host, const cha
   *line += option("-S", "alt_qn_server_hostname", false);
   *line += " -j " + shell_text(info ? info : "");
   *line += option("-p", "harrok_ports", false);
-  std::string network_host = value("network_host");
   if (!network_host.empty()) *line += " " + shell_word(network_host);
   return line;
 }

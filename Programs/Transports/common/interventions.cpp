@@ -63,10 +63,12 @@ bool read_exactly(int fd, unsigned char *bytes, size_t count) {
   return true;
 }
 
-// A connection the printer has closed must not end the transport with SIGPIPE.
+// A connection the printer has closed must not end the transport with
+// SIGPIPE, and one whose printer does not read its acknowledgements must not
+// hold the job: what does not fit now is dropped.
 void send_back(int fd, const unsigned char *bytes, size_t count) {
   while (count > 0) {
-    ssize_t n = send(fd, bytes, count, MSG_NOSIGNAL);
+    ssize_t n = send(fd, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0 && errno == ENOTSOCK) n = write(fd, bytes, count);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
@@ -160,12 +162,14 @@ void report_printer_response(const char *bytes, size_t count) {
   write_info(INFO_RESPONSE, lines.get());
 }
 
+void report_lost_connection() { report_condition(message_text(kConnectionLost)); }
+
 int printer_timeout(int result, int error_number) {
   if (result >= 0) return 0;
   if (!connection_lost(error_number)) return 1;
   NotifySettings &settings = notify_settings();
   settings.write_opts |= IR_TO_ADMIN;
-  report_condition(message_text(kConnectionLost));
+  report_lost_connection();
   if (settings.device_path.empty()) {
     transport_trace("Connection was lost.  Exiting program.\n");
     close_info();

@@ -8,6 +8,7 @@
 
 #include "Programs/Transports/common/identity.h"
 #include "Programs/Transports/common/info_log.h"
+#include "Programs/Transports/common/job_drain.h"
 #include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/printer_loop.h"
 #include "Programs/Transports/common/printer_socket.h"
@@ -201,12 +202,21 @@ void start_job(PrinterLoop &loop) {
                             printtest2, 0);
 }
 
+// The job's last packets go, and the printer is given time to take them. A
+// printer that stopped taking bytes did not get the job, whatever the writes
+// said; one still taking them gets another wait.
 void finish_job(PrinterLoop &loop) {
   if (loop.printer() >= 0) send_endjob(loop.printer(), job.job_id);
   if (job.registered) qn_unreg_client();
   close_info();
   follow_trace_stream();
-  transport_wait(kEndWait);
+  JobDrain drain(loop.printer());
+  JobDrain::State state;
+  do {
+    transport_wait(kEndWait);
+    state = drain.look();
+  } while (state == JobDrain::State::taking);
+  if (state == JobDrain::State::stalled) report_job_not_taken();
   loop.close_connections();
   exit_prog(0);
 }
