@@ -1,5 +1,7 @@
 // The decimal character, integer powers and the send-all-statuses flag.
 #include "datamodel/numbers.h"
+
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 
 namespace {
@@ -10,7 +12,7 @@ char sendAllStatuses = 0;
 }  // namespace
 
 char *getDecimalChar() {
-  if (!decimalChar) decimalChar = NLSText(246);
+  if (!decimalChar) decimalChar = NLSText(msg::GENDecimalChar_246);
   return decimalChar ? decimalChar : const_cast<char *>(".");
 }
 

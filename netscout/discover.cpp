@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/files/own_file.h"
 #include "netscout/adapter_types.h"
@@ -59,7 +60,7 @@ int run_discover(const std::string &path) {
   npa_init();
   database = open_database(path);
   if (!database) {
-    NLSprintf(786, path.c_str());
+    NLSprintf(msg::NPSCould_not_Open_for_Writing_786, path.c_str());
     return kFailureStatus;
   }
   probe_all({count_duplicates, probe, np_select});
@@ -68,7 +69,7 @@ int run_discover(const std::string &path) {
   written = std::fclose(database) == 0 && written;
   database = nullptr;
   if (!written) {
-    NLSprintf(786, path.c_str());
+    NLSprintf(msg::NPSCould_not_Open_for_Writing_786, path.c_str());
     return kFailureStatus;
   }
   return 0;

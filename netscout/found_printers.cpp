@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "netscout/adapter_types.h"
 #include "netscout/format.h"
@@ -248,7 +249,7 @@ int read_dbfile(const std::string &path) {
   found_printers().clear();
   std::FILE *in = std::fopen(path.c_str(), "r");
   if (!in) {
-    NLSfprintf(stderr, 785, path.c_str());
+    NLSfprintf(stderr, msg::NPSCould_Not_Open_785, path.c_str());
     return -1;
   }
   read_dbfile_lines(in);
@@ -264,20 +265,20 @@ void read_dbfile_lines(std::FILE *in) {
     std::vector<std::string> f = fields(line, 4);
     if (f.empty()) continue;
     if (f.size() < 2) {
-      NLSfprintf(stderr, 795, number);
+      NLSfprintf(stderr, msg::NPSMissing_Port_795, number);
       continue;
     }
     // One digit: the adapter's port number.
     if (f[1].size() != 1 || f[1][0] < '1' || f[1][0] > '9') {
-      NLSfprintf(stderr, 792, number);
+      NLSfprintf(stderr, msg::NPSInvalid_Port_792, number);
       continue;
     }
     if (f.size() < 3) {
-      NLSfprintf(stderr, 794, number);
+      NLSfprintf(stderr, msg::NPSMissing_Communityname_794, number);
       continue;
     }
     if (f.size() < 4) {
-      NLSfprintf(stderr, 796, number);
+      NLSfprintf(stderr, msg::NPSMissing_Setcommunityname_796, number);
       continue;
     }
     if (inet_addr(f[0].c_str()) == INADDR_NONE) continue;

@@ -10,23 +10,12 @@
 #include "Programs/filter_common/description_tree.h"
 #include "Programs/filter_common/option_walk.h"
 #include "Programs/filter_common/queue_files.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/program_options.h"
 
 namespace {
-
-enum : int {
-  MSG_CORRECT_PROBLEM = 159,
-  MSG_NAME_ONE = 170,
-  MSG_ONLY_ONE = 171,
-  MSG_REASONS = 172,
-  MSG_USAGE = 173,
-  MSG_ERROR = 219,
-  MSG_CANNOT_OPEN_QUEUE = 225,
-  MSG_NOT_FOUND = 282,
-  MSG_MISSING_FIELD = 327,
-};
 
 constexpr int kFailure = 255;
 
@@ -93,7 +82,7 @@ bool read_queue(const char *program, const std::string &queue, DescriptionFiles 
   std::string path = queue_file_path(queue);
   FILE *stream = fopen(path.c_str(), "re");
   if (!stream) {
-    NLSfprintf(stderr, MSG_CANNOT_OPEN_QUEUE, program, path.c_str());
+    NLSfprintf(stderr, msg::GENCanNotOpenQueueDef_225, program, path.c_str());
     usage(program);
     return false;
   }
@@ -101,8 +90,8 @@ bool read_queue(const char *program, const std::string &queue, DescriptionFiles 
   std::string pdd = option_value("pdd");
   clear_options();
   if (pdd.empty()) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_MISSING_FIELD, "pdd", path.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::GENMissingField_327, "pdd", path.c_str());
     return false;
   }
   files = queue_description(pdd);
@@ -114,21 +103,21 @@ bool read_queue(const char *program, const std::string &queue, DescriptionFiles 
 DescriptionTree read_tree(const char *program, const std::string &binary) {
   struct stat st;
   if (lstat(binary.c_str(), &st) != 0) {
-    NLSfprintf(stderr, MSG_NOT_FOUND, program, binary.c_str());
+    NLSfprintf(stderr, msg::GENFileNotFound_282, program, binary.c_str());
     return {};
   }
   DescriptionTree tree = DescriptionTree::read(binary);
   if (!tree) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_REASONS, binary.c_str());
-    NLSfprintf(stderr, MSG_CORRECT_PROBLEM, binary.c_str(), "quorlin");
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::DSPReasons_172, binary.c_str());
+    NLSfprintf(stderr, msg::DSPCorrectProblem_159, binary.c_str(), "quorlin");
   }
   return tree;
 }
 
 }  // namespace
 
-void usage(const char *program) { NLSfprintf(stderr, MSG_USAGE, program); }
+void usage(const char *program) { NLSfprintf(stderr, msg::DSPUsage_173, program); }
 
 int run_option_lister(const char *program, int argc, char **argv, const ListingStyle &style,
                       FILE *out) {
@@ -138,7 +127,7 @@ int run_option_lister(const char *program, int argc, char **argv, const ListingS
     return kFailure;
   }
   if (!request.queue == !request.description) {
-    NLSfprintf(stderr, request.queue ? MSG_ONLY_ONE : MSG_NAME_ONE);
+    NLSfprintf(stderr, request.queue ? msg::DSPOnlyOne_171 : msg::DSPOneArg_170);
     usage(program);
     return kFailure;
   }

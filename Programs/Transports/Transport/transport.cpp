@@ -13,6 +13,7 @@
 #include "Programs/Transports/common/qnstrcpy.h"
 #include "Programs/filter_common/filter_trace.h"
 #include "Programs/filter_common/queue_files.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/program_options.h"
@@ -20,21 +21,10 @@
 
 namespace {
 
-enum : int {
-  MSG_ERROR = 219,
-  MSG_CANNOT_OPEN = 231,
-  MSG_MISSING_FIELD = 327,
-  MSG_CANNOT_OPEN_DEVICE = 2345,
-  MSG_COULD_NOT_FIND = 2346,
-  MSG_ILLEGAL_COMBINATION = 2351,
-  MSG_SOLUTION = 2352,
-  MSG_USAGE = 2353,
-};
-
 const char *program = "Transport";
 
 [[noreturn]] void usage_error() {
-  NLSfprintf(stderr, MSG_USAGE, program);
+  NLSfprintf(stderr, msg::TRANUsage_2353, program);
   exit(255);
 }
 
@@ -78,9 +68,9 @@ Arguments read_arguments(int argc, char **argv) {
     usage_error();
   }
   if (a.has_queue && a.has_device) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_ILLEGAL_COMBINATION);
-    NLSfprintf(stderr, MSG_SOLUTION);
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::TRANReason_2351);
+    NLSfprintf(stderr, msg::TRANSolution_2352);
     usage_error();
   }
   return a;
@@ -98,7 +88,7 @@ int main(int argc, char **argv) {
     FILE *queue_file = fopen(vqd.c_str(), "r");
     if (!queue_file) {
       fputs("\n", stderr);
-      NLSfprintf(stderr, MSG_CANNOT_OPEN, program, vqd.c_str());
+      NLSfprintf(stderr, msg::GENCantOpen_231, program, vqd.c_str());
       usage_error();
     }
     get_printer_info(queue_file);
@@ -107,16 +97,16 @@ int main(int argc, char **argv) {
   trace("device file %s\n", vdd);
   FILE *device_file = fopen(vdd.c_str(), "r");
   if (!device_file) {
-    NLSfprintf(stderr, MSG_CANNOT_OPEN_DEVICE, program, vdd.c_str());
+    NLSfprintf(stderr, msg::TRANCantOpenDevice_2345, program, vdd.c_str());
     usage_error();
   }
   get_printer_info(device_file);
 
   std::string type = option_value("transport_type");
   if (type.empty()) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_COULD_NOT_FIND, "transport_type", vdd.c_str());
-    NLSfprintf(stderr, MSG_MISSING_FIELD, "transport_type", vdd.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::TRANCouldNotFind_2346, "transport_type", vdd.c_str());
+    NLSfprintf(stderr, msg::GENMissingField_327, "transport_type", vdd.c_str());
     exit(255);
   }
   trace("transport type %s\n", type);

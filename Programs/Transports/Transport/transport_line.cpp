@@ -5,20 +5,11 @@
 
 #include "Programs/filter_common/code_lookup.h"
 #include "Programs/filter_common/description_tree.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/program_options.h"
 
 namespace {
-
-enum : int {
-  MSG_ERROR = 219,
-  MSG_MISSING_FIELD = 327,
-  MSG_COULD_NOT_FIND = 2346,
-  MSG_DEVICE_CORRUPT = 2347,
-  MSG_NO_TRANSPORT = 2348,
-  MSG_MISSING_ARGUMENTS = 2349,
-  MSG_USAGE = 2353,
-};
 
 std::string value(const char *key) { return option_value(key); }
 
@@ -49,15 +40,15 @@ std::string delivery(const char *key, const char *mail, const char *write) {
 TransportLine transport_text(const char *program, const std::string &ddd, const std::string &type) {
   DescriptionTree tree = DescriptionTree::read(ddd);
   if (!tree) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_DEVICE_CORRUPT, ddd.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::TRANDeviceCorrupt_2347, ddd.c_str());
     return std::nullopt;
   }
   Code text = get_printer_code(type.c_str(), nullptr, tree.get(), CODE_TRANSPORT, nullptr, nullptr);
   tree.reset();
   if (!text) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_NO_TRANSPORT, ddd.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::TRANInitString_2348, ddd.c_str());
   }
   return text;
 }
@@ -70,8 +61,8 @@ std::optional<std::string> local_device(const char *program, const std::string &
   if (!device.empty() && device != "other") return device;
   device = value(other_key);
   if (!device.empty() && device != "none") return device;
-  NLSfprintf(stderr, MSG_ERROR, program);
-  NLSfprintf(stderr, MSG_COULD_NOT_FIND, other_key, vdd.c_str());
+  NLSfprintf(stderr, msg::GENBigError_219, program);
+  NLSfprintf(stderr, msg::TRANCouldNotFind_2346, other_key, vdd.c_str());
   return std::nullopt;
 }
 
@@ -102,14 +93,14 @@ TransportLine setup_network_device(const char *user, const char *host, const cha
   // option of the transport program.
   const std::string network_host = value("network_host");
   if (network_host.starts_with('-')) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_DEVICE_CORRUPT, vdd.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::TRANDeviceCorrupt_2347, vdd.c_str());
     return std::nullopt;
   }
   if (!user || !host) {
     fputs("\n\n", stderr);
-    NLSfprintf(stderr, MSG_MISSING_ARGUMENTS);
-    NLSfprintf(stderr, MSG_USAGE, program);
+    NLSfprintf(stderr, msg::TRANMissingArg_2349);
+    NLSfprintf(stderr, msg::TRANUsage_2353, program);
     return std::nullopt;
   }
   TransportLine line = transport_text(program, ddd, type);

@@ -9,10 +9,9 @@
 #include "Programs/Transports/common/identity.h"
 #include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/report_text.h"
+#include "common_libraries/NLS/message_numbers.h"
 
 namespace {
-
-constexpr int kResponsesHeading = 59;
 
 FILE *log_file = nullptr;
 darray *pr_info = nullptr;  // the response collection, after its two heading lines
@@ -55,7 +54,7 @@ void open_info() {
   if ((settings.write_opts | settings.mail_opts) & (RESP_TO_USER | RESP_TO_ADMIN)) {
     darray_new(&pr_info);
     darray_add(pr_info, info_heading().c_str());
-    darray_add(pr_info, message_text(kResponsesHeading).c_str());
+    darray_add(pr_info, message_text(msg::CATSprinterresp_59).c_str());
   }
   if (!settings.logfile.empty()) {
     int fd = open_as_real_user(settings.logfile);
@@ -71,7 +70,7 @@ void open_info() {
 
 void write_info(int type, const darray *lines) {
   if (log_file) {
-    fputs(message_text(kResponsesHeading).c_str(), log_file);
+    fputs(message_text(msg::CATSprinterresp_59).c_str(), log_file);
     put_lines(log_file, lines);
     fputs("\n", log_file);
     fflush(log_file);

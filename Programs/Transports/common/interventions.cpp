@@ -9,12 +9,9 @@
 #include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/report_text.h"
 #include "Programs/Transports/common/transport_signals.h"
+#include "common_libraries/NLS/message_numbers.h"
 
 namespace {
-
-constexpr int kInterventionRequired = 57;
-constexpr int kPrinterCondition = 56;
-constexpr int kConnectionLost = 13;
 
 struct CodeText {
   int first;
@@ -102,10 +99,10 @@ bool connection_lost(int error_number) {
 
 void add_condition(MessageLines &lines, const std::string &condition) {
   lines.add(info_heading())
-      .add_message(kInterventionRequired)
+      .add_message(msg::CATSprinterinter_57)
       .add(notify_settings().host)
       .add("\n")
-      .add_message(kPrinterCondition)
+      .add_message(msg::CATSprintercond_56)
       .add(condition);
 }
 
@@ -162,7 +159,7 @@ void report_printer_response(const char *bytes, size_t count) {
   write_info(INFO_RESPONSE, lines.get());
 }
 
-void report_lost_connection() { report_condition(message_text(kConnectionLost)); }
+void report_lost_connection() { report_condition(message_text(msg::CATSconnectlost_13)); }
 
 int printer_timeout(int result, int error_number) {
   if (result >= 0) return 0;

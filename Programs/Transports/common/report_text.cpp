@@ -3,12 +3,10 @@
 #include <ctime>
 
 #include "Programs/Transports/common/notify_settings.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 
 namespace {
-
-constexpr int kPrinterHeading = 37;
-constexpr int kQueueHeading = 38;
 
 std::string owned_text(char *composed) {
   std::string text = composed ? composed : "";
@@ -23,8 +21,8 @@ std::string message_text(int number) { return owned_text(NLSText(number)); }
 std::string info_heading() {
   const std::string now = curtime();
   const std::string &queue = notify_settings().printer_name;
-  if (queue.empty()) return owned_text(NLSText(kPrinterHeading, now.c_str()));
-  return owned_text(NLSText(kQueueHeading, queue.c_str(), now.c_str()));
+  if (queue.empty()) return owned_text(NLSText(msg::CATSmsgfromprinter_37, now.c_str()));
+  return owned_text(NLSText(msg::CATSmsgfromqueue_38, queue.c_str(), now.c_str()));
 }
 
 std::string curtime() {

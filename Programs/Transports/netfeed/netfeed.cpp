@@ -21,14 +21,12 @@
 #include "Programs/Transports/netfeed/device_mode.h"
 #include "Programs/Transports/netfeed/netfeed_options.h"
 #include "Programs/Transports/netfeed/netfeed_printer.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "protocol/qn_hexdump.h"
 
 namespace {
 
-constexpr int kResponsesIgnored = 62;
-constexpr int kNotInDeviceMode = 31;
-constexpr int kNoUser = 73;
 constexpr unsigned kCloseWait = 120;
 
 bool device_mode = false;
@@ -125,14 +123,14 @@ int main(int argc, char **argv) {
   follow_trace_stream();
   const int responses = RESP_TO_USER | RESP_TO_ADMIN;
   if (device_mode && ((s.write_opts | s.mail_opts) & responses)) {
-    NLSprintf(kResponsesIgnored);
-    NLSprintf(kNotInDeviceMode);
+    NLSprintf(msg::CATSrespignored_62);
+    NLSprintf(msg::CATSinvalidindevice_31);
     fflush(stdout);
     s.write_opts &= ~responses;
     s.mail_opts &= ~responses;
   }
   if (((s.write_opts | s.mail_opts) & (IR_TO_USER | RESP_TO_USER)) && s.user.empty()) {
-    NLSfprintf(stderr, kNoUser);
+    NLSfprintf(stderr, msg::CATSuserspec_73);
     exit_prog(255);
   }
 
