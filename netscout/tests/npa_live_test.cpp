@@ -37,8 +37,10 @@ class SimDevice {
               "--address", address, "--script", root.write("/tmp/npa-" + address + ".json", script),
               "--log", log_path_, "--lifetime", "60"},
              out_path_) {
-    if (!testsupport::wait_for_file(out_path_, 10) ||
-        testsupport::TempRoot::read(out_path_) != "ready\n") {
+    // The line may land in two writes: wait for all of it.
+    if (!testsupport::wait_until(
+            [this] { return testsupport::TempRoot::read(out_path_) == "ready\n"; },
+            std::chrono::seconds(10))) {
       throw std::runtime_error("sim_npa did not start: " + testsupport::TempRoot::read(out_path_));
     }
   }
