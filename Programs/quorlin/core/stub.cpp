@@ -4,7 +4,6 @@
 // does not provide yet (the X start-up is in stub_xstart.cpp). The panel-lock
 // hook stays the data model's empty one.
 #include "Programs/quorlin/core/motif_services.h"
-#include "protocol/qn_engine.h"
 
 void setupMotifWindow(int, char **) {}
 void startMotifWindow() {}
@@ -52,6 +51,3 @@ void CreatingDevice() {}
 void DestroyWindow() {}
 void setPrinterCount(int, int) {}
 void WatchCursor(int, void *) {}
-
-// No poll timer to re-arm.
-void startTimeOut() {}
