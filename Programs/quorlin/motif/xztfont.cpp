@@ -43,8 +43,11 @@ FontRecord *makeRecord(va_list pairs) {
     XFontStruct *font = XLoadQueryFont(fontDisplay(), fontName);
     if (!font) continue;
     record->fonts[loaded++] = font;
-    record->list = record->list ? XmFontListAdd(record->list, font, const_cast<char *>(tag))
-                                : XmFontListCreate(font, const_cast<char *>(tag));
+    // Entries rather than XmFontListAdd, which leaks a piece of every
+    // rendition it adds.
+    XmFontListEntry entry = XmFontListEntryCreate(const_cast<char *>(tag), XmFONT_IS_FONT, font);
+    record->list = XmFontListAppendEntry(record->list, entry);
+    XmFontListEntryFree(&entry);
   }
   return record;
 }

@@ -16,9 +16,7 @@ Widget createXLabel(Widget parent, const char *text, int pictureIndex, int align
   if (picture != XmUNSPECIFIED_PIXMAP) {
     XtSetArg(arg, XmNlabelType, XmPIXMAP);
     all.push_back(arg);
-    // A picture that was not read stays unspecified: the label then shows
-    // nothing rather than asking the server about pixmap 0.
-    XtSetArg(arg, XmNlabelPixmap, picture ? picture : XmUNSPECIFIED_PIXMAP);
+    XtSetArg(arg, XmNlabelPixmap, picture);
     all.push_back(arg);
   } else {
     string = xztCreateString(text && *text ? text : " ");
