@@ -32,32 +32,10 @@
 #include "datamodel/nodes.h"
 #include "tests/support/temp_root.h"
 
-namespace xstart {
-
-Environment &environment() {
-  static Environment *const made = [] {
-    auto *e = new Environment({{"quorlin"}, true});
-    ::testing::AddGlobalTestEnvironment(e);
-    return e;
-  }();
-  return *made;
-}
-
-}  // namespace xstart
-
 namespace {
 
 namespace fs = std::filesystem;
 using widgetkit::labelText;
-
-[[maybe_unused]] xstart::Environment &registered = xstart::environment();
-
-// A form in a shell of its own, to build menus in.
-Widget board() {
-  Widget shell = XtVaCreatePopupShell("board", topLevelShellWidgetClass, topLevel, XmNwidth, 300,
-                                      XmNheight, 200, nullptr);
-  return XtVaCreateManagedWidget("form", xmFormWidgetClass, shell, nullptr);
-}
 
 std::vector<Widget> childrenOf(Widget menu) {
   WidgetList children = nullptr;
@@ -150,7 +128,7 @@ Widget helpOf(Widget bar) {
 }
 
 TEST(MenuTrees, EveryEntryIsBuiltAsItsRowSays) {
-  Widget form = board();
+  Widget form = widgetkit::board();
   const struct {
     const char *label;
     const MenuEntry *table;
@@ -201,7 +179,7 @@ TEST(MenuTrees, RowsWithoutMnemonicOrOfUnknownType) {
       {"Title", 700, kNoMessage, kLabel, 0, 0, 3, nullptr},
       {nullptr, 0, 0, kItem, 0, 0, 0, nullptr},
   };
-  Widget popup = buildPopupMenu(board(), odd);
+  Widget popup = buildPopupMenu(widgetkit::board(), odd);
   const std::vector<Widget> children = childrenOf(popup);
   ASSERT_EQ(children.size(), 2u);
   EXPECT_STREQ(XtName(children[0]), "Plain");
@@ -229,7 +207,7 @@ Widget entryAt(Widget menu, const std::string &path) {
 
 TEST(HandleTable, TheBarTakesTheSlotOfClearAfterTheMessagePopup) {
   initMenuBarHandles();
-  Widget form = board();
+  Widget form = widgetkit::board();
   Widget popup = buildPopupMenu(form, messagePopupMenu);
   EXPECT_EQ(getHandle(6), entryAt(popup, "Clear"));
   Widget bar = buildMenuBar(form, quorlinMenuBar);
@@ -256,7 +234,7 @@ TEST(HandleTable, TheBarTakesTheSlotOfClearAfterTheMessagePopup) {
 
 TEST(HandleTable, AnOpenDialogSurvivesBuildingARowPopup) {
   initMenuBarHandles();
-  Widget form = board();
+  Widget form = widgetkit::board();
   Widget nameDialog = XtVaCreateWidget("printerName", xmFormWidgetClass, form, nullptr);
   Widget communityDialog = XtVaCreateWidget("community", xmFormWidgetClass, form, nullptr);
   setHandle(16, nameDialog);
@@ -280,7 +258,7 @@ bool holdsAny(const std::vector<Widget> &items) {
 
 TEST(HandleTable, NoSlotKeepsTheItemsOfADestroyedRowPopup) {
   initMenuBarHandles();
-  Widget form = board();
+  Widget form = widgetkit::board();
   Widget firstRow = XtVaCreateManagedWidget("row1", xmFormWidgetClass, form, nullptr);
   Widget secondRow = XtVaCreateManagedWidget("row2", xmFormWidgetClass, form, nullptr);
   std::vector<Widget> firstItems;
@@ -309,7 +287,7 @@ TEST(OptionMenu, ChoicesAreTranslatedInTheListAndShowTheDefault) {
   list.items[0].label = dupstr("MSG#235");
   list.items[1].label = dupstr("plain text");
   list.items[2].label = dupstr("MSG#259");
-  Widget form = board();
+  Widget form = widgetkit::board();
   Arg args[1];
   XtSetArg(args[0], XmNleftAttachment, XmATTACH_FORM);
   Widget option = buildOptionMenu(form, &list, args, 1);
@@ -419,7 +397,7 @@ void checkSensitivity(User user) {
   const char *states[] = {"present", "absent", "dangling"};
   for (FileState state : {kPresent, kAbsent, kDangling}) {
     placePrograms(state);
-    Widget form = board();
+    Widget form = widgetkit::board();
     Widget bar = buildMenuBar(form, quorlinMenuBar);
     Widget row = buildPopupMenu(form, printerPopupMenu);
     for (const Expected &e : kSensitivity) {

@@ -1,12 +1,45 @@
+// GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
+#include <gtest/gtest.h>
+
 #include "Programs/quorlin/motif/tests/widget_kit_fixture.h"
 
+#include <X11/Shell.h>
 #include <X11/Xutil.h>
+#include <Xm/Form.h>
 #include <Xm/Xm.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "Programs/quorlin/motif/tests/x_start_fixture.h"
+#include "Programs/quorlin/motif/xclient.h"
+
+namespace xstart {
+
+Environment &environment() {
+  static Environment *const made = [] {
+    auto *e = new Environment({{"quorlin"}, true});
+    ::testing::AddGlobalTestEnvironment(e);
+    return e;
+  }();
+  return *made;
+}
+
+}  // namespace xstart
+
 namespace widgetkit {
+
+namespace {
+
+[[maybe_unused]] xstart::Environment &registered = xstart::environment();
+
+}  // namespace
+
+Widget board(Dimension width, Dimension height) {
+  Widget shell = XtVaCreatePopupShell("board", topLevelShellWidgetClass, topLevel, XmNwidth, width,
+                                      XmNheight, height, nullptr);
+  return XtVaCreateManagedWidget("form", xmFormWidgetClass, shell, nullptr);
+}
 
 std::string labelText(Widget widget) {
   XmString string = nullptr;

@@ -1,5 +1,8 @@
-// Helpers of the widget kit's and the menus' tests: what a test reads back
-// from widgets and pictures, standard output collected, tiny XPM pictures.
+// Helpers of the widget kit's and the menus' tests: the binary's one X
+// start-up (the client under its own name in a private tree, with the
+// language's resource file, on a private X server), a form to build in, what
+// a test reads back from widgets and pictures, standard output collected,
+// tiny XPM pictures.
 #pragma once
 
 #include <X11/Intrinsic.h>
@@ -9,6 +12,9 @@
 #include <vector>
 
 namespace widgetkit {
+
+// A managed form in an unrealized shell of its own.
+Widget board(Dimension width = 300, Dimension height = 200);
 
 // The text of a widget's label string ("" without one).
 std::string labelText(Widget widget);

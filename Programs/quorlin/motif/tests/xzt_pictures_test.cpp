@@ -8,6 +8,7 @@
 #include <Xm/Xm.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "Programs/quorlin/core/programs.h"
@@ -18,27 +19,12 @@
 #include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
 
-namespace xstart {
-
-Environment &environment() {
-  static Environment *const made = [] {
-    auto *e = new Environment({{"quorlin"}, true});
-    ::testing::AddGlobalTestEnvironment(e);
-    return e;
-  }();
-  return *made;
-}
-
-}  // namespace xstart
-
 namespace {
 
 using widgetkit::Pixels;
 using widgetkit::readPixels;
 using widgetkit::rgb;
 using widgetkit::xpm;
-
-[[maybe_unused]] xstart::Environment &registered = xstart::environment();
 
 const testsupport::TempRoot &root() { return xstart::environment().root(); }
 
@@ -181,51 +167,46 @@ TEST(PictureCache, StatusNames) {
   }
 }
 
-TEST(PictureLooks, TheArmedLookMovesTheImageUpAndLeftOverTheBackground) {
+TEST(PictureLooks, TheDerivedLooksReadBackPixelByPixel) {
+  using Loader = Pixmap (*)(Widget, const char *, const char *, int *, int *);
+  const unsigned long background = rgb(1, 2, 3);
+  const struct {
+    const char *label;
+    Loader load;
+    std::function<unsigned long(int, int)> expected;
+  } cases[] = {
+      // Moved 2 pixels up and left, over the background.
+      {"armed", LoadXpmArmedPixmap,
+       [&](int x, int y) { return x < 8 && y < 8 ? gradientAt(x + 2, y + 2) : background; }},
+      // The background in every second column.
+      {"insensitive", LoadXpmInsensitivePixmap,
+       [&](int x, int y) { return x % 2 ? background : gradientAt(x, y); }},
+  };
   root().write("/looks/gradient.xpm", gradient());
   const std::string dir = root().path("/looks");
-  const unsigned long background = rgb(1, 2, 3);
   Widget carrier = colourCarrier(0, background);
-  int height = 0;
-  int width = 0;
-  Pixmap armed = LoadXpmArmedPixmap(carrier, dir.c_str(), "gradient", &height, &width);
-  ASSERT_EQ(width, 10);
-  ASSERT_EQ(height, 10);
-  EXPECT_EQ(LoadXpmArmedPixmap(carrier, dir.c_str(), "gradient", &height, &width), armed);
-  const Pixels pixels = readPixels(XtDisplay(topLevel), armed, 10, 10);
-  ASSERT_EQ(pixels.values.size(), 100u);
-  for (int y = 0; y < 10; ++y) {
-    for (int x = 0; x < 10; ++x) {
-      const unsigned long expected = x < 8 && y < 8 ? gradientAt(x + 2, y + 2) : background;
-      EXPECT_EQ(pixels.at(x, y), expected) << x << "," << y;
-    }
+  for (const auto &c : cases) {
+    int height = 0;
+    int width = 0;
+    Pixmap look = c.load(carrier, dir.c_str(), "gradient", &height, &width);
+    ASSERT_EQ(width, 10) << c.label;
+    ASSERT_EQ(height, 10) << c.label;
+    // Made once.
+    EXPECT_EQ(c.load(carrier, dir.c_str(), "gradient", &height, &width), look) << c.label;
+    const Pixels pixels = readPixels(XtDisplay(topLevel), look, 10, 10);
+    ASSERT_EQ(pixels.values.size(), 100u) << c.label;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(pixels.at(x, y), c.expected(x, y)) << c.label << " " << x << "," << y;
   }
   // The picture itself is untouched.
+  int height = 0;
+  int width = 0;
   const Pixels source =
       readPixels(XtDisplay(topLevel),
                  LoadXpmPixmap(carrier, dir.c_str(), "gradient", &height, &width), 10, 10);
-  EXPECT_EQ(source.at(0, 0), gradientAt(0, 0));
-  EXPECT_EQ(source.at(9, 9), gradientAt(9, 9));
-}
-
-TEST(PictureLooks, TheInsensitiveLookHasTheBackgroundInEverySecondColumn) {
-  root().write("/looks/gradient.xpm", gradient());
-  const std::string dir = root().path("/looks");
-  const unsigned long background = rgb(1, 2, 3);
-  Widget carrier = colourCarrier(0, background);
-  int height = 0;
-  int width = 0;
-  Pixmap insensitive = LoadXpmInsensitivePixmap(carrier, dir.c_str(), "gradient", &height, &width);
-  EXPECT_EQ(LoadXpmInsensitivePixmap(carrier, dir.c_str(), "gradient", &height, &width),
-            insensitive);
-  const Pixels pixels = readPixels(XtDisplay(topLevel), insensitive, 10, 10);
-  ASSERT_EQ(pixels.values.size(), 100u);
-  for (int y = 0; y < 10; ++y) {
-    for (int x = 0; x < 10; ++x) {
-      const unsigned long expected = x % 2 ? background : gradientAt(x, y);
-      EXPECT_EQ(pixels.at(x, y), expected) << x << "," << y;
-    }
-  }
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(source.at(x, y), gradientAt(x, y)) << x << "," << y;
 }
 
 TEST(PictureLooks, SymbolicColoursTakeTheWidgetsAndNoneMakesTheMask) {

@@ -24,32 +24,10 @@
 #include "datamodel/nodes.h"
 #include "tests/support/x_client.h"
 
-namespace xstart {
-
-Environment &environment() {
-  static Environment *const made = [] {
-    auto *e = new Environment({{"quorlin"}, true});
-    ::testing::AddGlobalTestEnvironment(e);
-    return e;
-  }();
-  return *made;
-}
-
-}  // namespace xstart
-
 namespace {
 
 using widgetkit::labelText;
 using widgetkit::rgb;
-
-[[maybe_unused]] xstart::Environment &registered = xstart::environment();
-
-// A form in a shell of its own, for the widgets a case makes.
-Widget board() {
-  Widget shell = XtVaCreatePopupShell("board", topLevelShellWidgetClass, topLevel, XmNwidth, 200,
-                                      XmNheight, 100, nullptr);
-  return XtVaCreateManagedWidget("form", xmFormWidgetClass, shell, nullptr);
-}
 
 std::vector<intptr_t> calls;
 void record(Widget, XtPointer data, XtPointer) {
@@ -57,7 +35,7 @@ void record(Widget, XtPointer data, XtPointer) {
 }
 
 TEST(Buttons, APushButtonTakesItsLabelAndCallback) {
-  Widget form = board();
+  Widget form = widgetkit::board();
   calls.clear();
   Arg args[1];
   XtSetArg(args[0], XmNwidth, 77);
@@ -78,7 +56,7 @@ TEST(Buttons, APushButtonTakesItsLabelAndCallback) {
 }
 
 TEST(Buttons, ArrowsPointByTheirClientData) {
-  Widget form = board();
+  Widget form = widgetkit::board();
   const struct {
     intptr_t data;
     unsigned char direction;
@@ -107,7 +85,7 @@ Shadows shadowsOf(Widget button) {
 }
 
 TEST(Buttons, ThePressedLookSwapsTheShadowsOfTheFirstButton) {
-  Widget form = board();
+  Widget form = widgetkit::board();
   Widget first = createXButton(form, "first", "1", nullptr, nullptr, 0, nullptr, nullptr);
   XtVaSetValues(first, XmNtopShadowColor, rgb(250, 250, 250), XmNbottomShadowColor, rgb(5, 5, 5),
                 nullptr);
@@ -139,7 +117,7 @@ TEST(Buttons, ThePressedLookSwapsTheShadowsOfTheFirstButton) {
 }
 
 TEST(Buttons, AListChoiceBecomesTheCurrentItemAndSensitivityFollows) {
-  Widget form = board();
+  Widget form = widgetkit::board();
   Widget choice = createXButton(form, "choice", "c", nullptr, nullptr, 0, listCallback, nullptr);
   XtVaSetValues(choice, XmNuserData, reinterpret_cast<XtPointer>(intptr_t{3}), nullptr);
   ListNode list = {};
@@ -160,7 +138,7 @@ unsigned char labelType(Widget label) {
 }
 
 TEST(Labels, TextLabelsShowABlankForNoText) {
-  Widget form = board();
+  Widget form = widgetkit::board();
   const struct {
     const char *text;
     int alignment;
@@ -188,7 +166,7 @@ TEST(Labels, TextLabelsShowABlankForNoText) {
 }
 
 TEST(Labels, APictureIndexMakesAPictureLabelEvenWithoutThePicture) {
-  Widget form = board();
+  Widget form = widgetkit::board();
   testsupport::XErrorTrap trap;
   // The logo has not been read: a picture label without picture.
   Widget empty = createXLabel(form, "logo", kLogoPicture, kAlignCentre, nullptr, 0);
@@ -211,7 +189,7 @@ TEST(Labels, APictureIndexMakesAPictureLabelEvenWithoutThePicture) {
 }
 
 TEST(Labels, ANewStringReplacesTheOldAndStaysTheCallers) {
-  Widget form = board();
+  Widget form = widgetkit::board();
   Widget label = createXLabel(form, "before", 0, kAlignBeginning, nullptr, 0);
   XmString mine = xztCreateString("after");
   XztLabelSetXmString(label, mine);
