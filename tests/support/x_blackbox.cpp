@@ -22,17 +22,24 @@ RunResult run_on(const std::string &display, const std::vector<std::string> &arg
 
 }  // namespace
 
-std::vector<unsigned long> find_windows(const std::string &display, const std::string &name,
-                                        int timeout_ms) {
+std::vector<unsigned long> find_windows(const std::string &display, const std::string &text,
+                                        int timeout_ms, WindowKey key) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  const char *field = key == WindowKey::Name ? "--name" : "--classname";
   for (;;) {
-    const RunResult found = run_on(display, {kXdotool, "search", "--name", "^" + name + "$"});
+    const RunResult found = run_on(display, {kXdotool, "search", field, "^" + text + "$"});
     std::vector<unsigned long> windows;
     std::istringstream lines(found.out);
     for (unsigned long id = 0; lines >> id;) windows.push_back(id);
     if (!windows.empty() || std::chrono::steady_clock::now() >= deadline) return windows;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+std::string window_name(const std::string &display, unsigned long window) {
+  const RunResult named = run_on(display, {kXdotool, "getwindowname", std::to_string(window)});
+  if (named.status != 0 || named.out.empty()) return "";
+  return named.out.substr(0, named.out.size() - 1);
 }
 
 std::optional<WindowGeometry> window_geometry(const std::string &display, unsigned long window) {

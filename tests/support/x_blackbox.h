@@ -15,10 +15,16 @@ struct WindowGeometry {
   int height = 0;
 };
 
-// The windows whose name is exactly name (xdotool search), waiting at most
-// timeout_ms for at least one.
-std::vector<unsigned long> find_windows(const std::string &display, const std::string &name,
-                                        int timeout_ms = 10000);
+// What a window is found by: its name (WM_NAME, the title) or the instance
+// part of its WM_CLASS (a shell's widget name).
+enum class WindowKey { Name, Instance };
+
+// The windows whose name or instance is exactly text (xdotool search),
+// waiting at most timeout_ms for at least one.
+std::vector<unsigned long> find_windows(const std::string &display, const std::string &text,
+                                        int timeout_ms = 10000, WindowKey key = WindowKey::Name);
+// A window's name; "" when it has none or is gone.
+std::string window_name(const std::string &display, unsigned long window);
 // Where a window is on the screen and its size (xdotool); none when it is
 // gone.
 std::optional<WindowGeometry> window_geometry(const std::string &display, unsigned long window);

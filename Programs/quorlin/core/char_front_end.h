@@ -57,6 +57,11 @@ struct CharFrontEnd {
   void (*mainQuorCharLoop)();
 };
 
+// Installs the character front end's functions that exist, and gives the
+// character front end the client's state (display mode, top node, display,
+// about text, signals).
+void installCharFrontEnd();
+
 // Replaces the whole table.
 void setCharFrontEnd(const CharFrontEnd &frontEnd);
 // The installed table (all null until one is installed).

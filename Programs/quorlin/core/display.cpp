@@ -23,6 +23,9 @@ constexpr int kGENPressAnyKey = 377;
 // Error kinds that are questions, kept on the form engine's stack.
 constexpr int kQuestion = 3;
 constexpr int kYesNoQuestion = 4;
+// The kinds of message a node can carry (error to information).
+constexpr int kFirstKind = 1;
+constexpr int kLastKind = 6;
 // The registration's "connecting" and "connected" notices.
 constexpr int kRegistrationNotices = 2;
 
@@ -173,7 +176,7 @@ void display(NodePtr *node) {
 void displayCommand(NodePtr *node) {
   if (!node || node->type != NODE_ERROR || isQuestion(node)) return;
   const auto *error = static_cast<const ErrorNode *>(node->record);
-  if (!error) return;
+  if (!error || error->kind < kFirstKind || error->kind > kLastKind) return;
   fprintf(stderr, "%s", error->text ? error->text : "");
   if (getLocalServer(nullptr, nullptr) && noticesWithServer < kRegistrationNotices) {
     ++noticesWithServer;

@@ -63,6 +63,8 @@ void handlePendingSignal() {
   Exit(signal);
 }
 
+const sigset_t *handledSignalSet() { return &handledSignals; }
+
 void Exit(int signal) {
   fprintf(stderr, "%s has exited due to a signal %d being received.\n",
           clientProgramNames()[getRealName()], signal);

@@ -9,6 +9,8 @@
 // The child signal is ignored for the client under its own name.
 #pragma once
 
+#include <signal.h>
+
 // Installs the handlers and keeps their signals as the set blockSignals
 // blocks; also sets the child signal's action (ignoreChildren).
 void SetSigHand();
@@ -16,6 +18,8 @@ void SetSigHand();
 void ignoreChildren();
 // Ends the program when a handled signal has arrived; otherwise returns.
 void handlePendingSignal();
+// The handled signals (none before SetSigHand).
+const sigset_t *handledSignalSet();
 // The text and cleanUpAndExit with the signal's number.
 [[noreturn]] void Exit(int signal);
 

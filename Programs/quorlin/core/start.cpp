@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Programs/quorlin/core/char_front_end.h"
 #include "Programs/quorlin/core/commandline.h"
 #include "Programs/quorlin/core/control.h"
 #include "Programs/quorlin/core/display.h"
@@ -18,12 +19,12 @@
 #include "Programs/quorlin/core/sighand.h"
 #include "Programs/quorlin/core/ztkprt_menu.h"
 #include "common_libraries/NLS/nls.h"
+#include "common_libraries/trace/trace_switch.h"
 #include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
 #include "datamodel/status.h"
 #include "datamodel/utilities.h"
 #include "datamodel/validfunctions.h"
-#include "common_libraries/trace/trace_switch.h"
 #include "protocol/qn_requests.h"
 
 namespace {
@@ -111,6 +112,7 @@ void installClientHooks() {
 
 void actualMain(int argc, char **argv) {
   installClientHooks();
+  installCharFrontEnd();
   readSharedOptions(&argc, argv);
   ArgumentCopy saved(argc, argv);
   openNLSMessageCatalogue(1);

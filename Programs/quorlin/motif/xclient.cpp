@@ -12,7 +12,6 @@
 #include "Programs/quorlin/motif/command_line_run.h"
 #include "Programs/quorlin/motif/display_choice.h"
 #include "Programs/quorlin/motif/resources.h"
-#include "Programs/quorlin/motif/splash.h"
 #include "Programs/quorlin/motif/toolkit_arguments.h"
 #include "datamodel/hooks.h"
 
@@ -60,11 +59,3 @@ int setupXClient(int *argc, char **argv) {
   merge_resources(topLevel, kApplicationClass);
   return 0;
 }
-
-#ifdef QUORLIN_TEST_SEAMS
-void resetXClientState() {
-  ZtkprtFlag = 0;
-  QuorlinResourceName[0] = '\0';
-  Destroy_Splash_Screen();
-}
-#endif

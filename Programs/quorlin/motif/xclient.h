@@ -17,9 +17,3 @@ extern char QuorlinResourceName[kQuorlinResourceNameSize];
 
 // The application class of every tool.
 constexpr const char *kApplicationClass = "Quorlin";
-
-#ifdef QUORLIN_TEST_SEAMS
-// Clears the tool flags and the resource name for the next case of a test
-// (the toolkit itself starts once per process).
-void resetXClientState();
-#endif

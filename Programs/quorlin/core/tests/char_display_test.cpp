@@ -15,11 +15,11 @@
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/start.h"
+#include "Programs/quorlin/core/tests/recording_front_end.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
 #include "tests/support/in_child.h"
-#include "Programs/quorlin/core/tests/recording_front_end.h"
 
 namespace {
 

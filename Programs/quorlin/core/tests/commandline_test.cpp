@@ -8,10 +8,10 @@
 #include "Programs/quorlin/core/commandline.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/shared_options.h"
-#include "datamodel/memory.h"
-#include "tests/support/in_child.h"
-#include "protocol/qn_engine.h"
 #include "common_libraries/trace/trace_switch.h"
+#include "datamodel/memory.h"
+#include "protocol/qn_engine.h"
+#include "tests/support/in_child.h"
 #include "tests/support/temp_root.h"
 
 namespace {

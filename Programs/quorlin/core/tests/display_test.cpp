@@ -11,10 +11,10 @@
 
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/programs.h"
+#include "Programs/quorlin/core/tests/recording_front_end.h"
 #include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
 #include "tests/support/in_child.h"
-#include "Programs/quorlin/core/tests/recording_front_end.h"
 
 namespace {
 
@@ -121,10 +121,13 @@ TEST_F(Dispatch, CommandModePrintsErrorTextsAsTheyStand) {
   ErrorNode question = {3, const_cast<char *>("Sure?\n"), nullptr};
   NodePtr asked = {const_cast<char *>("Q"), NODE_ERROR, &question};
   NodePtr menu = {const_cast<char *>("M"), NODE_MENU, nullptr};
+  ErrorNode unknown = {9, const_cast<char *>("no such kind\n"), nullptr};
+  NodePtr odd = {const_cast<char *>("O"), NODE_ERROR, &unknown};
   testing::internal::CaptureStderr();
   display(&node);
   display(&asked);
   display(&menu);
+  display(&odd);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "50%s done %n %d\n");
   // No server is known: every printed text is a start-up error.
   EXPECT_EQ(getAnErrorOccured(), 1);

@@ -18,6 +18,8 @@ const std::string kVersionBanner =
     "Internal version numbers:\n"
     "Client: Branch: main  470.3\n"
     "=================================================\n";
+// Without a terminal the tools end in line mode, whose end is a new line.
+const std::string kLineModeEnd = "\n";
 
 class InstalledClient : public ::testing::Test {
  protected:
@@ -72,7 +74,8 @@ TEST_F(InstalledClient, PacketSizeLimits) {
     auto result = run("lsztkque", {"-NS", "-packet", size});
     const bool accepted = std::string(size) == "64" || std::string(size) == "8192";
     EXPECT_EQ(result.status, accepted ? 0 : 255) << size;
-    EXPECT_EQ(result.out, accepted ? "" : "Quorlin packet size must be >= 64 and <= 8192\n")
+    EXPECT_EQ(result.out,
+              accepted ? kLineModeEnd : "Quorlin packet size must be >= 64 and <= 8192\n")
         << size;
   }
 }
@@ -80,7 +83,7 @@ TEST_F(InstalledClient, PacketSizeLimits) {
 TEST_F(InstalledClient, VersionBanner) {
   auto result = run("ztkprt", {"-NS", "-Version"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, kVersionBanner);
+  EXPECT_EQ(result.out, kVersionBanner + kLineModeEnd);
 }
 
 TEST_F(InstalledClient, ExitStatuses) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Programs/quorlin/core/motif_services.h"
-#include "protocol/qn_engine.h"
 #include "Programs/quorlin/core/tests/recording_front_end.h"
+#include "protocol/qn_engine.h"
 
 namespace {
 

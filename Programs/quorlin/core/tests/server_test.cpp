@@ -10,14 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/server.h"
 #include "Programs/quorlin/core/start.h"
+#include "common_libraries/NLS/nls.h"
 #include "datamodel/host.h"
 #include "datamodel/printer_view.h"
 #include "datamodel/resolver.h"
-#include "tests/support/in_child.h"
 #include "protocol/qn_clock.h"
+#include "tests/support/in_child.h"
 #include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
 
@@ -98,7 +100,27 @@ TEST_F(ServerChoice, RegistersWithTheNamedServerAndSaysSo) {
   EXPECT_EQ(commands, (std::vector<long>{61, 66}));
 }
 
+TEST_F(ServerChoice, TheRegistrationNoticesAreNoStartUpError) {
+  testsupport::SimQuorlind sim(root_.dir(), kServerAddress);
+  auto result = testsupport::in_child([&] {
+    setResolverSeam({byName, byAddress});
+    qn_set_server_port(sim.port());
+    std::string name = "lsztkque", flag = "-S", server = "qnserver";
+    char *argv[] = {name.data(), flag.data(), server.data(), nullptr};
+    int argc = 3;
+    installClientHooks();
+    setupCharClient(argv);
+    initServer(&argc, argv);
+    const int afterNotices = getAnErrorOccured();
+    NLSCreateErrorNode(406, 1, "SU", nullptr);
+    printf("%d %d", afterNotices, getAnErrorOccured());
+    return 0;
+  });
+  EXPECT_EQ(result.out, "0 1");
+}
+
 TEST_F(ServerChoice, TheServerHostFileAndItsDefault) {
+  testsupport::SimQuorlind sim(root_.dir(), kServerAddress);
   struct Case {
     const char *label;
     const char *hostFile;  // null: none
@@ -110,8 +132,6 @@ TEST_F(ServerChoice, TheServerHostFileAndItsDefault) {
   };
   for (const Case &c : cases) {
     if (c.hostFile) writeHostFile(c.hostFile);
-    // A server of its own for each client: every client begins its idents at 1.
-    testsupport::SimQuorlind sim(root_.dir(), kServerAddress);
     auto result = start({"ztkprt"}, sim.port());
     EXPECT_EQ(result.out, c.expected) << c.label;
   }
@@ -119,7 +139,8 @@ TEST_F(ServerChoice, TheServerHostFileAndItsDefault) {
 
 TEST_F(ServerChoice, ToolsStartedWithNoServerIgnoreTheHostFile) {
   writeHostFile("qn_server_host=qnserver\n");
-  auto result = start({"mkztkque", "-NS", "-q", "q1"}, 9);
+  // "-NS" takes a word that follows it with it.
+  auto result = start({"mkztkque", "-NS", "word", "-q", "q1"}, 9);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "server=none args= -q q1");
   EXPECT_EQ(result.err, "");

@@ -2,6 +2,7 @@
 // select, as the client waits for the server and the terminal): the status,
 // the text, the child signal's action, and a signal held while blocked.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "Programs/quorlin/core/char/ti.h"
+#include "Programs/quorlin/core/char_front_end.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/sighand.h"
 #include "Programs/quorlin/core/start.h"
-#include "tests/support/in_child.h"
 #include "protocol/qn_timeout.h"
+#include "tests/support/in_child.h"
 
 namespace {
 
@@ -96,6 +99,28 @@ TEST(Signals, ASignalWhileBlockedIsDeliveredAfterwards) {
   EXPECT_EQ(result.status, SIGTERM);
   EXPECT_EQ(result.out, "blocked\nstill here\nready\n");
   EXPECT_EQ(result.err, "rmztkque has exited due to a signal 15 being received.\n");
+}
+
+TEST(Signals, EndAWaitForAKey) {
+  testsupport::Child child([] {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return 2;
+    dup2(slave, 0);
+    std::string name = "lsztkdev";
+    char *argv[] = {name.data(), nullptr};
+    installClientHooks();
+    installCharFrontEnd();
+    setupCharClient(argv);
+    SetSigHand();
+    printf("ready\n");
+    pressAnyKey();
+    return 3;
+  });
+  ASSERT_TRUE(child.wait_for_line("ready\n"));
+  kill(child.pid(), SIGHUP);
+  auto result = child.finish();
+  EXPECT_EQ(result.status, SIGHUP);
+  EXPECT_EQ(result.err, "lsztkdev has exited due to a signal 1 being received.\n");
 }
 
 }  // namespace

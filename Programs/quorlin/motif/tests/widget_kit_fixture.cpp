@@ -16,24 +16,11 @@
 
 namespace xstart {
 
-Environment &environment() {
-  static Environment *const made = [] {
-    auto *e = new Environment({{"quorlin"}, true});
-    ::testing::AddGlobalTestEnvironment(e);
-    return e;
-  }();
-  return *made;
-}
+StartOptions startOptions() { return {{"quorlin"}, true, true}; }
 
 }  // namespace xstart
 
 namespace widgetkit {
-
-namespace {
-
-[[maybe_unused]] xstart::Environment &registered = xstart::environment();
-
-}  // namespace
 
 Widget board(Dimension width, Dimension height) {
   Widget shell = XtVaCreatePopupShell("board", topLevelShellWidgetClass, topLevel, XmNwidth, width,

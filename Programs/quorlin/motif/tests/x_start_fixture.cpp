@@ -65,7 +65,9 @@ void Environment::SetUp() {
     std::filesystem::copy_file(QUORLIN_SOURCE_DIR "/Programs/quorlin/motif/data/Quorlin",
                                root_->path("/usr/quorlin/etc/catalogs/C/Quorlin"));
   }
-  root_->write("/usr/quorlin/etc/pixmap/icons/splash_screen.xpm", splashPicture());
+  if (setup_.installSplashPicture) {
+    root_->write("/usr/quorlin/etc/pixmap/icons/splash_screen.xpm", splashPicture());
+  }
   server_ = std::make_unique<testsupport::XServer>();
   server_->export_display();
   trap_ = std::make_unique<testsupport::XErrorTrap>();
@@ -87,6 +89,21 @@ void Environment::TearDown() {
   server_.reset();
   root_.reset();
 }
+
+Environment &environment() {
+  static Environment *const made = [] {
+    auto *e = new Environment(startOptions());
+    ::testing::AddGlobalTestEnvironment(e);
+    return e;
+  }();
+  return *made;
+}
+
+namespace {
+
+[[maybe_unused]] Environment &registered = environment();
+
+}  // namespace
 
 std::string resource(const std::string &name, const std::string &className) {
   char *type = nullptr;

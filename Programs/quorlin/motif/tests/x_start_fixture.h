@@ -18,6 +18,7 @@ namespace xstart {
 struct StartOptions {
   std::vector<std::string> args;  // argv, the program path first
   bool installResourceFile = true;
+  bool installSplashPicture = true;
 };
 
 class Environment : public ::testing::Environment {
@@ -46,7 +47,9 @@ class Environment : public ::testing::Environment {
   std::string errors_;
 };
 
-// The binary's one environment, made by the test file.
+// What the binary starts with, given by its test file.
+StartOptions startOptions();
+// The binary's one environment, registered with GoogleTest at load.
 Environment &environment();
 
 // The value of a resource in the display's database, "" when it has none.

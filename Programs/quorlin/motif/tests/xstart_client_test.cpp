@@ -1,5 +1,6 @@
 // The X start-up of the client under its own name, in a tree without the
-// language's resource file: the built-in tables alone.
+// language's resource file and the splash picture: the built-in tables
+// alone, and no splash.
 #include <gtest/gtest.h>
 
 #include <X11/Shell.h>
@@ -7,23 +8,16 @@
 
 #include <string>
 
+#include "Programs/quorlin/core/motif_services.h"
+#include "Programs/quorlin/motif/splash.h"
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"
 
 namespace xstart {
 
-Environment &environment() {
-  static Environment *const made = [] {
-    auto *e = new Environment({{"quorlin"}, false});
-    ::testing::AddGlobalTestEnvironment(e);
-    return e;
-  }();
-  return *made;
-}
+StartOptions startOptions() { return {{"quorlin"}, false, false}; }
 
 namespace {
-
-[[maybe_unused]] Environment &registered = environment();
 
 TEST(ClientStart, TheMissingResourceFileIsReportedAndTheTablesApply) {
   EXPECT_EQ(environment().result(), 0);
@@ -54,6 +48,14 @@ TEST(ClientStart, TitlesAndNames) {
   char *className = nullptr;
   XtGetApplicationNameAndClass(XtDisplay(topLevel), &name, &className);
   EXPECT_STREQ(className, "Quorlin");
+}
+
+TEST(ClientStart, WithoutItsPictureThereIsNoSplash) {
+  // An empty shell would have no size, which the toolkit refuses.
+  Popup_Splash_Screen();
+  EXPECT_EQ(waitwin, nullptr);
+  Destroy_Splash_Screen();
+  testsupport::pump_pending(app_context, XtDisplay(topLevel));
 }
 
 }  // namespace

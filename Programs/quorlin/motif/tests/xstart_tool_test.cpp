@@ -18,21 +18,13 @@
 
 namespace xstart {
 
-Environment &environment() {
-  static Environment *const made = [] {
-    auto *e =
-        new Environment({{"/opt/tools/mkbootp", "-g", "10.0.0.1", "-d", "dev1", "-xrm",
-                          "Quorlin*userValue: mine", "-xrm", "Quorlin*shellWindow.width: 1", "-xrm",
-                          "Quorlin*fontList: user", "-xrm", "Quorlin*verifyBell: False"}});
-    ::testing::AddGlobalTestEnvironment(e);
-    return e;
-  }();
-  return *made;
+StartOptions startOptions() {
+  return {{"/opt/tools/mkbootp", "-g", "10.0.0.1", "-d", "dev1", "-xrm", "Quorlin*userValue: mine",
+           "-xrm", "Quorlin*shellWindow.width: 1", "-xrm", "Quorlin*fontList: user", "-xrm",
+           "Quorlin*verifyBell: False"}};
 }
 
 namespace {
-
-[[maybe_unused]] Environment &registered = environment();
 
 TEST(ToolStart, TheToolKeepsItsArguments) {
   EXPECT_EQ(environment().result(), 0);
