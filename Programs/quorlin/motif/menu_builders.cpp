@@ -110,7 +110,7 @@ Widget buildMenuBar(Widget parent, const MenuEntry *table) {
   XtSetArg(args[2], XmNrightAttachment, XmATTACH_FORM);
   Widget bar = XmCreateMenuBar(parent, const_cast<char *>("menuBar"), args, 3);
   Widget help = nullptr;
-  for (const MenuEntry *row = table; row->name; ++row) {
+  for (const MenuEntry *row = table; row && row->name; ++row) {
     help =
         buildPulldownMenu(bar, row->name, row->label, row->mnemonic, row->subMenu, row->privileged);
   }

@@ -44,9 +44,9 @@ PixmapNode *readPicture(Widget widget, const std::string &path) {
     printf("   For picture: %s\n", path.c_str());
     fflush(stdout);
     Free(name);
-    if (picture) XFreePixmap(XtDisplayOfObject(widget), picture);
-    if (mask) XFreePixmap(XtDisplayOfObject(widget), mask);
-  } else {
+  }
+  // A colour warning still gives the picture, in the nearest colours.
+  if (status >= XpmSuccess) {
     record->picture = picture;
     record->mask = mask;
     record->width = static_cast<int>(attributes.width);
