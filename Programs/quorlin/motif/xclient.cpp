@@ -4,7 +4,6 @@
 #include <X11/StringDefs.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/programs.h"
