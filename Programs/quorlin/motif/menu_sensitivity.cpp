@@ -7,7 +7,7 @@
 
 #include "Programs/quorlin/motif/menu_tables.h"
 #include "common_libraries/paths/paths.h"
-#include "datamodel/utilities.h"
+#include "datamodel/privilege.h"
 
 namespace {
 
