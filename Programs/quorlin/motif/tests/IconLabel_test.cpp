@@ -133,6 +133,23 @@ TEST(IconLabel, PreferredSizes) {
   }
 }
 
+// Takes the errors of requests that name what is gone.
+int ignoreError(Display *, XErrorEvent *) { return 0; }
+
+TEST(IconLabel, APictureWhoseGeometryCannotBeReadIsNoPicture) {
+  const Pixmap gone = XCreatePixmap(display(), DefaultRootWindow(display()), 8, 8, 1);
+  XFreePixmap(display(), gone);
+  Board board(0, 0, 100, 100);
+  auto *previous = XSetErrorHandler(ignoreError);
+  Widget w = iconLabel(board.board(), {arg(XtNpixmap, gone)});
+  XSync(display(), False);
+  XSetErrorHandler(previous);
+  EXPECT_EQ(part(w).depth, 0);
+  EXPECT_EQ(part(w).pictureRect.width, 0);
+  EXPECT_EQ(width(w), 4);
+  EXPECT_EQ(height(w), 2);
+}
+
 TEST(IconLabel, APictureWiderThanTheWindowIsCentredAndClippedOnBothSides) {
   Picture picture(kColumns);
   Board board(0, 0, 100, 100);
@@ -473,9 +490,6 @@ bool gcExists(GContext gc) {
   if (found) XFreeFontInfo(nullptr, found, 1);
   return found != nullptr;
 }
-
-// Takes the errors of requests that name what is gone.
-int ignoreError(Display *, XErrorEvent *) { return 0; }
 
 TEST(IconLabel, DestroyGivesBackTheLabelTheGraphicsContextsAndTheStipple) {
   Board board(0, 0, 100, 100);
