@@ -14,6 +14,10 @@ using netscout::Bytes;
 constexpr size_t kDataPacketBytes = 1019;
 // A full data packet on the wire: 0xA5, length, flags, command, the bytes.
 constexpr size_t kDataPacketSize = 5 + kDataPacketBytes;
+// The job is read in blocks of whole data packets, at least 256 KiB: every
+// packet but the job's last is full, and a block's packets go out together.
+constexpr size_t kJobBlockBytes =
+    (256 * 1024 + kDataPacketBytes - 1) / kDataPacketBytes * kDataPacketBytes;
 constexpr size_t kStartJobReplySize = 9;
 // The longest Name Job text its one length byte can tell.
 constexpr size_t kMaxNameJobText = 255;
