@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr size_t kBlock = 8192;
+// The job is most of what goes down the print path, into a pipe to the
+// transport: blocks as large as cat's keep the pipe as busy as cat would.
+constexpr size_t kBlock = 128 * 1024;
 
 bool copy_fd(int fd) {
   char block[kBlock];

@@ -19,7 +19,7 @@ class JobStream {
   // there, else PCL. What was read stays part of the job, also from a pipe.
   int sniff();
   // Copies the rest of the job, sniffed bytes included, to standard output
-  // in blocks of 8192 bytes; false when a read or write fails.
+  // in blocks of 128 KiB; false when a read or write fails.
   bool copy_to_output();
 
  private:
