@@ -3,6 +3,10 @@
 # The installation directory that every program's data lives under.
 set(QUORLIN_INSTALL_DIR "/usr/quorlin")
 
+# One folder per language, holding its message catalogue "Quorlin.cat" and
+# the client's help file "quorlin.help".
+set(QUORLIN_CATALOGS_DIR "${QUORLIN_INSTALL_DIR}/etc/catalogs")
+
 # quorlin_add_subfolders(a b c): add the listed subfolders that exist.
 function(quorlin_add_subfolders)
   foreach(folder IN LISTS ARGN)
@@ -34,6 +38,13 @@ function(quorlin_program name)
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   install(TARGETS ${name} RUNTIME DESTINATION ${QUORLIN_INSTALL_DIR}/bin)
+endfunction()
+
+# quorlin_catalogue_data(file ...): files that the programs read from the
+# language's catalogs folder (the catalogue, the help file), installed for the
+# language "C", which the stock English language names link to.
+function(quorlin_catalogue_data)
+  install(FILES ${ARGN} DESTINATION ${QUORLIN_CATALOGS_DIR}/C)
 endfunction()
 
 # quorlin_fuzzer(name SOURCES ... LIBS ... CORPUS dir): a libFuzzer target,

@@ -32,6 +32,10 @@ struct PrinterTypeList {
   PrinterTypeEntry *entries;
 };
 
+// The graphic view's reader keeps its definition of a type in the entry
+// (fullGui) and names here how one is freed when the list is forgotten.
+void GenGuiSetFullGuiRelease(void (*release)(void *definition));
+
 // Read on first use, and again on every call while it is empty. A corrupt
 // file raises message 780 and leaves the list empty.
 PrinterTypeList *GenGuiGetTypeList();

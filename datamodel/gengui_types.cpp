@@ -10,6 +10,7 @@
 namespace {
 
 PrinterTypeList typeList;
+void (*releaseFullGui)(void *) = nullptr;
 
 void freeEntries(PrinterTypeEntry *entries, int count) {
   for (int i = 0; i < count; ++i) {
@@ -17,6 +18,7 @@ void freeEntries(PrinterTypeEntry *entries, int count) {
     for (char *icon : entries[i].icons) Free(icon);
     OPfreeDefinition(entries[i].panel);
     Free(entries[i].panel);
+    if (entries[i].fullGui && releaseFullGui) releaseFullGui(entries[i].fullGui);
   }
   Free(entries);
 }
@@ -75,6 +77,8 @@ const PrinterTypeEntry *entryOf(short type) {
 }
 
 }  // namespace
+
+void GenGuiSetFullGuiRelease(void (*release)(void *)) { releaseFullGui = release; }
 
 PrinterTypeList *GenGuiGetTypeList() {
   if (typeList.count == 0) readTypeList();

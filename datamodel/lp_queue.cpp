@@ -9,7 +9,7 @@
 #include "datamodel/utilities.h"
 
 LpQueueState lpQueueState(const char *name, std::string *command) {
-  std::string lpstat = paths::fixed_path("/usr/bin/lpstat");
+  std::string lpstat = paths::lp_command(paths::LpCommand::lpstat);
   std::string option = std::string("-p") + (name ? name : "");
   if (command) *command = lpstat + " " + option;
   char *words[] = {lpstat.data(), option.data(), nullptr};

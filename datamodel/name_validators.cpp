@@ -1,12 +1,12 @@
 // The validation functions of queue, device and alias names.
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/lp_queue.h"
+#include "datamodel/spool_files.h"
 #include "datamodel/utilities.h"
 #include "datamodel/validfunctions.h"
 
@@ -16,15 +16,7 @@ namespace {
 constexpr int kMkztkdev = 4;
 constexpr int kMkztkque = 8;
 
-// A queue or device name becomes a spool path and an argument of the LP
-// commands: it must not climb out of its directory, name another one, pass
-// for an option or break a line of the queue files.
-bool safeName(const std::string &name) {
-  if (name.empty() || name == "." || name == ".." || name[0] == '-') return false;
-  for (unsigned char c : name)
-    if (c == '/' || std::iscntrl(c)) return false;
-  return true;
-}
+bool safeName(const std::string &name) { return isSpoolName(name.c_str()); }
 
 // 1 when the LP service has no queue called name; else 0 after message 551
 // (it has one) or 533 (its status command cannot tell).

@@ -1,6 +1,7 @@
 // Virtual queue and device files in the spool directory.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -19,6 +20,14 @@ int hasEntry(const std::string &dir, const char *name) {
 }
 
 }  // namespace
+
+bool isSpoolName(const char *name) {
+  if (!name || !*name || name[0] == '-') return false;
+  if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+  for (const char *c = name; *c; ++c)
+    if (*c == '/' || std::iscntrl(static_cast<unsigned char>(*c))) return false;
+  return true;
+}
 
 std::string virtualDeviceDir() { return paths::spool_dir() + "/vir_devices"; }
 

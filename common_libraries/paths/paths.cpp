@@ -7,6 +7,36 @@ namespace {
 
 constexpr std::string_view kInstallDir = "/usr/quorlin";
 
+// Fixed when the programs are built: an installation whose LP service keeps
+// its commands elsewhere names that directory; empty means System V.
+#ifndef QUORLIN_LP_COMMAND_DIR
+#define QUORLIN_LP_COMMAND_DIR ""
+#endif
+constexpr std::string_view kLpCommandDir = QUORLIN_LP_COMMAND_DIR;
+
+struct LpCommandPlace {
+  std::string_view name;
+  std::string_view system_v_dir;
+};
+
+constexpr LpCommandPlace lpCommandPlace(LpCommand command) {
+  switch (command) {
+    case LpCommand::lpadmin:
+      return {"lpadmin", "/usr/lib"};
+    case LpCommand::accept:
+      return {"accept", "/usr/lib"};
+    case LpCommand::reject:
+      return {"reject", "/usr/lib"};
+    case LpCommand::enable:
+      return {"enable", "/usr/bin"};
+    case LpCommand::disable:
+      return {"disable", "/usr/bin"};
+    case LpCommand::lpstat:
+      return {"lpstat", "/usr/bin"};
+  }
+  return {};
+}
+
 // Read on every call so that a test can move the tree between cases.
 std::string test_root() {
 #ifdef QUORLIN_TEST_SEAMS
@@ -41,5 +71,15 @@ std::string fixed_path(std::string_view absolute) {
 std::string spool_dir() { return fixed_path("/usr/spool/quorlin"); }
 
 std::string tmp_dir() { return fixed_path("/tmp"); }
+
+std::string lp_command(LpCommand command) {
+  LpCommandPlace place = lpCommandPlace(command);
+  std::string path(kLpCommandDir.empty() ? place.system_v_dir : kLpCommandDir);
+  path += '/';
+  path += place.name;
+  return fixed_path(path);
+}
+
+std::string copy_program() { return fixed_path("/bin/cp"); }
 
 }  // namespace paths

@@ -28,4 +28,17 @@ std::string fixed_path(std::string_view absolute);
 std::string spool_dir();
 std::string tmp_dir();
 
+// The commands of the LP print service.
+enum class LpCommand { lpadmin, accept, reject, enable, disable, lpstat };
+
+// Where an LP command lies: the System V place ("/usr/lib/lpadmin",
+// "/usr/lib/accept", "/usr/lib/reject", "/usr/bin/enable", "/usr/bin/disable",
+// "/usr/bin/lpstat") or, when the build names an LP command directory
+// (QUORLIN_LP_COMMAND_DIR), the command of that name in it; re-rooted in
+// test builds like every fixed path.
+std::string lp_command(LpCommand command);
+
+// The copy program that puts the BOOTP table's template in place ("/bin/cp").
+std::string copy_program();
+
 }  // namespace paths

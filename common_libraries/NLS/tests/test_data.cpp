@@ -59,27 +59,3 @@ std::string cUnescaped(const std::string &escaped) {
   }
   return text;
 }
-
-std::string cEscaped(const std::string &text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '\n':
-        escaped += "\\n";
-        break;
-      case '\t':
-        escaped += "\\t";
-        break;
-      case '"':
-        escaped += "\\\"";
-        break;
-      case '\\':
-        escaped += "\\\\";
-        break;
-      default:
-        escaped += c;
-        break;
-    }
-  }
-  return escaped;
-}

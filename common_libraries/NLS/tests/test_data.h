@@ -12,6 +12,5 @@ std::map<int, std::string> expectedKeys();
 // Number -> built-in text, from data/quoted_texts.txt (C escapes undone).
 std::map<int, std::string> expectedTexts();
 
-// The text with C escapes (\n, \t, \", \\) undone, and the reverse.
+// The text with C escapes (\n, \t, \", \\) undone.
 std::string cUnescaped(const std::string &escaped);
-std::string cEscaped(const std::string &text);

@@ -11,6 +11,24 @@ TEST(Paths, FollowTheTestRootWhenOneIsSet) {
   EXPECT_EQ(paths::spool_dir(), root.dir() + "/usr/spool/quorlin");
   EXPECT_EQ(paths::fixed_path("/etc/bootptab"), root.dir() + "/etc/bootptab");
   EXPECT_EQ(paths::tmp_dir(), root.dir() + "/tmp");
+  EXPECT_EQ(paths::lp_command(paths::LpCommand::lpadmin), root.dir() + "/usr/lib/lpadmin");
+  EXPECT_EQ(paths::copy_program(), root.dir() + "/bin/cp");
+}
+
+// This build names no LP command directory: the System V places.
+TEST(Paths, LpCommandsLieWhereSystemVKeepsThem) {
+  unsetenv("QUORLIN_TEST_ROOT");
+  using paths::LpCommand;
+  struct Case {
+    LpCommand command;
+    const char *path;
+  };
+  for (const Case &c :
+       {Case{LpCommand::lpadmin, "/usr/lib/lpadmin"}, Case{LpCommand::accept, "/usr/lib/accept"},
+        Case{LpCommand::reject, "/usr/lib/reject"}, Case{LpCommand::enable, "/usr/bin/enable"},
+        Case{LpCommand::disable, "/usr/bin/disable"}, Case{LpCommand::lpstat, "/usr/bin/lpstat"}})
+    EXPECT_EQ(paths::lp_command(c.command), c.path);
+  EXPECT_EQ(paths::copy_program(), "/bin/cp");
 }
 
 TEST(Paths, AreTheInstalledOnesWithoutATestRoot) {

@@ -1,0 +1,52 @@
+#include "Programs/quorlin/core/lp/lp_directory.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common_libraries/NLS/nls.h"
+
+namespace {
+
+constexpr int kError = 1;
+constexpr const char *kLpUser = "lp";
+
+std::optional<UserIds> systemLookUp(const char *name) {
+  struct passwd *entry = getpwnam(name);
+  if (!entry) return std::nullopt;
+  return UserIds{entry->pw_uid, entry->pw_gid};
+}
+
+std::optional<UserIds> (*lookUpUser)(const char *name) = systemLookUp;
+
+}  // namespace
+
+#ifdef QUORLIN_TEST_SEAMS
+void setUserLookupSeam(std::optional<UserIds> (*lookUp)(const char *name)) {
+  lookUpUser = lookUp ? lookUp : systemLookUp;
+}
+#endif
+
+bool isDirectory(const char *path) {
+  struct stat info;
+  return path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int Make_the_directory(const char *path) {
+  if (!path || mkdir(path, 0771) != 0) {
+    NLSCreateErrorNode(243, kError, "C_V", nullptr, path ? path : "");
+    return -1;
+  }
+  std::optional<UserIds> lp = lookUpUser(kLpUser);
+  if (!lp) {
+    rmdir(path);
+    NLSCreateErrorNode(544, kError, "Cr_V_Dir", nullptr, kLpUser);
+    return -1;
+  }
+  if (chown(path, lp->uid, lp->gid) != 0 || chmod(path, 0755) != 0) {
+    rmdir(path);
+    NLSCreateErrorNode(543, kError, "Cr_V_Dir", nullptr, path);
+    return -1;
+  }
+  return 0;
+}

@@ -1,0 +1,386 @@
+// Virtual devices and queues in a private spool tree, with the stand-in LP
+// service: creation (owners, modes, taken names, the order device first),
+// the LP installation and its failures, removal with the in-use check and
+// the queue's requests, and the names and values that must never reach a
+// path, a command or a line of a queue file.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "Programs/quorlin/core/lp/lp_directory.h"
+#include "Programs/quorlin/core/lp/queue_files.h"
+#include "Programs/quorlin/core/lp/tests/lp_fixture.h"
+#include "common_libraries/paths/paths.h"
+#include "datamodel/utilities.h"
+
+namespace {
+
+using lptest::fileState;
+using lptest::message;
+using lptest::raisedTexts;
+using lptest::Tree;
+using paths::LpCommand;
+using testsupport::TempRoot;
+using Argv = std::vector<std::string>;
+
+class QueueFiles : public lptest::LpTest {
+ protected:
+  std::string spool() const { return root_.path("/usr/spool/quorlin"); }
+  std::string device(const std::string &name) const { return spool() + "/vir_devices/" + name; }
+  std::string queueDir(const std::string &name) const { return spool() + "/vir_queues/" + name; }
+  std::string queueFile(const std::string &name) const { return queueDir(name) + "/." + name; }
+  void makeDevice(const char *name) {
+    Tree tree{{"device_name", name}, {"transport_type", "network"}};
+    ASSERT_EQ(Create_device(tree.get()), 0) << name;
+  }
+  void makeQueue(const char *name, const char *deviceName) {
+    Tree tree{{"queue_name", name}, {"device_name", deviceName}, {"pdd", "laser.b"}};
+    ASSERT_EQ(Create_queue(tree.get()), 0) << name;
+  }
+  static void expectOwnedByLp(const std::string &path) {
+    struct passwd *lp = getpwnam("lp");
+    lptest::FileState state = fileState(path);
+    EXPECT_TRUE(state.directory) << path;
+    EXPECT_EQ(state.mode, 0755u) << path;
+    EXPECT_EQ(state.uid, lp->pw_uid) << path;
+    EXPECT_EQ(state.gid, lp->pw_gid) << path;
+  }
+  Argv lpadminMakes(const std::string &queue) const {
+    return {paths::lp_command(LpCommand::lpadmin), "-p", queue,          "-v", "/dev/null", "-I",
+            "PS,simple,ascii,postscript",          "-m", "pelrix_model", "-o", "nobanner"};
+  }
+  static Argv run(LpCommand command, const std::string &argument) {
+    return {paths::lp_command(command), argument};
+  }
+  static Argv removing(LpCommand command, const std::string &queue) {
+    return {paths::lp_command(command), "-rprinter " + queue + " is being removed.", queue};
+  }
+};
+
+TEST_F(QueueFiles, TheFirstDeviceMakesTheSpoolTreeForLp) {
+  REQUIRE_LP_OWNER();
+  freshSystem();
+  Tree tree{
+      {"device_name", "d1"}, {"read_net_host_comm", "public"}, {"write_net_host_comm", "public"}};
+  ASSERT_EQ(Create_device(tree.get()), 0);
+  expectOwnedByLp(spool());
+  expectOwnedByLp(spool() + "/vir_devices");
+  EXPECT_EQ(fileState(device("d1")).mode, 0644u);
+  EXPECT_EQ(fileState(device("d1")).uid, geteuid());
+  EXPECT_EQ(TempRoot::read(device("d1")),
+            "device_name=d1\nread_net_host_comm=public\nwrite_net_host_comm=public\n");
+  EXPECT_TRUE(raisedTexts().empty());
+  EXPECT_TRUE(lp_.calls().empty());
+}
+
+TEST_F(QueueFiles, ASpoolDirectoryBehindALinkIsUsedAsItIs) {
+  REQUIRE_LP_OWNER();
+  freshSystem();
+  std::filesystem::create_directories(root_.path("/var/spool/quorlin"));
+  std::filesystem::create_directory_symlink(root_.path("/var/spool/quorlin"), spool());
+  makeDevice("d1");
+  EXPECT_TRUE(fileState(root_.path("/var/spool/quorlin/vir_devices/d1")).exists);
+  EXPECT_TRUE(raisedTexts().empty());
+}
+
+TEST_F(QueueFiles, ATakenDeviceNameIsRefusedAndItsFileLeftAlone) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d1");
+  std::string before = TempRoot::read(device("d1"));
+  testsupport::clearMessages();
+  Tree again{{"device_name", "d1"}, {"transport_type", "serial"}};
+  EXPECT_EQ(Create_device(again.get()), -1);
+  EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(546, device("d1").c_str())});
+  EXPECT_EQ(TempRoot::read(device("d1")), before);
+}
+
+TEST_F(QueueFiles, AQueueBeforeAnyDeviceIsRefused) {
+  freshSystem();
+  Tree tree{{"queue_name", "q1"}, {"device_name", "d1"}};
+  EXPECT_EQ(Create_queue(tree.get()), -1);
+  EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(545, spool().c_str())});
+  EXPECT_FALSE(fileState(spool()).exists);
+  EXPECT_TRUE(lp_.calls().empty());
+}
+
+TEST_F(QueueFiles, AQueueGetsItsDirectoryFileAndLpQueue) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d1");
+  testsupport::clearMessages();
+  makeQueue("q1", "d1");
+  expectOwnedByLp(spool() + "/vir_queues");
+  expectOwnedByLp(queueDir("q1"));
+  EXPECT_EQ(fileState(queueFile("q1")).mode, 0644u);
+  EXPECT_EQ(TempRoot::read(queueFile("q1")), "queue_name=q1\ndevice_name=d1\npdd=laser.b\n");
+  EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(568, " ")});
+  EXPECT_EQ(lp_.argvs(), (std::vector<Argv>{lpadminMakes("q1"), run(LpCommand::accept, "q1"),
+                                            run(LpCommand::enable, "q1")}));
+  std::map<std::string, std::string> queue = lp_.queue("q1");
+  EXPECT_EQ(queue["accepting"], "1");
+  EXPECT_EQ(queue["enabled"], "1");
+  EXPECT_EQ(queue["model"], "pelrix_model");
+  EXPECT_TRUE(lp_.calls()[0].real == getuid() && lp_.calls()[0].effective == geteuid());
+}
+
+// lpadmin's failure leaves neither the queue's directory nor its file, and
+// its output is what the user sees.
+TEST_F(QueueFiles, AQueueTheLpServiceRefusesLeavesNothing) {
+  REQUIRE_LP_OWNER();
+  struct Case {
+    const char *label;
+    bool knob;  // else the model is missing
+    const char *line;
+  };
+  for (const Case &c : {Case{"lpadmin fails", true, "UX:lpadmin: ERROR: LP scheduler not running"},
+                        Case{"no interface model", false,
+                             "UX:lpadmin: ERROR: The model \"pelrix_model\" does not exist."}}) {
+    TempRoot root;
+    testsupport::LpStandIn lp(root);
+    if (c.knob)
+      lp.fail("lpadmin", 1, c.line);
+    else
+      std::filesystem::remove(root.path("/usr/lib/lp/model/pelrix_model"));
+    makeDevice("d1");
+    size_t before = shown().size();
+    Tree tree{{"queue_name", "q1"}, {"device_name", "d1"}};
+    EXPECT_EQ(Create_queue(tree.get()), -1) << c.label;
+    std::string dir = root.path("/usr/spool/quorlin/vir_queues/q1");
+    EXPECT_FALSE(fileState(dir).exists) << c.label;
+    ASSERT_EQ(shown().size(), before + 1) << c.label;
+    EXPECT_EQ(shown().back().type, NODE_COMMAND_ERRORS);
+    EXPECT_EQ(shown().back().name, "srun error");
+    EXPECT_EQ(shown().back().lines, std::vector<std::string>{std::string(c.line) + "\n"})
+        << c.label;
+    EXPECT_EQ(lp.argvs().size(), 1u) << c.label;
+    EXPECT_TRUE(lp.queue("q1").empty()) << c.label;
+  }
+}
+
+TEST_F(QueueFiles, AFailingAcceptOrEnableKeepsTheQueue) {
+  REQUIRE_LP_OWNER();
+  struct Case {
+    const char *command;
+    const char *accepting;
+    const char *enabled;
+  };
+  for (const Case &c : {Case{"accept", "0", "1"}, Case{"enable", "1", "0"}}) {
+    TempRoot root;
+    testsupport::LpStandIn lp(root);
+    std::string line = std::string("UX:") + c.command + ": ERROR: cannot talk to the scheduler";
+    lp.fail(c.command, 1, line);
+    makeDevice("d1");
+    makeQueue("q1", "d1");
+    EXPECT_TRUE(fileState(root.path("/usr/spool/quorlin/vir_queues/q1/.q1")).exists) << c.command;
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().back().lines, std::vector<std::string>{line + "\n"}) << c.command;
+    EXPECT_EQ(lp.argvs().size(), 3u) << c.command;
+    EXPECT_EQ(lp.queue("q1")["accepting"], c.accepting) << c.command;
+    EXPECT_EQ(lp.queue("q1")["enabled"], c.enabled) << c.command;
+  }
+}
+
+TEST_F(QueueFiles, ADeviceInUseStaysUntilNoQueueNamesIt) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d1");
+  makeDevice("d2");
+  makeQueue("q1", "d1");
+  makeQueue("q2", "d1");
+  makeQueue("q3", "d2");
+  testsupport::clearMessages();
+  EXPECT_EQ(Remove_device("d1"), -1);
+  EXPECT_EQ(raisedTexts(),
+            (std::vector<std::string>{message(501, "d1", "q1"), message(501, "d1", "q2"),
+                                      message(505, "d1")}));
+  EXPECT_TRUE(fileState(device("d1")).exists);
+
+  ASSERT_EQ(Remove_queue("q1"), 0);
+  ASSERT_EQ(Remove_queue("q2"), 0);
+  testsupport::clearMessages();
+  EXPECT_EQ(Remove_device("d1"), 0);
+  EXPECT_FALSE(fileState(device("d1")).exists);
+  EXPECT_TRUE(raisedTexts().empty());
+}
+
+TEST_F(QueueFiles, TheInUseScanReportsWhatItCannotRead) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d1");
+  makeQueue("q1", "d2");
+  root_.write("/usr/spool/quorlin/vir_queues/q1/.q1", "queue_name=q1\n");
+  root_.write("/usr/spool/quorlin/vir_queues/stray", "device_name=d1\n");
+  testsupport::clearMessages();
+  EXPECT_EQ(Remove_device("d1"), -1);
+  EXPECT_EQ(raisedTexts(), (std::vector<std::string>{message(569, "device_name"),
+                                                     message(243, queueDir("stray").c_str()),
+                                                     message(505, "d1")}));
+}
+
+// A spool where no queue was ever made has nothing that could use a device.
+TEST_F(QueueFiles, ADeviceGoesWhereNoQueueWasEverMade) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d1");
+  ASSERT_FALSE(fileState(spool() + "/vir_queues").exists);
+  EXPECT_EQ(Remove_device("d1"), 0);
+  EXPECT_FALSE(fileState(device("d1")).exists);
+  EXPECT_TRUE(raisedTexts().empty());
+}
+
+TEST_F(QueueFiles, AQueueWithRequestsStaysRejectedAndDisabled) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d1");
+  makeQueue("q1", "d1");
+  lp_.addRequest("q1");
+  size_t made = lp_.argvs().size();
+  testsupport::clearMessages();
+  EXPECT_EQ(Remove_queue("q1"), -1);
+  EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(553, "q1")});
+  EXPECT_TRUE(fileState(queueFile("q1")).exists);
+  std::vector<Argv> argvs = lp_.argvs();
+  EXPECT_EQ(std::vector<Argv>(argvs.begin() + static_cast<long>(made), argvs.end()),
+            (std::vector<Argv>{removing(LpCommand::reject, "q1"),
+                               removing(LpCommand::disable, "q1"), run(LpCommand::lpstat, "q1")}));
+  EXPECT_EQ(lp_.queue("q1")["accepting"], "0");
+  EXPECT_EQ(lp_.queue("q1")["enabled"], "0");
+}
+
+TEST_F(QueueFiles, AnEmptyQueueIsDeletedWithItsFiles) {
+  REQUIRE_LP_OWNER();
+  struct Case {
+    const char *label;
+    const char *warning;  // lpstat's first line, or null
+  };
+  for (const Case &c : {Case{"silent lpstat", nullptr},
+                        Case{"warning first", "UX:lpstat: Warning: scheduler is busy"}}) {
+    TempRoot root;
+    testsupport::LpStandIn lp(root);
+    if (c.warning) lp.warning(c.warning);
+    makeDevice("d1");
+    makeQueue("q1", "d1");
+    EXPECT_EQ(Remove_queue("q1"), 0) << c.label;
+    EXPECT_FALSE(fileState(root.path("/usr/spool/quorlin/vir_queues/q1")).exists) << c.label;
+    EXPECT_EQ(lp.argvs().back(), (Argv{paths::lp_command(LpCommand::lpadmin), "-xq1"})) << c.label;
+    EXPECT_TRUE(lp.queue("q1").empty()) << c.label;
+  }
+}
+
+TEST_F(QueueFiles, AFailingLpstatKeepsTheQueue) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d1");
+  makeQueue("q1", "d1");
+  lp_.fail("lpstat", 1, "UX:lpstat: ERROR: LP scheduler not running");
+  EXPECT_EQ(Remove_queue("q1"), -1);
+  EXPECT_TRUE(fileState(queueFile("q1")).exists);
+  ASSERT_FALSE(shown().empty());
+  EXPECT_EQ(shown().back().lines,
+            std::vector<std::string>{"UX:lpstat: ERROR: LP scheduler not running\n"});
+  EXPECT_FALSE(lp_.queue("q1").empty());
+}
+
+// A link planted where a queue's directory belongs leads the removal
+// nowhere: what it points at keeps its files.
+TEST_F(QueueFiles, AQueueDirectoryThatIsALinkIsNotEmptied) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d1");
+  makeQueue("q0", "d1");
+  std::string elsewhere = root_.write("/etc/keep/passwd", "root:x:0:0\n");
+  std::filesystem::create_directory_symlink(root_.path("/etc/keep"), queueDir("q1"));
+  lp_.addQueue("q1");
+  testsupport::clearMessages();
+  EXPECT_EQ(Remove_queue("q1"), -1);
+  EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(243, queueDir("q1").c_str())});
+  EXPECT_EQ(TempRoot::read(elsewhere), "root:x:0:0\n");
+}
+
+// Names come from forms, command lines and stored files; none that could
+// leave its directory, pass for an option or break a line gets anywhere.
+TEST_F(QueueFiles, NamesThatAreNoSpoolNamesAreRefused) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d0");
+  size_t calls = lp_.argvs().size();
+  for (const char *name : {"", ".", "..", "../escape", "a/b", "-x", "-rall", "new\nline"}) {
+    testsupport::clearMessages();
+    Tree device{{"device_name", name}};
+    EXPECT_EQ(Create_device(device.get()), -1) << name;
+    EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(503)}) << name;
+    Tree queue{{"queue_name", name}, {"device_name", "d0"}};
+    EXPECT_EQ(Create_queue(queue.get()), -1) << name;
+    EXPECT_EQ(Change_device(device.get()), -1) << name;
+    EXPECT_EQ(Change_queue(queue.get()), -1) << name;
+    EXPECT_EQ(Remove_device(name), -1) << name;
+    EXPECT_EQ(Remove_queue(name), -1) << name;
+    EXPECT_EQ(Show_device_info(name), -1) << name;
+    EXPECT_EQ(Show_queue_info(name), -1) << name;
+  }
+  EXPECT_EQ(lp_.argvs().size(), calls);
+  EXPECT_FALSE(fileState(root_.path("/usr/spool/escape")).exists);
+  std::vector<std::string> left;
+  for (const auto &entry : std::filesystem::directory_iterator(spool() + "/vir_devices"))
+    left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"d0"});
+}
+
+// A value with a line end would add lines that the print path reads as the
+// queue's own: the write fails and leaves no file.
+TEST_F(QueueFiles, AValueThatWouldForgeALineLeavesNoFile) {
+  REQUIRE_LP_OWNER();
+  Tree device{{"device_name", "d1"}, {"network_host", "pr1\ntransport_type=serial"}};
+  EXPECT_EQ(Create_device(device.get()), -1);
+  EXPECT_EQ(raisedTexts(), std::vector<std::string>{
+                               message(216, '\n', "pr1\ntransport_type=serial", "network_host")});
+  EXPECT_FALSE(fileState(this->device("d1")).exists);
+
+  makeDevice("d2");
+  Tree queue{{"queue_name", "q1"}, {"device_name", "d2"}, {"banner", "b\r"}};
+  EXPECT_EQ(Create_queue(queue.get()), -1);
+  EXPECT_FALSE(fileState(queueDir("q1")).exists);
+  EXPECT_TRUE(lp_.calls().empty());
+}
+
+TEST_F(QueueFiles, ChangesRewriteTheFileAndShowReadsItBack) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d1");
+  makeQueue("q1", "d1");
+  size_t calls = lp_.argvs().size();
+  chmod(queueFile("q1").c_str(), 0640);
+  Tree queue{{"queue_name", "q1"}, {"device_name", "d1"}, {"banner", "a=b"}};
+  ASSERT_EQ(Change_queue(queue.get()), 0);
+  EXPECT_EQ(TempRoot::read(queueFile("q1")), "queue_name=q1\ndevice_name=d1\nbanner=a=b\n");
+  EXPECT_EQ(fileState(queueFile("q1")).mode, 0640u);
+  EXPECT_EQ(lp_.argvs().size(), calls);
+
+  Tree device{{"device_name", "d1"}, {"transport_type", "parallel"}};
+  ASSERT_EQ(Change_device(device.get()), 0);
+  ASSERT_EQ(Show_device_info("d1"), 0);
+  EXPECT_STREQ(option_value("transport_type"), "parallel");
+  ASSERT_EQ(Show_queue_info("q1"), 0);
+  EXPECT_STREQ(option_value("banner"), "a=b");
+  EXPECT_STREQ(option_value("transport_type"), "");
+  clear_options();
+}
+
+TEST_F(QueueFiles, ShowingAMissingFileReportsIt) {
+  EXPECT_EQ(Show_device_info("absent"), -1);
+  EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(243, device("absent").c_str())});
+}
+
+std::optional<UserIds> noSuchUser(const char *) { return std::nullopt; }
+
+TEST_F(QueueFiles, WithoutAUserLpTheDirectoryIsTakenBack) {
+  freshSystem();
+  setUserLookupSeam(noSuchUser);
+  Tree tree{{"device_name", "d1"}};
+  EXPECT_EQ(Create_device(tree.get()), -1);
+  setUserLookupSeam(nullptr);
+  EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(544, "lp")});
+  EXPECT_FALSE(fileState(spool()).exists);
+}
+
+TEST_F(QueueFiles, ADirectoryThatCannotBeMadeIsReported) {
+  std::filesystem::remove_all(root_.path("/usr/spool"));
+  Tree tree{{"device_name", "d1"}};
+  EXPECT_EQ(Create_device(tree.get()), -1);
+  EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(243, spool().c_str())});
+}
+
+}  // namespace
