@@ -17,7 +17,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +44,9 @@ constexpr const char *kAddress = "127.0.0.91";
 constexpr int kRuns = 5;
 constexpr int kSinkWait = 300;  // seconds a job may take at most
 
-int job_fd = -1;  // the job, in memory
-std::string scenario_path;
+// The job and the management server's scenario, in the private /tmp.
+const std::string kJobPath = "/tmp/bench-transports-job";
+const std::string kScenarioPath = "/tmp/bench-transports-server.json";
 std::map<std::string, std::vector<double>> seconds_by_run;  // "phase/tool"
 
 struct Phase {
@@ -65,9 +65,6 @@ struct Tool {
   bool needs_server = false;
   double start_pause = 0;  // seconds the tool waits on purpose before the job
 };
-
-// The job as a file a program can open, read from its start.
-std::string job_path() { return "/proc/self/fd/" + std::to_string(job_fd); }
 
 // A program the runs need (the sink, the management server), until the
 // object ends; its standard output is read line by line.
@@ -128,7 +125,7 @@ std::unique_ptr<Peer> start_sink(const std::vector<std::string> &ports) {
 std::unique_ptr<Peer> start_server() {
   return std::make_unique<Peer>(
       std::vector<std::string>{QUORLIN_PYTHON, SIM_QUORLIND, "--address", kAddress, "--port",
-                               "9199", "--scenario", scenario_path, "--lifetime", "600",
+                               "9199", "--scenario", kScenarioPath, "--lifetime", "600",
                                "--detached"},
       "READY");
 }
@@ -165,7 +162,7 @@ void transfer(benchmark::State &state, const Phase *phase, const Tool &tool) {
         return;
       }
     }
-    int in = tool.job_on_stdin ? open(job_path().c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    int in = tool.job_on_stdin ? open(kJobPath.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     const auto start = Clock::now();
     const pid_t pid = bench::spawn(tool.argv, tool.env, in, -1);
     std::optional<std::string> done = sink->next_line(kSinkWait);
@@ -189,16 +186,15 @@ void transfer(benchmark::State &state, const Phase *phase, const Tool &tool) {
 }
 
 bool make_job() {
-  job_fd = memfd_create("job", 0);
-  if (job_fd < 0) return false;
+  FILE *f = fopen(kJobPath.c_str(), "wb");
+  if (!f) return false;
   std::vector<unsigned char> block(1 << 20);
   for (size_t i = 0; i < block.size(); ++i)
     block[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
   for (size_t written = 0; written < kJobSize; written += block.size())
-    if (write(job_fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
-      return false;
-  scenario_path = "/tmp/bench-transports-server.json";
-  FILE *f = fopen(scenario_path.c_str(), "w");
+    fwrite(block.data(), 1, block.size(), f);
+  if (fclose(f) != 0) return false;
+  f = fopen(kScenarioPath.c_str(), "w");
   if (!f) return false;
   fprintf(f, R"({"printers": [{"address": [1, "%s", "1"], "general": {"npa_revision": "1.0"}}]})",
           kAddress);
@@ -211,7 +207,7 @@ std::vector<Tool> tools() {
       {"netfeed raw", {NETFEED_PATH, address}, {}, true, {"9100"}},
       {"nc -N", {"/usr/bin/nc", "-N", address, "9100"}, {}, true, {"9100"}},
       {"cups socket backend",
-       {CUPS_SOCKET_BACKEND, "1", "bench", "job", "1", "", job_path()},
+       {CUPS_SOCKET_BACKEND, "1", "bench", "job", "1", "", kJobPath},
        {"DEVICE_URI=socket://" + address + ":9100"},
        false,
        {"9100"}},
