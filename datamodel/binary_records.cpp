@@ -17,6 +17,18 @@ int decode_int(const char *bytes) {
                           static_cast<unsigned int>(b[3]) << 24);
 }
 
+// The first "$$$" in [text, end), or null.
+const char *find_string_end(const char *text, const char *end) {
+  while (end - text >= kStringEndLength) {
+    const char *d = static_cast<const char *>(
+        memchr(text, '$', static_cast<size_t>(end - text) - (kStringEndLength - 1)));
+    if (!d) return nullptr;
+    if (d[1] == '$' && d[2] == '$') return d;
+    text = d + 1;
+  }
+  return nullptr;
+}
+
 void report_short_read(int fd) {
   fprintf(stderr, "manage_binary: read_int(): \nread failed on:  %d", fd);
 }
@@ -190,9 +202,9 @@ int read_string_block(RecordReader &in, int wanted, std::vector<std::string> &st
   // Each string ends at the first "$$$" after its start; a NUL before it
   // ends the text there, so the string has no end and the record fails.
   const char *end = text + size;
+  strings.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; i++) {
-    const char *stop = static_cast<const char *>(
-        memmem(text, static_cast<size_t>(end - text), kStringEnd, kStringEndLength));
+    const char *stop = find_string_end(text, end);
     if (!stop || memchr(text, '\0', static_cast<size_t>(stop - text))) return -1;
     strings.emplace_back(text, stop);
     text = stop + kStringEndLength;

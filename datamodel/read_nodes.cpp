@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common_libraries/trace/trace_switch.h"
@@ -19,6 +21,9 @@ namespace {
 RecordReader *in = nullptr;
 NodePtr *node_table[kNodeTableSlots];
 int node_count = 0;
+// The first node of each name, as find_node0 finds it in the table: a menu's
+// children are looked up here rather than by a search of the whole table.
+std::unordered_map<std::string_view, NodePtr *> first_of_name;
 
 // Strings of one record, in file order.
 using Strings = std::vector<std::string>;
@@ -45,6 +50,12 @@ int read_ints(int *values, int count) {
   return 0;
 }
 
+// The next slot of the table.
+void file_node(NodePtr *node) {
+  node_table[node_count++] = node;
+  if (node->name) first_of_name.emplace(node->name, node);
+}
+
 // Files the record as the next node, named by its tag; on failure the
 // record is freed by its type.
 int add_node(int type, void *record, const char *tag) {
@@ -53,7 +64,7 @@ int add_node(int type, void *record, const char *tag) {
     freeNodeRecord(type, record);
     return -1;
   }
-  node_table[node_count++] = node;
+  file_node(node);
   return 0;
 }
 
@@ -179,9 +190,9 @@ int read_menu_node() {
   if (read_block("read_menu_node", count, names, keep) || !keep) return -1;
   std::vector<NodePtr *> children;
   for (int i = 0; i < count; i++) {
-    NodePtr *child = find_node0(node_table, names[static_cast<size_t>(i)].c_str());
-    if (!child) return -1;
-    children.push_back(child);
+    auto found = first_of_name.find(names[static_cast<size_t>(i)]);
+    if (found == first_of_name.end()) return -1;
+    children.push_back(found->second);
   }
   // title, tag, prompt, help, next
   MenuNode *menu = create_menu_node(s[0].c_str(), s[1].c_str(), s[2].c_str(), s[3].c_str(),
@@ -196,7 +207,7 @@ int read_menu_node() {
     free_menu_alone(menu);
     return -1;
   }
-  node_table[node_count++] = node;
+  file_node(node);
   if (qn_tracing(QN_TRACE_TABLES)) print_node_ptr(node, 1);
   return 0;
 }
@@ -265,6 +276,7 @@ int read_node_ptr() {
 NodePtr *read_parsed_node_ptr(const char *path) {
   node_count = 0;
   memset(node_table, 0, sizeof node_table);
+  first_of_name.clear();
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     fputs("ERROR !! \n", stderr);
@@ -281,6 +293,7 @@ NodePtr *read_parsed_node_ptr(const char *path) {
   while (read_node_ptr() == 0) {
   }
   in = nullptr;
+  first_of_name.clear();
   close(fd);
   // The top menu adopts every link of the table; with no nodes it cannot be
   // made and the file gives no tree.
