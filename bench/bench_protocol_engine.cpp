@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "protocol/qn_commands.h"
 #include "protocol/qn_engine.h"
 #include "protocol/qn_packet.h"
 #include "protocol/qn_response.h"
@@ -121,13 +122,14 @@ class Responder {
     qn_write_flags(ack.bytes, h.flags | QN_ACK);
     send(Bytes(ack.bytes, ack.bytes + sizeof ack.bytes), from);
     send(packet(QN_LENGTH_BIAS, QN_FIN, 0, h.client_ident, 0, h.command, h.subcommand), from);
-    Reply reply{{}, from, h.client_ident, next_server_++, 8, 1};
-    if (h.command == 1) {
+    Reply reply{
+        {}, from, h.client_ident, next_server_++, qn::kUnnamed.command, qn::kUnnamed.subcommand};
+    if (h.command == qn::kPrinterListCommand) {
       uint32_t wanted = 0;
       if (size >= QN_HEADER_SIZE + 4) memcpy(&wanted, datagram + QN_HEADER_SIZE, 4);
       reply.data.assign(wanted, 0x5A);
-      reply.command = 1;
-      reply.subcommand = 9;
+      reply.command = qn::kListOfPrinters.command;
+      reply.subcommand = qn::kListOfPrinters.subcommand;
     }
     reply.packets = reply.data.empty() ? 1 : (reply.data.size() + PACKET - 1) / PACKET;
     if (next_server_ == 0) next_server_ = 1;
@@ -204,7 +206,7 @@ void BM_SmallCommandRoundTrip(benchmark::State &state) {
   connect_engine();
   for (auto _ : state) {
     answered = 0;
-    qn_send_packet(8, 1, 0, nullptr, 0, count_answer, 0);
+    qn_send_packet(qn::kUnnamed, 0, nullptr, 0, count_answer, 0);
     wait_for(1);
   }
 }
@@ -215,7 +217,8 @@ void BM_CommandsPerSecond(benchmark::State &state) {
   const int outstanding = static_cast<int>(state.range(0));
   for (auto _ : state) {
     answered = 0;
-    for (int i = 0; i < outstanding; i++) qn_send_packet(8, 1, 0, nullptr, 0, count_answer, 0);
+    for (int i = 0; i < outstanding; i++)
+      qn_send_packet(qn::kUnnamed, 0, nullptr, 0, count_answer, 0);
     wait_for(outstanding);
   }
   state.SetItemsProcessed(state.iterations() * outstanding);
@@ -227,7 +230,7 @@ void BM_ReceiveLargeReply(benchmark::State &state) {
   uint32_t size = static_cast<uint32_t>(state.range(0));
   for (auto _ : state) {
     answered = 0;
-    qn_send_packet(1, 1, 0, &size, 4, count_raw, 0);
+    qn_send_packet(qn::kGetPrinterList, 0, &size, 4, count_raw, 0);
     wait_for(1);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));

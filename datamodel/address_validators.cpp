@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/host.h"
@@ -19,11 +20,17 @@ bool empty(const char *text) { return !text || !*text; }
 
 int valid_printer_host(const char *text) {
   if (empty(text)) return 0;
+  // The host ends the transport's command line, where a leading "-" would
+  // make it an option, whatever the resolver says of the name.
+  if (text[0] == '-') {
+    NLSCreateErrorNode(308, 6, "IPH", nullptr, text);
+    return 0;
+  }
   if (HostEntry *host = createHostEntryFromString(text)) {
     setCurrentHostEntry(host);
     return 1;
   }
-  NLSCreateErrorNode(308, 6, "IPH", nullptr, text);
+  NLSCreateErrorNode(msg::GENInvalidPrinterHostname_308, NLSInformationType, "IPH", nullptr, text);
   return 0;
 }
 
@@ -33,7 +40,7 @@ int VALIDHOSTORNULLFUNCTNAME(const char *text) {
 
 int valid_not_null(const char *text) {
   if (!empty(text)) return 1;
-  NLSCreateErrorNode(509, 6, "EN", nullptr);
+  NLSCreateErrorNode(msg::ZTKEntryNULL_509, NLSInformationType, "EN", nullptr);
   return 0;
 }
 
@@ -41,7 +48,7 @@ int valid_ip(const char *text) {
   if (empty(text)) return 0;
   in_addr address;
   if (inet_pton(AF_INET, text, &address) == 1) return 1;
-  NLSCreateErrorNode(306, 6, "IIPA", nullptr, text);
+  NLSCreateErrorNode(msg::GENInvalidIPAddr_306, NLSInformationType, "IIPA", nullptr, text);
   return 0;
 }
 
@@ -53,6 +60,6 @@ int valid_hardware_addr(const char *text) {
   for (const char *c = text; valid && *c; ++c)
     valid = std::isxdigit(static_cast<unsigned char>(*c));
   if (valid) return 1;
-  NLSCreateErrorNode(304, 6, "IHA", nullptr, text);
+  NLSCreateErrorNode(msg::GENInvalidHardwareAddr_304, NLSInformationType, "IHA", nullptr, text);
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/validfunctions.h"
 
@@ -60,13 +61,14 @@ uint16_t bodyCRC(FILE *file, int start) {
 }
 
 // The flash check of one kind's row: the empty text, or a flash file of that
-// kind; a flash file of another kind raises message refusal.
-int flashFileOfKind(const char *text, int kind, int refusal) {
+// kind; a flash file of another kind raises message refusal, which is the
+// Hesk message for every kind but Dorvs and Dorvl.
+int flashFileOfKind(const char *text, int kind, int refusal = msg::ZTKInvalidHeskFlashFile_519) {
   if (!text || !*text) return 1;
   int found = valid_flash_file(text);
   if (found == 0) return 0;
   if (found == kind) return 1;
-  NLSCreateErrorNode(refusal, 6, "IHA", nullptr, text);
+  NLSCreateErrorNode(refusal, NLSInformationType, "IHA", nullptr, text);
   return 0;
 }
 
@@ -87,7 +89,7 @@ int processFlashHeader(FILE *file, const char *path) {
   if (read && std::memchr(header, '\0', kHeaderLength))
     for (const FlashHeader &known : kHeaders)
       if (std::strcmp(header, known.text) == 0) return known.kind;
-  NLSCreateErrorNode(518, 6, "IFF", nullptr, path);
+  NLSCreateErrorNode(msg::ZTKInvalidFlashFile_518, NLSInformationType, "IFF", nullptr, path);
   return 0;
 }
 
@@ -102,22 +104,25 @@ int valid_flash_file(const char *path) {
   if (!valid_reg_file(path)) return 0;
   FILE *file = std::fopen(path, "rb");
   if (!file) {
-    NLSCreateErrorNode(488, 6, "COFF", nullptr, path);
+    NLSCreateErrorNode(msg::ZTKCannotOpenFlashFile_488, NLSInformationType, "COFF", nullptr, path);
     return 0;
   }
   struct stat info;
   int kind = 0;
   if (fstat(fileno(file), &info) != 0 || info.st_size < kSmallestFile) {
-    NLSCreateErrorNode(512, 6, "IFFS", nullptr, path);
+    NLSCreateErrorNode(msg::ZTKIncorrectFlashFileSize_512, NLSInformationType, "IFFS", nullptr,
+                       path);
   } else if ((kind = processFlashHeader(file, path)) != 0) {
     int start = 0;
     uint32_t size = getFileSize(file, kind);
     uint16_t crc = getFileCRC(file, &start, kind);
     if (size != static_cast<uint64_t>(info.st_size)) {
-      NLSCreateErrorNode(512, 6, "IFFS", nullptr, path);
+      NLSCreateErrorNode(msg::ZTKIncorrectFlashFileSize_512, NLSInformationType, "IFFS", nullptr,
+                         path);
       kind = 0;
     } else if (bodyCRC(file, start) != crc) {
-      NLSCreateErrorNode(511, 6, "IFFC", nullptr, path);
+      NLSCreateErrorNode(msg::ZTKIncorrectFlashFileCRC_511, NLSInformationType, "IFFC", nullptr,
+                         path);
       kind = 0;
     }
   }
@@ -125,11 +130,15 @@ int valid_flash_file(const char *path) {
   return kind;
 }
 
-int valid_Dorvs_flash_file(const char *text) { return flashFileOfKind(text, 1, 521); }
-int valid_Dorvl_flash_file(const char *text) { return flashFileOfKind(text, 2, 520); }
-int valid_Hesk_flash_file(const char *text) { return flashFileOfKind(text, 3, 519); }
-int valid_Tolm_flash_file(const char *text) { return flashFileOfKind(text, 4, 519); }
-int valid_GRYN_flash_file(const char *text) { return flashFileOfKind(text, 5, 519); }
-int valid_JT71XX_flash_file(const char *text) { return flashFileOfKind(text, 6, 519); }
-int valid_JT86XX_flash_file(const char *text) { return flashFileOfKind(text, 7, 519); }
-int valid_Yoln_flash_file(const char *text) { return flashFileOfKind(text, 8, 519); }
+int valid_Dorvs_flash_file(const char *text) {
+  return flashFileOfKind(text, 1, msg::ZTKInvalidDorvsFlashFile_521);
+}
+int valid_Dorvl_flash_file(const char *text) {
+  return flashFileOfKind(text, 2, msg::ZTKInvalidDorvlFlashFile_520);
+}
+int valid_Hesk_flash_file(const char *text) { return flashFileOfKind(text, 3); }
+int valid_Tolm_flash_file(const char *text) { return flashFileOfKind(text, 4); }
+int valid_GRYN_flash_file(const char *text) { return flashFileOfKind(text, 5); }
+int valid_JT71XX_flash_file(const char *text) { return flashFileOfKind(text, 6); }
+int valid_JT86XX_flash_file(const char *text) { return flashFileOfKind(text, 7); }
+int valid_Yoln_flash_file(const char *text) { return flashFileOfKind(text, 8); }

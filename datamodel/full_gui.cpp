@@ -2,6 +2,7 @@
 // information.
 #include <algorithm>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/printer.h"
 
@@ -81,10 +82,11 @@ void addFeatureLine(GeneralOptionTable *options, char *line) {
 
 void addFeatureLines(GeneralInfo *copy, char adapterLine) {
   GeneralOptionTable *options = copy->options;
-  addFeatureLine(options, NLSText(2622, static_cast<double>(copy->memory) * kMemoryUnit));
-  if (adapterLine) addFeatureLine(options, NLSText(2624));
-  if (copy->duplex) addFeatureLine(options, NLSText(2625));
-  if (copy->color) addFeatureLine(options, NLSText(2623));
+  addFeatureLine(options,
+                 NLSText(msg::QNMemorySize_2622, static_cast<double>(copy->memory) * kMemoryUnit));
+  if (adapterLine) addFeatureLine(options, NLSText(msg::QNENA_2624));
+  if (copy->duplex) addFeatureLine(options, NLSText(msg::QNDuplex_2625));
+  if (copy->color) addFeatureLine(options, NLSText(msg::QNColor_2623));
 }
 
 // A deep copy of info with the feature lines; null when memory runs out.

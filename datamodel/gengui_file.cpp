@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/gengui.h"
@@ -30,31 +31,31 @@ void forgetLastArray() {
 }
 
 void raise(int message, const char *name, const char *path) {
-  NLSCreateErrorNode(message, 6, name, nullptr, path);
+  NLSCreateErrorNode(message, NLSInformationType, name, nullptr, path);
 }
 
 // The whole file, or null after its message.
 std::unique_ptr<char[]> readWhole(const char *path, off_t &size) {
   struct stat st;
   if (stat(path, &st) != 0) {
-    raise(777, "Can't open file", path);
+    raise(msg::QNgenguiRead_777, "Can't open file", path);
     return nullptr;
   }
   if (st.st_size > kMaxDefFileSize) {
-    raise(775, "GenGui too big", path);
+    raise(msg::QNgenguiBIG_775, "GenGui too big", path);
     return nullptr;
   }
   size = st.st_size;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
   if (!buffer) {
-    NLSCreateErrorNode(320, 6, "Out of Memory", nullptr);
+    NLSCreateErrorNode(msg::GENMallocError_320, NLSInformationType, "Out of Memory", nullptr);
     return nullptr;
   }
   FILE *file = std::fopen(path, "r");
   size_t got = file ? std::fread(buffer.get(), 1, static_cast<size_t>(size), file) : 0;
   if (file) std::fclose(file);
   if (!file || got != static_cast<size_t>(size)) {
-    raise(777, "Can't open file", path);
+    raise(msg::QNgenguiRead_777, "Can't open file", path);
     return nullptr;
   }
   return buffer;
@@ -83,13 +84,13 @@ char **GenGuiReadFile(const char *path) {
     }
   } catch (const std::bad_alloc &) {
     forgetLastArray();
-    NLSCreateErrorNode(320, 6, "Out of Memory", nullptr);
+    NLSCreateErrorNode(msg::GENMallocError_320, NLSInformationType, "Out of Memory", nullptr);
     return nullptr;
   }
   if (!parsed) {
     forgetLastArray();
     if (noCache()) std::printf("File %s; line %d array == NULL\n", "gengui", 586);
-    raise(776, "GenGui is corrupt", path);
+    raise(msg::QNgenguiBad_776, "GenGui is corrupt", path);
     return nullptr;
   }
   return readArray.data();

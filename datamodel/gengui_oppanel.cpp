@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/gengui.h"
 #include "datamodel/gengui_oppanel.h"
@@ -85,7 +86,8 @@ OpPanelDefinition *OPgetDefinition(short type) {
   PrinterTypeList *list = GenGuiGetTypeList();
   int i = GenGuiIndex(list, static_cast<uint16_t>(type));
   if (i < 0) {
-    NLSCreateErrorNode(440, 6, "Unknown Printer", nullptr, static_cast<int>(type));
+    NLSCreateErrorNode(msg::GENprintertype_440, NLSInformationType, "Unknown Printer", nullptr,
+                       static_cast<int>(type));
     return nullptr;
   }
   return noCache() ? readUncached(list->entries[i]) : readCached(list->entries[i]);

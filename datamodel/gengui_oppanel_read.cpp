@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/gengui.h"
 #include "datamodel/gengui_oppanel.h"
@@ -200,7 +201,8 @@ int OPparseDefinition(OpPanelDefinition *definition, char **strings, const char 
   if (r == Result::ok) return 1;
   OPfreeDefinition(definition);
   *definition = {};
-  if (r == Result::corrupt) NLSCreateErrorNode(779, 6, "Corrupt OpPanel", nullptr, path);
+  if (r == Result::corrupt)
+    NLSCreateErrorNode(msg::QNopBad_779, NLSInformationType, "Corrupt OpPanel", nullptr, path);
   return 0;
 }
 

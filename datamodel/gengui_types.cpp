@@ -1,6 +1,7 @@
 // The printer types list read from printers.def, and its look-ups.
 #include <string>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/gengui.h"
 #include "datamodel/gengui_oppanel.h"
@@ -48,7 +49,8 @@ void readTypeList() {
   int count = 0;
   const char *p = strings[0];
   if (rows < 0 || !scanInts(p, &count, 1) || count <= 0 || count > rows) {
-    NLSCreateErrorNode(780, 6, "Corrupt Printer Types File", nullptr, path.c_str());
+    NLSCreateErrorNode(msg::QNtypefileBad_780, NLSInformationType, "Corrupt Printer Types File",
+                       nullptr, path.c_str());
     return;
   }
   auto *entries = static_cast<PrinterTypeEntry *>(
@@ -57,7 +59,8 @@ void readTypeList() {
   for (int i = 0; i < count; ++i) {
     if (!readEntry(strings[i + 1], entries[i])) {
       freeEntries(entries, count);
-      NLSCreateErrorNode(780, 6, "Corrupt Printer Types File", nullptr, path.c_str());
+      NLSCreateErrorNode(msg::QNtypefileBad_780, NLSInformationType, "Corrupt Printer Types File",
+                         nullptr, path.c_str());
       return;
     }
     if (!entries[i].directory || !entries[i].icons[0] || !entries[i].icons[1] ||

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/memory.h"
 #include "datamodel/resolver.h"
@@ -48,7 +49,8 @@ int copyHostEntry(HostEntry *to, const struct hostent *from) {
   to->h_addr_list =
       (from->h_addr_list && from->h_addr_list[0]) ? newAddressList(from->h_addr_list[0]) : nullptr;
   if (!to->h_addr_list) {
-    NLSCreateErrorNode(301, 1, "IME", nullptr, "copymem", 473);
+    NLSCreateErrorNode(msg::GENInternalMemoryError_301, NLSErrorType, "IME", nullptr, "copymem",
+                       473);
     return -1;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "common_libraries/trace/trace_switch.h"
@@ -41,12 +42,13 @@ void *Malloc(size_t size) {
   if (size == 0) return nullptr;
   void *block = allocate(size);
   for (unsigned seconds = kFirstPause; !block && seconds <= kLastPause; ++seconds) {
-    NLSCreateErrorNode(535, 1, "MAF", nullptr);
+    NLSCreateErrorNode(msg::ZTKMemoryFailed_535, NLSErrorType, "MAF", nullptr);
     pauseFor(seconds);
     block = allocate(size);
   }
   if (!block) {
-    NLSCreateErrorNode(301, 1, "IME", nullptr, "createmem", 316);
+    NLSCreateErrorNode(msg::GENInternalMemoryError_301, NLSErrorType, "IME", nullptr, "createmem",
+                       316);
     return nullptr;
   }
   std::memset(block, 0, size);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/lp_queue.h"
@@ -26,10 +27,10 @@ int freeQueueName(const std::string &name) {
     case LP_QUEUE_FREE:
       return 1;
     case LP_QUEUE_EXISTS:
-      NLSCreateErrorNode(551, 6, "QIU", nullptr, name.c_str());
+      NLSCreateErrorNode(msg::ZTKQueueInUse_551, NLSInformationType, "QIU", nullptr, name.c_str());
       return 0;
     default:
-      NLSCreateErrorNode(533, 6, "LF", nullptr, command.c_str());
+      NLSCreateErrorNode(msg::ZTKLpcFailed_533, NLSInformationType, "LF", nullptr, command.c_str());
       return 0;
   }
 }
@@ -48,7 +49,8 @@ std::vector<std::string> splitAtCommas(const std::string &text) {
 int validSysvQueue(const char *name) {
   std::string command;
   LpQueueState state = lpQueueState(name, &command);
-  if (state == LP_QUEUE_UNKNOWN) NLSCreateErrorNode(533, 6, "LF", nullptr, command.c_str());
+  if (state == LP_QUEUE_UNKNOWN)
+    NLSCreateErrorNode(msg::ZTKLpcFailed_533, NLSInformationType, "LF", nullptr, command.c_str());
   return state == LP_QUEUE_FREE ? 1 : 0;
 }
 
@@ -56,7 +58,7 @@ int valid_queue_name(const char *text) {
   std::string name = text ? text : "";
   if (name.empty()) return getTempName() == kMkztkque ? 0 : 1;
   if (!safeName(name)) {
-    NLSCreateErrorNode(552, 6, "QIU", nullptr);
+    NLSCreateErrorNode(msg::ZTKQueueInvalid_552, NLSInformationType, "QIU", nullptr);
     return 0;
   }
   return getTempName() == kMkztkque ? freeQueueName(name) : 1;
@@ -66,12 +68,12 @@ int valid_device_name(const char *text) {
   std::string name = text ? text : "";
   if (name.empty()) return getTempName() == kMkztkdev ? 0 : 1;
   if (!safeName(name)) {
-    NLSCreateErrorNode(503, 6, "DIU", nullptr);
+    NLSCreateErrorNode(msg::ZTKDeviceInvalid_503, NLSInformationType, "DIU", nullptr);
     return 0;
   }
   if (getTempName() != kMkztkdev) return 1;
   if (Verify_device_name(name.c_str())) {
-    NLSCreateErrorNode(502, 6, "DIU", nullptr, name.c_str());
+    NLSCreateErrorNode(msg::ZTKDeviceInUse_502, NLSInformationType, "DIU", nullptr, name.c_str());
     return 0;
   }
   return 1;
@@ -85,17 +87,18 @@ int valid_alias_list(const char *text) {
   std::vector<std::string> names = splitAtCommas(list);
   for (auto name = names.begin(); name != names.end(); ++name) {
     if (!safeName(*name)) {
-      NLSCreateErrorNode(552, 6, "QIU", nullptr);
+      NLSCreateErrorNode(msg::ZTKQueueInvalid_552, NLSInformationType, "QIU", nullptr);
       return 0;
     }
     if (!freeQueueName(*name)) return 0;
     if (std::find(name + 1, names.end(), *name) != names.end()) {
-      NLSCreateErrorNode(508, 6, "DAN", nullptr, name->c_str());
+      NLSCreateErrorNode(msg::ZTKDuplicateAliaseName_508, NLSInformationType, "DAN", nullptr,
+                         name->c_str());
       return 0;
     }
   }
   if (trailingComma) {
-    NLSCreateErrorNode(537, 6, "QIU", nullptr);
+    NLSCreateErrorNode(msg::ZTKNoCommaAliases_537, NLSInformationType, "QIU", nullptr);
     return 0;
   }
   return 1;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/isvalid.h"
 #include "datamodel/utilities.h"
@@ -117,7 +118,7 @@ char *getSetListNode(ListNode *list, const char *tag, const char *value) {
       return list->items[i].value;
     }
   }
-  NLSCreateErrorNode(352, 6, "NVC", nullptr, value, tag);
+  NLSCreateErrorNode(msg::GENNotValidChoice_352, NLSInformationType, "NVC", nullptr, value, tag);
   return nullptr;
 }
 
@@ -125,12 +126,12 @@ char *getSetStringNode(StringNode *node, const char *tag, const char *value) {
   if (!node || cmpstr(node->tag, tag) != 0) return nullptr;
   if (!value) return node->saved;
   if (lenstr(value) > node->maxLength) {
-    NLSCreateErrorNode(412, 6, "BC", nullptr, value, tag);
+    NLSCreateErrorNode(msg::GENStringTooLong_412, NLSInformationType, "BC", nullptr, value, tag);
     return nullptr;
   }
   for (const char *c = value; *c; ++c) {
     if (!isValidChar(*c, node->validType, node->includeSet, node->excludeSet)) {
-      NLSCreateErrorNode(216, 6, "BC", nullptr, *c, value, tag);
+      NLSCreateErrorNode(msg::GENBadChar_216, NLSInformationType, "BC", nullptr, *c, value, tag);
       return nullptr;
     }
   }
@@ -150,13 +151,14 @@ char *getSetNumberNode(NumberNode *node, const char *tag, const char *value) {
   char bad = badNumberCharacter(value, node);
   if (!bad) bad = extraFractionDigit(value, node);
   if (bad) {
-    NLSCreateErrorNode(218, 6, "BC", nullptr, bad, value, tag);
+    NLSCreateErrorNode(msg::GENBadNumber_218, NLSInformationType, "BC", nullptr, bad, value, tag);
     return nullptr;
   }
   if (isValidNumber(value, node) != 0) {
     char *minimum = rangeText(node->minimum, node->decimals);
     char *maximum = rangeText(node->maximum, node->decimals);
-    NLSCreateErrorNode(354, 6, "NTB", nullptr, value, minimum, maximum, tag);
+    NLSCreateErrorNode(msg::GENNumberOutOfRange_354, NLSInformationType, "NTB", nullptr, value,
+                       minimum, maximum, tag);
     Free(minimum);
     Free(maximum);
     return nullptr;
@@ -177,13 +179,15 @@ char *getSetStaticNode(StaticNode *node, const char *tag, const char *value) {
 darray *getNodeTags(NodePtr *node) {
   darray *tags = nullptr;
   if (!darray_new(&tags)) {
-    NLSCreateErrorNode(301, 1, "IME", nullptr, "getnodetags", 134);
+    NLSCreateErrorNode(msg::GENInternalMemoryError_301, NLSErrorType, "IME", nullptr, "getnodetags",
+                       134);
     return nullptr;
   }
   bool failed = false;
   if (node) addTags(*node, tags, failed);
   if (failed) {
-    NLSCreateErrorNode(301, 1, "IME", nullptr, "getnodetags", 142);
+    NLSCreateErrorNode(msg::GENInternalMemoryError_301, NLSErrorType, "IME", nullptr, "getnodetags",
+                       142);
     darray_free(&tags);
   }
   return tags;

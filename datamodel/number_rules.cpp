@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/isvalid.h"
 #include "datamodel/utilities.h"
@@ -98,7 +99,8 @@ int validateResultString(void *record, int type, const char *text) {
   if (range != 0) {
     node->current = range < 0 ? node->minimum : node->maximum;
     numberToString(node);
-    NLSCreateErrorNode(range < 0 ? 137 : 136, 6, range < 0 ? "TS" : "TL", nullptr, node->valueText);
+    NLSCreateErrorNode(range < 0 ? msg::DIGTooSmall_137 : msg::DIGTooLarge_136, NLSInformationType,
+                       range < 0 ? "TS" : "TL", nullptr, node->valueText);
     return 0;
   }
   node->current = clampToInt(truncatedValue(text, node));

@@ -1,4 +1,5 @@
 // The decimal character, integer powers and the send-all-statuses flag.
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/utilities.h"
 
@@ -10,7 +11,7 @@ char sendAllStatuses = 0;
 }  // namespace
 
 char *getDecimalChar() {
-  if (!decimalChar) decimalChar = NLSText(246);
+  if (!decimalChar) decimalChar = NLSText(msg::GENDecimalChar_246);
   return decimalChar ? decimalChar : const_cast<char *>(".");
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/utilities.h"
@@ -18,16 +19,16 @@ bool empty(const char *text) { return !text || !*text; }
 int valid_char_path(const char *text) {
   if (empty(text)) return 0;
   if (text[0] != '/') {
-    NLSCreateErrorNode(349, 6, "NFP", nullptr, text);
+    NLSCreateErrorNode(msg::GENNotFullPath_349, NLSInformationType, "NFP", nullptr, text);
     return 0;
   }
   struct stat info;
   if (stat(text, &info) != 0) {
-    NLSCreateErrorNode(278, 6, "DNE", nullptr, text);
+    NLSCreateErrorNode(msg::GENFileDoesNotExist_278, NLSInformationType, "DNE", nullptr, text);
     return 0;
   }
   if (!S_ISCHR(info.st_mode)) {
-    NLSCreateErrorNode(510, 6, "NCS", nullptr, text);
+    NLSCreateErrorNode(msg::ZTKFileNotCharSpecial_510, NLSInformationType, "NCS", nullptr, text);
     return 0;
   }
   return 1;
@@ -37,11 +38,11 @@ int valid_reg_file(const char *text) {
   if (empty(text)) return 0;
   struct stat info;
   if (stat(text, &info) != 0) {
-    NLSCreateErrorNode(278, 6, "FDNE", nullptr, text);
+    NLSCreateErrorNode(msg::GENFileDoesNotExist_278, NLSInformationType, "FDNE", nullptr, text);
     return 0;
   }
   if (!S_ISREG(info.st_mode)) {
-    NLSCreateErrorNode(283, 6, "FNRF", nullptr, text);
+    NLSCreateErrorNode(msg::GENFileNotRegFile_283, NLSInformationType, "FNRF", nullptr, text);
     return 0;
   }
   return 1;
@@ -52,23 +53,25 @@ int valid_reg_path(const char *text) {
   struct stat info;
   if (stat(text, &info) == 0) {
     if (S_ISREG(info.st_mode)) return 1;
-    NLSCreateErrorNode(283, 6, "FNRF", nullptr, text);
+    NLSCreateErrorNode(msg::GENFileNotRegFile_283, NLSInformationType, "FNRF", nullptr, text);
     return 0;
   }
   // A new file: in an existing directory, named by a full path.
   std::string path = text;
   size_t slash = path.rfind('/');
   if (path[0] != '/' || slash == 0 || slash == path.size() - 1) {
-    NLSCreateErrorNode(349, 6, "NFP", nullptr, text);
+    NLSCreateErrorNode(msg::GENNotFullPath_349, NLSInformationType, "NFP", nullptr, text);
     return 0;
   }
   std::string directory = path.substr(0, slash);
   if (stat(directory.c_str(), &info) != 0) {
-    NLSCreateErrorNode(370, 6, "DNE", nullptr, directory.c_str());
+    NLSCreateErrorNode(msg::GENPathDoesNotExist_370, NLSInformationType, "DNE", nullptr,
+                       directory.c_str());
     return 0;
   }
   if (!S_ISDIR(info.st_mode)) {
-    NLSCreateErrorNode(347, 6, "NAD", nullptr, directory.c_str());
+    NLSCreateErrorNode(msg::GENNotADirectory_347, NLSInformationType, "NAD", nullptr,
+                       directory.c_str());
     return 0;
   }
   return 1;
@@ -76,7 +79,8 @@ int valid_reg_path(const char *text) {
 
 int valid_admin(const char *text) {
   if (text && getpwnam(text)) return 1;
-  NLSCreateErrorNode(430, 6, "UDNE", nullptr, text ? text : "");
+  NLSCreateErrorNode(msg::GENUserDoesNotExist_430, NLSInformationType, "UDNE", nullptr,
+                     text ? text : "");
   return 0;
 }
 
@@ -85,16 +89,19 @@ int valid_banner_file(const char *text) {
   if (!name.empty() && name[0] == '/') {
     struct stat info;
     if (stat(name.c_str(), &info) == 0) return 1;
-    NLSCreateErrorNode(278, 6, "DNE", nullptr, name.c_str());
+    NLSCreateErrorNode(msg::GENFileDoesNotExist_278, NLSInformationType, "DNE", nullptr,
+                       name.c_str());
     return 0;
   }
   darray *banners = get_dir(paths::install_path("/etc/banners").c_str(), LIST_ALL);
   if (!banners) return 1;  // nothing to check the name against
   int found = darray_find(banners, name.c_str());
   if (!found) {
-    NLSCreateErrorNode(542, 6, "NFP", nullptr, name.c_str());
+    NLSCreateErrorNode(msg::ZTKNotFullBannerPath_542, NLSInformationType, "NFP", nullptr,
+                       name.c_str());
     for (int i = 0; i < banners->count; ++i)
-      NLSCreateErrorNode(332, 6, "NF", nullptr, banners->items[i]);
+      NLSCreateErrorNode(msg::GENNextFlag_332, NLSInformationType, "NF", nullptr,
+                         banners->items[i]);
   }
   darray_free(&banners);
   return found;

@@ -1,6 +1,7 @@
 // Node arrays, and menus used as stacks.
 #include <cstring>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
@@ -26,7 +27,8 @@ int pushNodeArray(NodeArray *array, NodePtr *item) {
     auto *items = static_cast<NodePtr **>(
         Realloc(array->items, sizeof(NodePtr *) * static_cast<size_t>(capacity)));
     if (!items) {
-      NLSCreateErrorNode(301, 1, "IME", nullptr, "pnpmem", 137);
+      NLSCreateErrorNode(msg::GENInternalMemoryError_301, NLSErrorType, "IME", nullptr, "pnpmem",
+                         137);
       return -1;
     }
     std::memset(items + array->capacity, 0, sizeof(NodePtr *) * kGrowth);
@@ -79,7 +81,8 @@ int pushMenuNode(MenuNode *menu, int position, const NodePtr *node) {
     auto *children = static_cast<NodePtr *>(
         Realloc(menu->children, sizeof(NodePtr) * static_cast<size_t>(count)));
     if (!children) {
-      NLSCreateErrorNode(301, 1, "IME", nullptr, "pnpmem", 330);
+      NLSCreateErrorNode(msg::GENInternalMemoryError_301, NLSErrorType, "IME", nullptr, "pnpmem",
+                         330);
       return -1;
     }
     std::memset(children + menu->count, 0, sizeof(NodePtr) * kGrowth);

@@ -6,14 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/qnclientutils.h"
+#include "protocol/qn_codec.h"
 
 namespace {
 
-constexpr uint8_t kPortCharacterAddress = 1;
-constexpr uint8_t kPortNumberAddress = 2;
-constexpr uint8_t kAddressOnly = 3;
 // The size shown on a tile counts megabytes of 1,024,000 bytes.
 constexpr double kTileMegabyte = 1024000.0;
 
@@ -22,8 +21,8 @@ char empty[] = "";
 char *orEmpty(char *text) { return text ? text : empty; }
 
 bool hasAddress(const NetAddress &address) {
-  return address.kind == kPortCharacterAddress || address.kind == kPortNumberAddress ||
-         address.kind == kAddressOnly;
+  return address.kind == QN_ADDRESS_PORT_CHARACTER || address.kind == QN_ADDRESS_PORT_NUMBER ||
+         address.kind == QN_ADDRESS_IP_ONLY;
 }
 
 }  // namespace
@@ -36,16 +35,16 @@ char *getAddress(PrinterEntry *entry) {
 }
 
 int getPort(PrinterEntry *entry) {
-  return entry && entry->address.kind == kPortCharacterAddress ? entry->address.port : 0;
+  return entry && entry->address.kind == QN_ADDRESS_PORT_CHARACTER ? entry->address.port : 0;
 }
 
 char cmpAddress(const NetAddress *a, const NetAddress *b) {
   if (!a || !b || a->kind != b->kind) return 0;
   switch (a->kind) {
-    case kPortCharacterAddress:
-    case kPortNumberAddress:
+    case QN_ADDRESS_PORT_CHARACTER:
+    case QN_ADDRESS_PORT_NUMBER:
       return a->ip == b->ip && a->port == b->port;
-    case kAddressOnly:
+    case QN_ADDRESS_IP_ONLY:
       return a->ip == b->ip;
     default:
       return 0;
@@ -58,11 +57,11 @@ char getPortFromHostString(char *host) {
   *colon = '\0';
   const char *port = colon + 1;
   if (!*port) {
-    NLSCreateErrorNode(376, 6, "IP", nullptr);
+    NLSCreateErrorNode(msg::GENPortNeeded_376, NLSInformationType, "IP", nullptr);
     return 0;
   }
   if (port[1]) {
-    NLSCreateErrorNode(307, 6, "IP", nullptr, port);
+    NLSCreateErrorNode(msg::GENInvalidPort_307, NLSInformationType, "IP", nullptr, port);
     return 0;
   }
   return *port;
@@ -74,7 +73,7 @@ char *getAddressFormatted(PrinterEntry *entry) {
   if (!entry) return text;
   char dotted[INET_ADDRSTRLEN] = "";
   inet_ntop(AF_INET, &entry->address.ip, dotted, sizeof dotted);
-  if (entry->address.kind == kPortCharacterAddress)
+  if (entry->address.kind == QN_ADDRESS_PORT_CHARACTER)
     std::snprintf(text, sizeof text, "%s:%c", dotted, static_cast<char>(entry->address.port));
   else
     std::snprintf(text, sizeof text, "%s", dotted);
@@ -165,6 +164,6 @@ char *getPrinterDescription(PrinterHost *printer) {
   static char *unknown = nullptr;
   char *description = printer && printer->entry ? printer->entry->description : nullptr;
   if (description && *description) return description;
-  if (!unknown) unknown = NLSText(424);
+  if (!unknown) unknown = NLSText(msg::GENUnknownPrinterType_424);
   return orEmpty(unknown);
 }

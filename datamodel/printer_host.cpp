@@ -1,14 +1,12 @@
 // Printers: their records, entries and addresses.
 #include <arpa/inet.h>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/printer.h"
+#include "protocol/qn_codec.h"
 
 namespace {
-
-constexpr uint8_t kPortCharacterAddress = 1;
-constexpr uint8_t kPortNumberAddress = 2;
-constexpr uint8_t kAddressOnly = 3;
 
 bool unknownDescription(const char *description) {
   return !description || !*description || cmpstr(description, "Unknown Printer") == 0;
@@ -53,7 +51,7 @@ PrinterHost *createPrinterFromHostEntry(HostEntry *host, int number, char port) 
   }
   printer->number = number;
   printer->host = host;
-  printer->entry->address.kind = kPortCharacterAddress;
+  printer->entry->address.kind = QN_ADDRESS_PORT_CHARACTER;
   printer->entry->address.ip = hostAddress(host);
   printer->entry->address.port = static_cast<uint8_t>(port);
   return printer;
@@ -63,12 +61,12 @@ void copyAddress(PrinterEntry *to, const NetAddress *from) {
   if (!to || !from) return;
   to->address.kind = from->kind;
   switch (from->kind) {
-    case kPortCharacterAddress:
-    case kPortNumberAddress:  // the port is a number here, but as much the address's
+    case QN_ADDRESS_PORT_CHARACTER:
+    case QN_ADDRESS_PORT_NUMBER:  // the port is a number here, but as much the address's
       to->address.ip = from->ip;
       to->address.port = from->port;
       break;
-    case kAddressOnly:
+    case QN_ADDRESS_IP_ONLY:
       to->address.ip = from->ip;
       break;
     default:
@@ -83,8 +81,8 @@ void copyPrinterEntry(PrinterEntry *to, const PrinterEntry *from) {
   replaceString(&to->read_community, from->read_community);
   replaceString(&to->write_community, from->write_community);
   Free(to->description);
-  to->description =
-      unknownDescription(from->description) ? NLSText(424) : dupstr(from->description);
+  to->description = unknownDescription(from->description) ? NLSText(msg::GENUnknownPrinterType_424)
+                                                          : dupstr(from->description);
   to->printer_type = from->printer_type;
   to->adapter_type = from->adapter_type;
   to->features = from->features;

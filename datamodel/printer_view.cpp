@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/hooks.h"
@@ -106,14 +107,15 @@ char readPrinterViewListFile(const char *name, char **addresses, int capacity, i
   if (count) *count = 0;
   FILE *file = findPrtViewFile(name);
   if (!file) {
-    NLSCreateErrorNode(243, 6, "ANF", nullptr, name ? name : "");
+    NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSInformationType, "ANF", nullptr,
+                       name ? name : "");
     return 0;
   }
   std::string line;
   bool valid = readLine(file, line) && line.compare(0, 9, kMagic) == 0 && readLine(file, line) &&
                line.compare(0, 8, kVersion) == 0;
   if (!valid) {
-    NLSCreateErrorNode(2380, 6, "ANF", nullptr, name);
+    NLSCreateErrorNode(msg::GENInvalidFile_2380, NLSInformationType, "ANF", nullptr, name);
     std::fclose(file);
     return 0;
   }
@@ -140,7 +142,7 @@ void savePrinterView(int *selection, const char *name, char **server) {
   std::string path;
   FILE *file = openNewViewFile(name, path);
   if (!file) {
-    NLSCreateErrorNode(2787, 6, "ANF", nullptr, name);
+    NLSCreateErrorNode(msg::GENFileNotCreated_2787, NLSInformationType, "ANF", nullptr, name);
     return;
   }
   createPrtViewFileHeader(file, server);
@@ -157,8 +159,8 @@ void savePrinterView(int *selection, const char *name, char **server) {
   if (std::fclose(file) != 0) written = false;
   if (!written) {
     unlink(path.c_str());  // no half-written view is left behind
-    NLSCreateErrorNode(2787, 6, "ANF", nullptr, name);
+    NLSCreateErrorNode(msg::GENFileNotCreated_2787, NLSInformationType, "ANF", nullptr, name);
     return;
   }
-  NLSCreateErrorNode(2379, 6, "ANF", nullptr, name);
+  NLSCreateErrorNode(msg::GENFileCreated_2379, NLSInformationType, "ANF", nullptr, name);
 }

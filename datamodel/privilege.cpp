@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/hooks.h"
@@ -41,13 +42,13 @@ bool userGroups(std::vector<gid_t> &groups) {
   long most = sysconf(_SC_NGROUPS_MAX);
   int count = getgroups(0, nullptr);
   if (count < 0 || (most >= 0 && count > most)) {
-    NLSCreateErrorNode(418, 6, "TMGS", nullptr);
+    NLSCreateErrorNode(msg::GENTooManyGroups_418, NLSInformationType, "TMGS", nullptr);
     return false;
   }
   groups.resize(static_cast<size_t>(count));
   count = getgroups(count, groups.data());
   if (count < 0) {
-    NLSCreateErrorNode(418, 6, "TMGS", nullptr);
+    NLSCreateErrorNode(msg::GENTooManyGroups_418, NLSInformationType, "TMGS", nullptr);
     return false;
   }
   groups.resize(static_cast<size_t>(count));
@@ -59,7 +60,7 @@ bool ownsToolFile(const std::vector<gid_t> &groups) {
   std::string path = toolFile();
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0) {
-    NLSCreateErrorNode(226, 6, "CNS", nullptr, path.c_str());
+    NLSCreateErrorNode(msg::GENCanNotStat_226, NLSInformationType, "CNS", nullptr, path.c_str());
     return false;
   }
   for (gid_t group : groups)

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint16_t kPrinterChanged = 0x0800;
 constexpr uint16_t kNoLongerHpType = 2001;
 constexpr uint16_t kHpType = 3000;
 constexpr uint8_t kSupplyArea = 224;
@@ -122,7 +121,7 @@ void addStatusList(PrinterHost *printer, StatusBody *status) {
   const int printerType = entry ? entry->printer_type : 0;
   PrinterStatus *record = findStatus(printer);
   traceArrival(printer, *status);
-  if (status->state == kPrinterChanged || !record) {
+  if (status->state == QN_STATE_PRINTER_CHANGED || !record) {
     if (tracing()) std::printf("Printer changed.\n");
     if (!record) return;
     emptyList(record->mainList);
@@ -133,29 +132,29 @@ void addStatusList(PrinterHost *printer, StatusBody *status) {
   }
   record->changed = 1;
   switch (status->type) {
-    case 0:
+    case QN_STATUS_TYPE_DOWN:
       if (tracing()) std::printf("The Printer is DOWN.\n");
       emptyList(record->mainList);
       emptyList(record->infoList);
       record->retrieving = 0;
       record->down = 1;
       break;
-    case 1:
-    case 5:
-    case 6:
+    case QN_STATUS_TYPE_CODE:
+    case QN_STATUS_TYPE_ZTK_CODE:
+    case QN_STATUS_TYPE_HP_CODE:
       makeRegularList(record->mainList, status->code, printerType);
       record->retrieving = 0;
       record->down = 0;
       break;
-    case 2:
+    case QN_STATUS_TYPE_EXTENDED:
       makeBlockList(record->mainList, 'E', status->blocks, printer, printerType);
       record->retrieving = 0;
       record->down = 0;
       break;
-    case 3:
+    case QN_STATUS_TYPE_INFORMATIONAL:
       makeBlockList(record->infoList, 'I', status->blocks, printer, printerType);
       break;
-    case 4:
+    case QN_STATUS_TYPE_ALERTS:
       makeAlertList(record->mainList, status->alerts, printer, record, printerType);
       record->retrieving = 0;
       record->down = 0;

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/nodes.h"
 #include "datamodel/status.h"
@@ -59,10 +60,10 @@ int isAnError(PrinterStatus *status) {
 char *getTopDescription(PrinterStatus *status) {
   static char *down = nullptr;
   static char *retrieving = nullptr;
-  if (!down) down = NLSText(2013);
+  if (!down) down = NLSText(msg::STAPrinterDown_2013);
   if (!status) return down;
   if (status->retrieving != 0) {
-    if (!retrieving) retrieving = NLSText(2023);
+    if (!retrieving) retrieving = NLSText(msg::STARetrieving_2023);
     return retrieving;
   }
   return status->highest ? status->highest->shortText : down;

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/status.h"
 #include "datamodel/status_internal.h"
@@ -63,9 +64,16 @@ char *supplyColorName(uint8_t index, const GeneralInfo *info) {
     int messages[7];  // ":black" ... ":photomagenta"; 0 for none
   };
   static const Row kRows[] = {
-      {"INK:", {2565, 2566, 2567, 2568, 2569, 2570, 2571}},
-      {"TONER:", {2572, 2573, 2575, 2574, 0, 0, 0}},
-      {"DRUM:", {2576, 2577, 0, 2578, 0, 0, 0}},
+      {"INK:",
+       {msg::BHLPInkBLACK_2565, msg::BHLPInkCYAN_2566, msg::BHLPInkYELLOW_2567,
+        msg::BHLPInkMAGENTA_2568, msg::BHLPInkPHOTOBLACK_2569, msg::BHLPInkPHOTOCYAN_2570,
+        msg::BHLPInkPHOTOMAGENTA_2571}},
+      {"TONER:",
+       {msg::BHLPTonerBLACK_2572, msg::BHLPTonerCYAN_2573, msg::BHLPTonerYELLOW_2575,
+        msg::BHLPTonerMAGENTA_2574, 0, 0, 0}},
+      {"DRUM:",
+       {msg::BHLPDrumPHOTOBLACK_2576, msg::BHLPDrumPHOTOCYAN_2577, 0,
+        msg::BHLPDrumPHOTOMAGENTA_2578, 0, 0, 0}},
   };
   static const char *const kColours[7] = {":black",      ":cyan",      ":yellow",      ":magenta",
                                           ":photoblack", ":photocyan", ":photomagenta"};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/host.h"
 #include "datamodel/memory.h"
@@ -98,7 +99,8 @@ TagEntryType *copyTagEntryType(const TagEntryType *entry) {
   }
   if (!copy || (isString && entry->value.string && !copy->value.string)) {
     Free(copy);
-    NLSCreateErrorNode(301, 1, "IME", nullptr, "copymem", 579);
+    NLSCreateErrorNode(msg::GENInternalMemoryError_301, NLSErrorType, "IME", nullptr, "copymem",
+                       579);
     return nullptr;
   }
   return copy;

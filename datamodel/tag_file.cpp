@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/text_lines.h"
@@ -12,7 +13,9 @@
 int Get_tag_value(const char *path, const char *tag, char *value) {
   FILE *file = path ? std::fopen(path, "r") : nullptr;
   if (!file) {
-    if (!QNprint) NLSCreateErrorNode(243, 1, "G_T_V", nullptr, path ? path : "");
+    if (!QNprint)
+      NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "G_T_V", nullptr,
+                         path ? path : "");
     return -1;
   }
   char line[TEXT_LINE_SIZE];

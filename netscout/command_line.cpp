@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "netscout/search_list.h"
 #include "netscout/settings.h"
@@ -14,7 +15,6 @@
 namespace netscout {
 namespace {
 
-constexpr int kUsageMessage = 804;
 constexpr long kMaxTimeoutSeconds = 3600;
 
 // A whole decimal number without sign or other characters.
@@ -50,7 +50,7 @@ long leading_number(const char *text) {
 void blank(char *value) { std::memset(value, 0, std::strlen(value)); }
 
 int usage() {
-  NLSprintf(kUsageMessage);
+  NLSprintf(msg::NPSUsage_804);
   return kFailureStatus;
 }
 
@@ -61,23 +61,23 @@ int fail(int message, const char *argument) {
 
 int add_host(const char *value) {
   IpAddress a;
-  if (str2host(value, a) != 0) return fail(789, value);
-  if (search_add_host(a) != 0) return fail(788, value);
+  if (str2host(value, a) != 0) return fail(msg::NPSInvalid_Host_or_IP_789, value);
+  if (search_add_host(a) != 0) return fail(msg::NPSHost_Conflicts_788, value);
   return 0;
 }
 
 int add_network(const char *value) {
   IpAddress a;
-  if (str2ip(value, a) != 0) return fail(790, value);
-  if (search_add_network(a) != 0) return fail(797, value);
+  if (str2ip(value, a) != 0) return fail(msg::NPSInvalid_IP_790, value);
+  if (search_add_network(a) != 0) return fail(msg::NPSNetwork_Conflicts_797, value);
   return 0;
 }
 
 int add_range(const char *value) {
   IpAddress low, high;
-  if (str2range(value, low, high) != 0) return fail(791, value);
-  if (cmp_host_host(low, high) > 0) return fail(793, value);
-  if (search_add_range(low, high) != 0) return fail(801, value);
+  if (str2range(value, low, high) != 0) return fail(msg::NPSInvalid_IP_in_Range_791, value);
+  if (cmp_host_host(low, high) > 0) return fail(msg::NPSInvalid_Range_793, value);
+  if (search_add_range(low, high) != 0) return fail(msg::NPSRange_Conflicts_801, value);
   return 0;
 }
 

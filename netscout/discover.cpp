@@ -1,9 +1,10 @@
 #include "netscout/discover.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
+#include "common_libraries/files/own_file.h"
 #include "netscout/adapter_types.h"
 #include "netscout/command_line.h"
 #include "netscout/found_printers.h"
@@ -20,14 +21,9 @@ namespace {
 std::FILE *database = nullptr;
 
 // The file may hold write communities and is the client's answer file in a
-// shared directory: it is made private and a symbolic link is not followed.
-std::FILE *open_database(const std::string &path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return nullptr;
-  std::FILE *out = fdopen(fd, "w");
-  if (!out) close(fd);
-  return out;
-}
+// shared directory: it is made private, and only the user's own plain file
+// is written (no link, no fifo that would hold the run).
+std::FILE *open_database(const std::string &path) { return fopen_own_file(path, 0600); }
 
 }  // namespace
 
@@ -64,7 +60,7 @@ int run_discover(const std::string &path) {
   npa_init();
   database = open_database(path);
   if (!database) {
-    NLSprintf(786, path.c_str());
+    NLSprintf(msg::NPSCould_not_Open_for_Writing_786, path.c_str());
     return kFailureStatus;
   }
   probe_all({count_duplicates, probe, np_select});
@@ -73,7 +69,7 @@ int run_discover(const std::string &path) {
   written = std::fclose(database) == 0 && written;
   database = nullptr;
   if (!written) {
-    NLSprintf(786, path.c_str());
+    NLSprintf(msg::NPSCould_not_Open_for_Writing_786, path.c_str());
     return kFailureStatus;
   }
   return 0;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "netscout/adapter_types.h"
 #include "netscout/format.h"
@@ -159,10 +160,62 @@ FoundPrinterTable &found_printers() {
   return table;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at text[i], 0 when it is not one
+// (overlong forms, surrogates and code points past U+10FFFF included).
+std::size_t utf8_sequence(const std::string &text, std::size_t i) {
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  const unsigned char second = byte(i + 1);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+    return 0;
+  return length;
+}
+
+bool valid_utf8(const std::string &text) {
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = utf8_sequence(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+bool c0_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+}  // namespace
+
 std::string printable(const std::string &text) {
-  std::string out = text;
-  for (char &c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  std::string out;
+  out.reserve(text.size());
+  if (valid_utf8(text)) {
+    // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+        out += ' ';
+        ++i;
+      } else {
+        out += c0_control(c) ? ' ' : text[i];
+      }
+    }
+    return out;
+  }
+  // Not UTF-8: single-byte text, whose bytes 0x80 to 0x9F are the C1 controls.
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += c0_control(byte) || (byte >= 0x80 && byte <= 0x9F) ? ' ' : c;
+  }
   return out;
 }
 
@@ -196,7 +249,7 @@ int read_dbfile(const std::string &path) {
   found_printers().clear();
   std::FILE *in = std::fopen(path.c_str(), "r");
   if (!in) {
-    NLSfprintf(stderr, 785, path.c_str());
+    NLSfprintf(stderr, msg::NPSCould_Not_Open_785, path.c_str());
     return -1;
   }
   read_dbfile_lines(in);
@@ -212,20 +265,20 @@ void read_dbfile_lines(std::FILE *in) {
     std::vector<std::string> f = fields(line, 4);
     if (f.empty()) continue;
     if (f.size() < 2) {
-      NLSfprintf(stderr, 795, number);
+      NLSfprintf(stderr, msg::NPSMissing_Port_795, number);
       continue;
     }
     // One digit: the adapter's port number.
     if (f[1].size() != 1 || f[1][0] < '1' || f[1][0] > '9') {
-      NLSfprintf(stderr, 792, number);
+      NLSfprintf(stderr, msg::NPSInvalid_Port_792, number);
       continue;
     }
     if (f.size() < 3) {
-      NLSfprintf(stderr, 794, number);
+      NLSfprintf(stderr, msg::NPSMissing_Communityname_794, number);
       continue;
     }
     if (f.size() < 4) {
-      NLSfprintf(stderr, 796, number);
+      NLSfprintf(stderr, msg::NPSMissing_Setcommunityname_796, number);
       continue;
     }
     if (inet_addr(f[0].c_str()) == INADDR_NONE) continue;

@@ -59,8 +59,11 @@ class FoundPrinterTable {
 // The program's one table.
 FoundPrinterTable &found_printers();
 
-// The text with every byte below 0x20 and 0x7F made a space, so that what
-// a device or the resolver says cannot add lines or steer a terminal.
+// The text with every control character made a space, so that what a
+// device or the resolver says cannot add lines or steer a terminal: the
+// bytes below 0x20 and 0x7F, and the C1 controls, which are the code points
+// U+0080 to U+009F in a text that is valid UTF-8 and the bytes 0x80 to 0x9F
+// in one that is not (a one-byte CSI, 0x9B, among them).
 std::string printable(const std::string &text);
 
 // The database line of an entry, newline included.

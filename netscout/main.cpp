@@ -17,7 +17,11 @@ int main(int argc, char **argv) {
   std::string database;
   if (int status = read_command_line(argc, argv, database)) return status;
   const Settings &s = settings();
-  open_trace(s.debug, s.debug_file_name.c_str());
+  // A trace file that cannot be written is refused as the database is.
+  if (!open_trace(s.debug, s.debug_file_name.c_str())) {
+    NLSprintf(786, s.debug_file_name.c_str());
+    return kFailureStatus;
+  }
   if (s.mode == kModeDiscover) return run_discover(database);
   if (read_dbfile(database) != 0) return kFailureStatus;
   std::optional<std::string> server;

@@ -1,11 +1,9 @@
 #include "netscout/trace.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstring>
 
+#include "common_libraries/files/own_file.h"
 #include "common_libraries/trace/trace_switch.h"
 
 // netscout's trace shares the protocol client's switch and stream.
@@ -24,13 +22,9 @@ bool open_trace(unsigned long mask, const char *name) {
   if (mask == 0) return true;
   std::FILE *stream = stdout;
   if (std::strcmp(name, "-") != 0) {
-    // Named on the command line: never through a link, and the user's own.
-    int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    stream = fd < 0 ? nullptr : fdopen(fd, "w");
-    if (!stream) {
-      if (fd >= 0) close(fd);
-      return false;
-    }
+    // Named on the command line: only the user's own plain file.
+    stream = fopen_own_file(name, 0600);
+    if (!stream) return false;
   }
   set_trace(mask, stream);
   return true;

@@ -25,7 +25,8 @@ void set_trace(unsigned long mask, std::FILE *stream);
 
 // Switches the trace on with the mask, to the named file ("-": standard
 // output), for this program and its NPA library; with the mask 0 nothing is
-// opened. False when the file cannot be opened (the trace then stays off).
+// opened. False when the file cannot be opened or is not the user's own
+// plain file (the trace then stays off).
 bool open_trace(unsigned long mask, const char *name);
 
 // printf to the trace stream.

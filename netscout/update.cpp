@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "netscout/found_printers.h"
@@ -46,38 +47,38 @@ void add_printer_reply(ResponseRecord *response, int index) {
   if (index < 0 || index >= table.num_of_printers()) return;
   FoundPrinter &entry = table[index];
   if (entry.answered) return;
-  if (response->kind != QN_ERROR) return answer(entry, 799);
+  if (response->kind != QN_ERROR) return answer(entry, msg::NPSPrinter_Added_to_Server_799);
   switch (response->code) {
     case 0:
-      return answer(entry, 802);
+      return answer(entry, msg::NPSTransmit_Timeout_802);
     case 7:
-      return answer(entry, 800);
+      return answer(entry, msg::NPSPrinter_Exists_800);
     case 14:
-      return answer(entry, 803);
+      return answer(entry, msg::NPSUnknown_Adapter_803);
     default:
-      return answer(entry, 787, response->text ? response->text : "");
+      return answer(entry, msg::NPSGeneric_QNP_Error_787, response->text ? response->text : "");
   }
 }
 
 int add_printers_to_server(const std::optional<std::string> &given) {
   std::optional<std::string> server = given ? given : read_server_host_file();
   if (!server) {
-    NLSfprintf(stderr, 798);
+    NLSfprintf(stderr, msg::NPSNo_Specified_Server_798);
     return -1;
   }
   std::optional<std::string> dotted = get_host_ip(*server);
   if (!dotted) return -1;
   char *version = nullptr;
   if (!qn_reg_client(dotted->c_str(), 0, &version)) {
-    NLSprintf(784);
+    NLSprintf(msg::NPSCould_Not_Connect_to_Server_784);
     return -1;
   }
   std::string shown = version ? version : "";
   // The server's text reaches the user's terminal: no control bytes.
   shown = printable(shown.substr(0, shown.find('\n')));
   FoundPrinterTable &table = found_printers();
-  NLSprintf(783, server->c_str(), shown.c_str());
-  NLSprintf(782, table.num_of_printers());
+  NLSprintf(msg::NPSConnected_783, server->c_str(), shown.c_str());
+  NLSprintf(msg::NPSAdding_Printers_782, table.num_of_printers());
   std::fflush(stdout);
   pending = 0;
   for (int i = 0; i < table.num_of_printers(); ++i) {
@@ -87,7 +88,7 @@ int add_printers_to_server(const std::optional<std::string> &given) {
     // A request that cannot even be encoded gets no answer to wait for.
     if (qn_add_printer(&entry.address, entry.description.c_str(), entry.read_community.c_str(),
                        entry.write_community.c_str(), add_printer_reply, i) < 0) {
-      answer(entry, 787, "the printer entry cannot be sent");
+      answer(entry, msg::NPSGeneric_QNP_Error_787, "the printer entry cannot be sent");
       continue;
     }
     qn_select(-1, 0, 0);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "protocol/qn_clock.h"
+#include "protocol/qn_commands.h"
 #include "protocol/qn_decoders.h"
 #include "protocol/qn_packet.h"
 #include "protocol/qn_requests.h"
@@ -136,7 +137,7 @@ int qn_reg_client(const char *server, int language, char **version) {
     return 0;
   }
   unsigned char payload = static_cast<unsigned char>(language);
-  qn_send_packet(6, 1, 0, &payload, 1, registration_answered, 0);
+  qn_send_packet(qn::kRegisterClient, 0, &payload, 1, registration_answered, 0);
   wait_while(client_registered, 5);
   if (client_registered == 1) {
     if (version) *version = server_version;
@@ -147,21 +148,21 @@ int qn_reg_client(const char *server, int language, char **version) {
 }
 
 int qn_unreg_client() {
-  qn_send_packet(6, 2, 0, nullptr, 0, unregistration_answered, 0);
+  qn_send_packet(qn::kUnregisterClient, 0, nullptr, 0, unregistration_answered, 0);
   while (client_registered > 0) qn_select(-1, 0, 0);
   return 1;
 }
 
 int qn_download_tags() {
   tags_state = 0;
-  qn_send_packet(6, 6, 0, nullptr, 0, tags_answered, 0);
+  qn_send_packet(qn::kGetTagDefinitions, 0, nullptr, 0, tags_answered, 0);
   wait_while(tags_state, 0);
   return tags_state == 1 ? 1 : 0;
 }
 
 int qn_get_printer_list(NetAddress ***list, uint16_t *count) {
   list_state = 0;
-  qn_send_packet(1, 1, 0, nullptr, 0, list_answered, 0);
+  qn_send_packet(qn::kGetPrinterList, 0, nullptr, 0, list_answered, 0);
   wait_while(list_state, 0);
   if (list_state != 1) return 0;
   *list = list_addresses;
@@ -172,7 +173,7 @@ int qn_get_printer_list(NetAddress ***list, uint16_t *count) {
 
 int qn_get_printers_adapters(int *printers, int *adapters) {
   counts_state = 0;
-  qn_send_packet(6, 4, 0, nullptr, 0, counts_answered, 0);
+  qn_send_packet(qn::kGetPrintersAdapters, 0, nullptr, 0, counts_answered, 0);
   wait_while(counts_state, 0);
   *printers = 0;
   *adapters = 0;

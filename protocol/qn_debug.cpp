@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "protocol/qn_commands.h"
+
 namespace {
 
 // Opens path for the trace with the rights of the real user: a program
@@ -32,72 +34,76 @@ int open_as_real_user(const char *path) {
   return fd;
 }
 
-struct Family {
-  int command;
+struct FamilyName {
+  uint8_t command;
   const char *name;
-  struct Sub {
-    int subcommand;
-    const char *name;
-  } subs[10];
+};
+const FamilyName kFamilies[] = {
+    {qn::kPrinterListCommand, "Printer list"},
+    {qn::kOpPanelCommand, "Op panel"},
+    {qn::kPrinterStatusCommand, "Printer status"},
+    {qn::kPrinterCommand, "Printer"},
+    {qn::kAdapterCommand, "Adapter"},
+    {qn::kServerInfoCommand, "Server info"},
 };
 
-const Family kFamilies[] = {
-    {1,
-     "Printer list",
-     {{1, "Get printer list"},
-      {2, "Get printer entry"},
-      {3, "Add printer"},
-      {4, "Remove printer"},
-      {5, "Change printer"},
-      {6, "Register printer"},
-      {7, "Unregister printer"},
-      {8, "Printer entry"},
-      {9, "List of printers"},
-      {10, "Refresh printer"}}},
-    {2,
-     "Op panel",
-     {{1, "Get panel"},
-      {2, "Lock panel"},
-      {3, "Unlock panel"},
-      {4, "Register panel"},
-      {5, "Unregister panel"},
-      {6, "Press button"},
-      {7, "Current panel"}}},
-    {3,
-     "Printer status",
-     {{1, "OLD - Current status"},
-      {2, "OLD - Register status"},
-      {3, "OLD - Unregister status"},
-      {4, "Current status"},
-      {5, "Register status"},
-      {6, "Unregister status"}}},
-    {4,
-     "Printer",
-     {{4, "Reset printer"}, {240, "Get tag vars"}, {241, "Set tag vars"}, {242, "Tag vars"}}},
-    {5,
-     "Adapter",
-     {{1, "Reset adapter"}, {240, "Get tag vars"}, {241, "Set tag vars"}, {242, "Tag vars"}}},
-    {6,
-     "Server info",
-     {{1, "Register client"},
-      {2, "Unregister client"},
-      {3, "Server version"},
-      {4, "Get printers and adapters"},
-      {5, "Printers and adapters"},
-      {7, "Tag definitions"},
-      {8, "Ping client"}}},
+struct CommandName {
+  qn::Command command;
+  const char *name;
+};
+const CommandName kCommandNames[] = {
+    {qn::kGetPrinterList, "Get printer list"},
+    {qn::kGetPrinterEntry, "Get printer entry"},
+    {qn::kAddPrinter, "Add printer"},
+    {qn::kRemovePrinter, "Remove printer"},
+    {qn::kChangePrinter, "Change printer"},
+    {qn::kRegisterPrinter, "Register printer"},
+    {qn::kUnregisterPrinter, "Unregister printer"},
+    {qn::kPrinterEntry, "Printer entry"},
+    {qn::kListOfPrinters, "List of printers"},
+    {qn::kRefreshPrinter, "Refresh printer"},
+    {qn::kGetPanel, "Get panel"},
+    {qn::kLockPanel, "Lock panel"},
+    {qn::kUnlockPanel, "Unlock panel"},
+    {qn::kRegisterPanel, "Register panel"},
+    {qn::kUnregisterPanel, "Unregister panel"},
+    {qn::kPressButton, "Press button"},
+    {qn::kCurrentPanel, "Current panel"},
+    {qn::kOldCurrentStatus, "OLD - Current status"},
+    {qn::kOldRegisterStatus, "OLD - Register status"},
+    {qn::kOldUnregisterStatus, "OLD - Unregister status"},
+    {qn::kCurrentStatus, "Current status"},
+    {qn::kRegisterStatus, "Register status"},
+    {qn::kUnregisterStatus, "Unregister status"},
+    {qn::kResetPrinter, "Reset printer"},
+    {qn::kGetPrinterTagVars, "Get tag vars"},
+    {qn::kSetPrinterTagVars, "Set tag vars"},
+    {qn::kPrinterTagVars, "Tag vars"},
+    {qn::kResetAdapter, "Reset adapter"},
+    {qn::kGetAdapterTagVars, "Get tag vars"},
+    {qn::kSetAdapterTagVars, "Set tag vars"},
+    {qn::kAdapterTagVars, "Tag vars"},
+    {qn::kRegisterClient, "Register client"},
+    {qn::kUnregisterClient, "Unregister client"},
+    {qn::kServerVersion, "Server version"},
+    {qn::kGetPrintersAdapters, "Get printers and adapters"},
+    {qn::kPrintersAdapters, "Printers and adapters"},
+    {qn::kTagDefinitions, "Tag definitions"},
+    {qn::kPingClient, "Ping client"},
 };
 
-const Family *family_of(int command) {
-  for (const Family &family : kFamilies) {
+const FamilyName *family_of(int command) {
+  for (const FamilyName &family : kFamilies) {
     if (family.command == command) return &family;
   }
   return nullptr;
 }
 
-const char *subcommand_name(const Family &family, int subcommand) {
-  for (const Family::Sub &sub : family.subs) {
-    if (sub.name && sub.subcommand == subcommand) return sub.name;
+// Null for a subcommand the trace has no name for.
+const char *subcommand_name(const FamilyName &family, int subcommand) {
+  for (const CommandName &known : kCommandNames) {
+    if (known.command.command == family.command && known.command.subcommand == subcommand)
+      return known.name;
   }
   return nullptr;
 }
@@ -168,7 +174,7 @@ void print_qn_header(const unsigned char *packet) {
     if (packet[4] & flag.bit) fprintf(debug_file, "\t%s", flag.name);
   }
   fputc('\n', debug_file);
-  if (const Family *family = family_of(packet[15])) {
+  if (const FamilyName *family = family_of(packet[15])) {
     fprintf(debug_file, "|\t%s, ", family->name);
     if (const char *sub = subcommand_name(*family, packet[16])) fprintf(debug_file, "%s\n", sub);
   } else {
@@ -190,7 +196,7 @@ void print_qn_header_stdout(const unsigned char *packet) {
 
 char *qn_command_to_string(int command, int subcommand) {
   static char text[80];
-  const Family *family = family_of(command);
+  const FamilyName *family = family_of(command);
   if (family == nullptr) {
     snprintf(text, sizeof text, "UNKNOWN command");
   } else {

@@ -105,17 +105,17 @@ bool decode_status(WireReader &reader, ResponseRecord &record) {
   if (!reader.get_byte(status.type) || !reader.get_word(status.state)) return false;
   bool whole = true;
   switch (status.type) {
-    case 1:
-    case 5:
-    case 6:
-    case 255:
+    case QN_STATUS_TYPE_CODE:
+    case QN_STATUS_TYPE_ZTK_CODE:
+    case QN_STATUS_TYPE_HP_CODE:
+    case QN_STATUS_TYPE_CODE_255:
       whole = reader.get_word(status.code);
       break;
-    case 2:
-    case 3:
+    case QN_STATUS_TYPE_EXTENDED:
+    case QN_STATUS_TYPE_INFORMATIONAL:
       whole = read_blocks(reader, record);
       break;
-    case 4:
+    case QN_STATUS_TYPE_ALERTS:
       whole = read_alerts(reader, status);
       break;
     default:

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "protocol/qn_codec.h"
+#include "protocol/qn_commands.h"
 
 struct ResponseRecord;
 struct ActiveEntry;
@@ -128,6 +129,12 @@ extern int outstanding_qnp_commands;
 // would overflow; then no state is made). The data is copied.
 int qn_send_packet(uint8_t command, uint8_t subcommand, uint16_t persistent, const void *data,
                    int length, QnCallback callback, int user);
+// The same for a named command (qn_commands.h).
+inline int qn_send_packet(qn::Command command, uint16_t persistent, const void *data, int length,
+                          QnCallback callback, int user) {
+  return qn_send_packet(command.command, command.subcommand, persistent, data, length, callback,
+                        user);
+}
 // The same, giving the client ident of the command when it was taken on.
 int qn_send_command(uint8_t command, uint8_t subcommand, uint16_t persistent, const void *data,
                     int length, QnCallback callback, int user, uint16_t *client_ident);

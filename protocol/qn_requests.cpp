@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
+#include "protocol/qn_commands.h"
 #include "protocol/qn_debug.h"
 #include "protocol/tag_vars.h"
 
@@ -54,10 +56,10 @@ class Payload {
     return *this;
   }
 
-  int send(uint8_t command, uint8_t subcommand, uint16_t persistent, QnCallback callback, int user,
+  int send(qn::Command command, uint16_t persistent, QnCallback callback, int user,
            uint16_t *client_ident = nullptr) {
     if (!valid_ || writer_.failed()) return -1;
-    return qn_send_command(command, subcommand, persistent, cli_data_buff,
+    return qn_send_command(command.command, command.subcommand, persistent, cli_data_buff,
                            static_cast<int>(writer_.length()), callback, user, client_ident);
   }
 
@@ -66,9 +68,8 @@ class Payload {
   bool valid_ = true;
 };
 
-int address_request(uint8_t command, uint8_t subcommand, const NetAddress *address,
-                    QnCallback callback, int user) {
-  return Payload().address(address).send(command, subcommand, 0, callback, user);
+int address_request(qn::Command command, const NetAddress *address, QnCallback callback, int user) {
+  return Payload().address(address).send(command, 0, callback, user);
 }
 
 bool same_printer(const NetAddress &a, const NetAddress &b) {
@@ -77,11 +78,9 @@ bool same_printer(const NetAddress &a, const NetAddress &b) {
 
 // A registration remembers its printer, so that the unregistration of that
 // printer can end it whichever client ident the server's answer carries.
-int registration(uint8_t command, uint8_t subcommand, const NetAddress *address,
-                 QnCallback callback, int user) {
+int registration(qn::Command command, const NetAddress *address, QnCallback callback, int user) {
   uint16_t ident;
-  int sent =
-      Payload().address(address).send(command, subcommand, QN_PERSISTENT, callback, user, &ident);
+  int sent = Payload().address(address).send(command, QN_PERSISTENT, callback, user, &ident);
   if (sent >= 0) {
     if (SessionEntry *session = cli_session(ident)) {
       session->has_target = true;
@@ -91,16 +90,17 @@ int registration(uint8_t command, uint8_t subcommand, const NetAddress *address,
   return sent;
 }
 
-int unregistration(uint8_t command, uint8_t subcommand, uint8_t registered_subcommand,
-                   const NetAddress *address, QnCallback callback, int user) {
+int unregistration(qn::Command command, qn::Command registered, const NetAddress *address,
+                   QnCallback callback, int user) {
   std::vector<uint16_t> ends;
   for (int i = 0; SessionEntry *session = cli_session_at(i); i++) {
-    if (address && session->has_target && session->command == command &&
-        session->subcommand == registered_subcommand && same_printer(session->target, *address))
+    if (address && session->has_target &&
+        qn::Command{session->command, session->subcommand} == registered &&
+        same_printer(session->target, *address))
       ends.push_back(session->client_ident);
   }
   uint16_t ident;
-  int sent = Payload().address(address).send(command, subcommand, 0, callback, user, &ident);
+  int sent = Payload().address(address).send(command, 0, callback, user, &ident);
   if (sent >= 0) {
     if (SessionEntry *session = cli_session(ident)) session->ends = ends;
   }
@@ -116,7 +116,7 @@ void tag_vars_fields(Payload &payload, const NetAddress *address, uint8_t area,
 }  // namespace
 
 int qn_get_printer(const NetAddress *address, QnCallback callback, int user) {
-  return address_request(1, 2, address, callback, user);
+  return address_request(qn::kGetPrinterEntry, address, callback, user);
 }
 
 int qn_add_printer(const NetAddress *address, const char *name, const char *read_community,
@@ -126,11 +126,11 @@ int qn_add_printer(const NetAddress *address, const char *name, const char *read
       .string(name)
       .string(read_community)
       .string(write_community)
-      .send(1, 3, 0, callback, user);
+      .send(qn::kAddPrinter, 0, callback, user);
 }
 
 int qn_rm_printer(const NetAddress *address, QnCallback callback, int user) {
-  return address_request(1, 4, address, callback, user);
+  return address_request(qn::kRemovePrinter, address, callback, user);
 }
 
 int qn_change_printer(const NetAddress *address, const char *name, const char *read_community,
@@ -140,39 +140,39 @@ int qn_change_printer(const NetAddress *address, const char *name, const char *r
       .string(name)
       .string(read_community)
       .string(write_community)
-      .send(1, 5, 0, callback, user);
+      .send(qn::kChangePrinter, 0, callback, user);
 }
 
 int qn_reg_printer(const NetAddress *address, QnCallback callback, int user) {
-  return address_request(1, 6, address, callback, user);
+  return address_request(qn::kRegisterPrinter, address, callback, user);
 }
 
 int qn_unreg_printer(const NetAddress *address, QnCallback callback, int user) {
-  return address_request(1, 7, address, callback, user);
+  return address_request(qn::kUnregisterPrinter, address, callback, user);
 }
 
 int qn_refresh_printer(const NetAddress *address, QnCallback callback, int user) {
-  return address_request(1, 10, address, callback, user);
+  return address_request(qn::kRefreshPrinter, address, callback, user);
 }
 
 int qn_get_panel(const NetAddress *address, QnCallback callback, int user) {
-  return address_request(2, 1, address, callback, user);
+  return address_request(qn::kGetPanel, address, callback, user);
 }
 
 int qn_lock_panel(const NetAddress *address, QnCallback callback, int user) {
-  return address_request(2, 2, address, callback, user);
+  return address_request(qn::kLockPanel, address, callback, user);
 }
 
 int qn_unlock_panel(const NetAddress *address, QnCallback callback, int user) {
-  return address_request(2, 3, address, callback, user);
+  return address_request(qn::kUnlockPanel, address, callback, user);
 }
 
 int qn_reg_panel(const NetAddress *address, QnCallback callback, int user) {
-  return registration(2, 4, address, callback, user);
+  return registration(qn::kRegisterPanel, address, callback, user);
 }
 
 int qn_unreg_panel(const NetAddress *address, QnCallback callback, int user) {
-  return unregistration(2, 5, 4, address, callback, user);
+  return unregistration(qn::kUnregisterPanel, qn::kRegisterPanel, address, callback, user);
 }
 
 int qn_press_button(const NetAddress *address, int button, QnCallback callback, int user) {
@@ -181,19 +181,19 @@ int qn_press_button(const NetAddress *address, int button, QnCallback callback, 
   return Payload()
       .address(address)
       .word(static_cast<uint16_t>(button))
-      .send(2, 6, 0, callback, user);
+      .send(qn::kPressButton, 0, callback, user);
 }
 
 int qn_reg_status(const NetAddress *address, QnCallback callback, int user) {
-  return registration(3, 5, address, callback, user);
+  return registration(qn::kRegisterStatus, address, callback, user);
 }
 
 int qn_unreg_status(const NetAddress *address, QnCallback callback, int user) {
-  return unregistration(3, 6, 5, address, callback, user);
+  return unregistration(qn::kUnregisterStatus, qn::kRegisterStatus, address, callback, user);
 }
 
 int qn_get_oem_vars(const unsigned char bytes[12], QnCallback callback, int user) {
-  return Payload().bytes(bytes, 12).send(4, 1, 0, callback, user);
+  return Payload().bytes(bytes, 12).send(qn::kGetPrinterOemVars, 0, callback, user);
 }
 
 int qn_set_oem_vars(const unsigned char bytes[12], const char *value, QnCallback callback,
@@ -204,29 +204,29 @@ int qn_set_oem_vars(const unsigned char bytes[12], const char *value, QnCallback
       .bytes(bytes, 12)
       .word(static_cast<uint16_t>(length))
       .bytes(value, length)
-      .send(4, 2, 0, callback, user);
+      .send(qn::kSetPrinterOemVars, 0, callback, user);
 }
 
 int qn_reset_printer(const NetAddress *address, QnCallback callback, int user) {
-  return address_request(4, 4, address, callback, user);
+  return address_request(qn::kResetPrinter, address, callback, user);
 }
 
 int qn_get_tag_vars(const NetAddress *address, uint8_t command, uint8_t area, const uint16_t *index,
                     QnCallback callback, int user) {
   Payload payload;
   tag_vars_fields(payload, address, area, index);
-  return payload.send(command, 240, 0, callback, user);
+  return payload.send({command, qn::kGetTagVarsSubcommand}, 0, callback, user);
 }
 
 int qn_set_tag_vars(const NetAddress *address, uint8_t command, uint8_t area, const uint16_t *index,
                     const TagEntryType *list, QnCallback callback, int user) {
   Payload payload;
   tag_vars_fields(payload, address, area, index);
-  return payload.tag_vars(list).send(command, 241, 0, callback, user);
+  return payload.tag_vars(list).send({command, qn::kSetTagVarsSubcommand}, 0, callback, user);
 }
 
 int qn_reset_adapter(const NetAddress *address, QnCallback callback, int user) {
-  return address_request(5, 1, address, callback, user);
+  return address_request(qn::kResetAdapter, address, callback, user);
 }
 
 int qn_send_vars_adapter(const NetAddress *address, const unsigned char *bytes, int length,
@@ -235,17 +235,17 @@ int qn_send_vars_adapter(const NetAddress *address, const unsigned char *bytes, 
   return Payload()
       .address(address)
       .bytes(bytes, static_cast<size_t>(length))
-      .send(5, 2, 0, callback, user);
+      .send(qn::kAdapterVars, 0, callback, user);
 }
 
 int qn_send_ping_response() {
-  qn_send_packet(6, 8, 0, nullptr, 0, nullptr, 0);
+  qn_send_packet(qn::kPingClient, 0, nullptr, 0, nullptr, 0);
   return 1;
 }
 
 int qn_set_packet_size(int size) {
   if (size < MIN_PACKET_SIZE || size > MAX_PACKET_SIZE) {
-    NLSprintf(633, MAX_PACKET_SIZE);
+    NLSprintf(msg::QNDpacketsize_633, MAX_PACKET_SIZE);
     exit(-1);
   }
   qn_packet_size = size - PACKET_OVERHEAD;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "protocol/qn_commands.h"
 #include "protocol/qn_decoders.h"
 #include "protocol/qn_engine.h"
 #include "protocol/qn_packet.h"
@@ -13,35 +14,40 @@
 namespace {
 
 struct RawReply {
-  uint8_t command, subcommand;
+  qn::Command reply;
   bool delivers_entry;  // false: the server echoed the request, a failure
 };
 
 // The replies whose callers read the data themselves.
 constexpr RawReply RAW_REPLIES[] = {
-    {1, 9, true}, {1, 1, false}, {5, 2, true},  {6, 1, true},
-    {6, 3, true}, {6, 7, true},  {6, 6, false},
+    {qn::kListOfPrinters, true},     {qn::kGetPrinterList, false}, {qn::kAdapterVars, true},
+    {qn::kRegisterClient, true},     {qn::kServerVersion, true},   {qn::kTagDefinitions, true},
+    {qn::kGetTagDefinitions, false},
 };
 
 const RawReply *raw_reply(uint8_t command, uint8_t subcommand) {
   for (const RawReply &reply : RAW_REPLIES)
-    if (reply.command == command && reply.subcommand == subcommand) return &reply;
+    if (reply.reply == qn::Command{command, subcommand}) return &reply;
   return nullptr;
 }
 
 struct Acknowledgement {
-  uint8_t command, subcommand;
+  qn::Command reply;
   uint16_t code;
 };
 
 // Replies that acknowledge a request, with the code that names it.
 constexpr Acknowledgement ACKNOWLEDGEMENTS[] = {
-    {1, 4, 1}, {1, 10, 13}, {2, 2, 2},  {2, 3, 3},   {2, 5, 5},  {2, 6, 4},  {3, 6, 12}, {4, 2, 7},
-    {4, 4, 8}, {4, 241, 6}, {5, 1, 10}, {5, 241, 9}, {6, 2, 11}, {7, 1, 14}, {8, 1, 15},
+    {qn::kRemovePrinter, 1},     {qn::kRefreshPrinter, 13},   {qn::kLockPanel, 2},
+    {qn::kUnlockPanel, 3},       {qn::kUnregisterPanel, 5},   {qn::kPressButton, 4},
+    {qn::kUnregisterStatus, 12}, {qn::kSetPrinterOemVars, 7}, {qn::kResetPrinter, 8},
+    {qn::kSetPrinterTagVars, 6}, {qn::kResetAdapter, 10},     {qn::kSetAdapterTagVars, 9},
+    {qn::kUnregisterClient, 11}, {qn::kJobNotification, 14},  {qn::kUnnamed, 15},
 };
 
 bool is_unregistration(uint8_t command, uint8_t subcommand) {
-  return (command == 2 && subcommand == 5) || (command == 3 && subcommand == 6);
+  const qn::Command reply{command, subcommand};
+  return reply == qn::kUnregisterPanel || reply == qn::kUnregisterStatus;
 }
 
 // The error report of a response with the ERROR flag: a code word, then the
@@ -56,7 +62,7 @@ void decode_error(WireReader &reader, ResponseRecord &record) {
 
 void decode_oem(WireReader &reader, const DataBlock &data, uint8_t command,
                 ResponseRecord &record) {
-  if (command == 5) {
+  if (command == qn::kAdapterCommand) {
     record.kind = QN_OEM_VARS;
     record.code = static_cast<uint16_t>(data.length);
     record.data = data.data;
@@ -81,39 +87,39 @@ void decode_by_command(const ActiveEntry &entry, const DataBlock &data, Response
   WireReader reader(data.data, data.length);
   record.kind = QN_UNDECODED;
   for (const Acknowledgement &ack : ACKNOWLEDGEMENTS) {
-    if (ack.command == entry.command && ack.subcommand == entry.subcommand) {
+    if (ack.reply == qn::Command{entry.command, entry.subcommand}) {
       record.kind = QN_SUCCESS;
       record.code = ack.code;
       return;
     }
   }
-  switch (entry.command << 8 | entry.subcommand) {
-    case 1 << 8 | 8:
+  switch (qn::key(entry.command, entry.subcommand)) {
+    case qn::key(qn::kPrinterEntry):
       if (decode_printer_entry(reader, record.printer)) {
         record.kind = QN_PRINTER_ENTRY;
         trace_printer_entry(data, record.printer);
       }
       break;
-    case 2 << 8 | 7:
+    case qn::key(qn::kCurrentPanel):
       if (decode_panel(reader, record.panel)) {
         record.kind = QN_OP_PANEL;
         trace_panel(record.panel);
       }
       break;
-    case 3 << 8 | 1:
+    case qn::key(qn::kOldCurrentStatus):
       if (reader.get_word(record.code) && reader.get_word(record.second_value))
         record.kind = QN_OLD_STATUS;
       break;
-    case 3 << 8 | 4:
+    case qn::key(qn::kCurrentStatus):
       trace_status(data);
       if (!decode_status(reader, record)) record.kind = QN_UNDECODED;
       break;
-    case 4 << 8 | 3:
-    case 5 << 8 | 3:
+    case qn::key(qn::kPrinterOemVars):
+    case qn::key(qn::kAdapterOemVars):
       decode_oem(reader, data, entry.command, record);
       break;
-    case 4 << 8 | 242:
-    case 5 << 8 | 242:
+    case qn::key(qn::kPrinterTagVars):
+    case qn::key(qn::kAdapterTagVars):
       trace_tag_vars(entry.command, data);
       decode_tag_vars(data, record);
       break;

@@ -164,8 +164,18 @@ struct StatusAlertEntry {
 constexpr uint16_t QN_STATE_PRINTER_DOWN = 0x1000;
 constexpr uint16_t QN_STATE_PRINTER_CHANGED = 0x0800;
 
+// Status types, the first byte of a status reply: what follows the state.
+constexpr uint8_t QN_STATUS_TYPE_DOWN = 0;           // nothing: the printer is down
+constexpr uint8_t QN_STATUS_TYPE_CODE = 1;           // a status code
+constexpr uint8_t QN_STATUS_TYPE_EXTENDED = 2;       // NPA extended status blocks
+constexpr uint8_t QN_STATUS_TYPE_INFORMATIONAL = 3;  // NPA informational status blocks
+constexpr uint8_t QN_STATUS_TYPE_ALERTS = 4;         // the printer's alert table
+constexpr uint8_t QN_STATUS_TYPE_ZTK_CODE = 5;       // a code of the system's own printers
+constexpr uint8_t QN_STATUS_TYPE_HP_CODE = 6;        // a bit mask of HP printers
+constexpr uint8_t QN_STATUS_TYPE_CODE_255 = 255;     // a status code
+
 struct StatusBody {
-  uint8_t type;  // 1, 5, 6, 255: code; 2, 3: blocks; 4: alerts
+  uint8_t type;  // QN_STATUS_TYPE_*
   uint16_t state;
   uint16_t code;
   ExtStatusBlock *blocks;    // the last block of the data first

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "protocol/qn_commands.h"
 #include "protocol/qn_debug.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
@@ -134,9 +136,10 @@ void trace_status(const DataBlock &data) {
   if (!qn_tracing(QN_TRACE_STATUS) || data.length == 0) return;
   fprintf(debug_file, "| process_response: CURRENT STATUS received:\n");
   uint8_t type = data.data[0];
-  fprintf(debug_file, type == 2   ? "| Raw NPA extended status packet : \n"
-                      : type == 3 ? "| Raw NPA informational status packet : \n"
-                                  : "| Raw SNMP status packet : \n");
+  fprintf(debug_file, type == QN_STATUS_TYPE_EXTENDED ? "| Raw NPA extended status packet : \n"
+                      : type == QN_STATUS_TYPE_INFORMATIONAL
+                          ? "| Raw NPA informational status packet : \n"
+                          : "| Raw SNMP status packet : \n");
   print_hex(data.data, static_cast<int>(data.length), 1);
   debug_status(data.data, data.length);
 }
@@ -144,7 +147,8 @@ void trace_status(const DataBlock &data) {
 void trace_tag_vars(uint8_t command, const DataBlock &data) {
   if (!qn_tracing(QN_TRACE_TAGS)) return;
   fprintf(debug_file, "| process_response:\n");
-  fprintf(debug_file, command == 4 ? "| command=PRINTER      sub-command=TAG_VARS\n"
-                                   : "| command=ADAPTER      sub-command=TAG_VARS\n");
+  fprintf(debug_file, command == qn::kPrinterCommand
+                          ? "| command=PRINTER      sub-command=TAG_VARS\n"
+                          : "| command=ADAPTER      sub-command=TAG_VARS\n");
   print_hex(data.data, static_cast<int>(data.length), 1);
 }

@@ -8,6 +8,11 @@
 
 namespace {
 
+// Commands ended by time-out so far. A scan that ends one has run its
+// callback, and the caller's "while pending" test must be looked at before
+// any wait: the wait that follows could otherwise have nothing left to end it.
+unsigned long commands_timed_out = 0;
+
 // The earlier of two armed deadlines (0 is not armed).
 time_t earlier(time_t nearest, time_t deadline) {
   if (deadline == 0) return nearest;
@@ -115,6 +120,7 @@ int qn_cli_timeout_active() {
 
 void qn_cli_transmit_timeout(uint16_t client_ident) {
   outstanding_qnp_commands--;
+  commands_timed_out++;
   SessionEntry *session = cli_session(client_ident);
   if (session == nullptr) return;
   qn_trace(QN_TRACE_PACKETS, "| Found session \n");
@@ -146,7 +152,9 @@ void qn_cli_sentq_select_info(int *highest, fd_set *set, struct timeval *wait, i
 }
 
 int qn_select(int fd, int seconds, int microseconds) {
+  const unsigned long timed_out_before = commands_timed_out;
   ScanResult scan = run_scans();
+  if (commands_timed_out != timed_out_before) return 0;
   if (fd >= 0 && fd < FD_SETSIZE) {
     FD_SET(fd, &scan.set);
     if (scan.highest <= fd) scan.highest = fd + 1;

@@ -11,8 +11,10 @@
 // Waits for the server's packets and, when fd is 0 or more, for fd too, at
 // most (seconds, microseconds), or without a limit of the caller's with
 // (0, 0); never past the engine's nearest deadline. -1 when the wait failed
-// (a signal included); 0 when it ended without input (the scans have run);
-// 1 when a datagram was read and handled; 2 when only fd is readable.
+// (a signal included); 0 when it ended without input (the scans have run),
+// and at once, without waiting, when the scans ended a command by time-out,
+// so that the caller looks at what it waits for before any wait; 1 when a
+// datagram was read and handled; 2 when only fd is readable.
 int qn_select(int fd, int seconds, int microseconds);
 
 // Runs both scans and, when milliseconds is not null, stores the time to the

@@ -12,6 +12,7 @@
 
 #include "protocol/qn_codec.h"
 #include "protocol/qn_debug.h"
+#include "protocol/qn_response.h"
 #include "protocol/trace_status_rules.h"
 
 DebugStatus status;
@@ -22,10 +23,6 @@ namespace {
 using status_rules::piece;
 using status_rules::unknown_line;
 
-constexpr uint16_t kPrinterDown = 0x1000;
-constexpr uint16_t kPrinterChanged = 0x800;
-constexpr uint8_t kWordValue = 2;
-constexpr uint8_t kStringValue = 4;
 const char kIndent[] = "|        ";
 
 // ---- kind 5 ----
@@ -200,7 +197,7 @@ std::string convert_escape_status() {
 
 // ---- kinds 2 and 3 ----
 
-bool word_value(const StatusEntry &entry) { return entry.value_type == kWordValue; }
+bool word_value(const StatusEntry &entry) { return entry.value_type == QN_VALUE_WORD; }
 
 std::string convert_ext_entry(const StatusEntry &entry) {
   const uint8_t area = entry.area;
@@ -212,7 +209,7 @@ std::string convert_ext_entry(const StatusEntry &entry) {
   if (area == 2 || area == 4) {
     if (word_value(entry))
       return (entry.value & 0xF) == 7 ? piece("Output BIN # %d is 100%%", entry) : "";
-    return entry.value_type == kStringValue ? unknown_line(entry) : "";
+    return entry.value_type == QN_VALUE_TEXT ? unknown_line(entry) : "";
   }
   if (const status_rules::Area *rules = status_rules::extended_area(area))
     return status_rules::apply(*rules, entry);
@@ -221,7 +218,7 @@ std::string convert_ext_entry(const StatusEntry &entry) {
 
 std::string convert_info_entry(const StatusEntry &entry) {
   const uint8_t area = entry.area;
-  const bool no_text = entry.value_type == 0 || entry.value_type == 1;
+  const bool no_text = entry.value_type == QN_VALUE_NONE || entry.value_type == QN_VALUE_BYTE;
   if (area == 1 || area == 3) {
     if (no_text) return "";
     if (!word_value(entry)) return unknown_line(entry);
@@ -247,7 +244,7 @@ std::string convert_info_entry(const StatusEntry &entry) {
                                     : display_unknown_status(entry);
   }
   if (area == 224) {
-    if (entry.value_type != kStringValue) return display_unknown_status(entry);
+    if (entry.value_type != QN_VALUE_TEXT) return display_unknown_status(entry);
     char text[QN_STATUS_LINE_SIZE];
     snprintf(text, sizeof text, "Toner: %s (%s)", entry.string ? entry.string : "",
              resolve_color(entry.id));
@@ -289,18 +286,18 @@ bool read_entries(WireReader &in, std::vector<StatusEntry> &entries) {
     uint16_t word = 0;
     bool ok = true;
     switch (entry.value_type) {
-      case 1:
+      case QN_VALUE_BYTE:
         ok = in.get_byte(byte);
         entry.value = byte;
         break;
-      case 2:
+      case QN_VALUE_WORD:
         ok = in.get_word(word);
         entry.value = word;
         break;
-      case 3:
+      case QN_VALUE_LONG:
         ok = in.get_ulong(entry.value);
         break;
-      case 4:
+      case QN_VALUE_TEXT:
         ok = in.get_dup_string(entry.string);
         break;
       default:
@@ -344,14 +341,14 @@ bool read_alert_rows(WireReader &in, std::vector<AlertRow> &rows) {
 bool read_status(WireReader &in, std::vector<StatusEntry> &entries, std::vector<AlertRow> &rows) {
   if (!in.get_byte(status.kind) || !in.get_word(status.code)) return false;
   switch (status.kind) {
-    case 1:
-    case 5:
-    case 6:
+    case QN_STATUS_TYPE_CODE:
+    case QN_STATUS_TYPE_ZTK_CODE:
+    case QN_STATUS_TYPE_HP_CODE:
       return in.get_word(status.value);
-    case 2:
-    case 3:
+    case QN_STATUS_TYPE_EXTENDED:
+    case QN_STATUS_TYPE_INFORMATIONAL:
       return read_entries(in, entries);
-    case 4:
+    case QN_STATUS_TYPE_ALERTS:
       return read_alert_rows(in, rows);
     default:
       return true;
@@ -377,7 +374,7 @@ const char *resolve_color(uint8_t index) {
 
 char *display_unknown_status(const StatusEntry &entry) {
   static char text[255];
-  if (entry.value_type == kWordValue) {
+  if (entry.value_type == QN_VALUE_WORD) {
     snprintf(text, sizeof text,
              "\n|        UNKNOWN (area:%d, location:%d, Id:%d, alert code:%d, value: %d )",
              entry.area, entry.location, entry.id, entry.alert_code, static_cast<int>(entry.value));
@@ -390,29 +387,29 @@ char *display_unknown_status(const StatusEntry &entry) {
 
 void display_status() {
   if (debug_file == nullptr) return;
-  if (status.code == kPrinterDown) {
+  if (status.code == QN_STATE_PRINTER_DOWN) {
     fputs("| Printer Down\n", debug_file);
     return;
   }
-  if (status.code == kPrinterChanged) {
+  if (status.code == QN_STATE_PRINTER_CHANGED) {
     fputs("| Printer Changed\n", debug_file);
     return;
   }
   std::string line;
   switch (status.kind) {
-    case 2:
+    case QN_STATUS_TYPE_EXTENDED:
       line = convert_ext_status();
       break;
-    case 3:
+    case QN_STATUS_TYPE_INFORMATIONAL:
       line = convert_info_status();
       break;
-    case 4:
+    case QN_STATUS_TYPE_ALERTS:
       line = convert_escape_status();
       break;
-    case 5:
+    case QN_STATUS_TYPE_ZTK_CODE:
       line = convert_ztk_status(status.value);
       break;
-    case 6:
+    case QN_STATUS_TYPE_HP_CODE:
       line = convert_hp_status(status.value);
       break;
     default:

@@ -5,22 +5,13 @@
 
 #include "Programs/Digester/description_grammar.h"
 #include "Programs/Digester/description_lexer.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
-
-namespace {
-
-enum : int {
-  MSG_CANNOT_OPEN = 139,
-  MSG_CHECKING_SYNTAX = 143,
-  MSG_ABORTED = 144,
-};
-
-}  // namespace
 
 int compileDescription(const char *program, const char *input) {
   std::unique_ptr<FILE, decltype(&fclose)> in(fopen(input, "r"), &fclose);
   if (!in) {
-    NLSfprintf(stderr, MSG_CANNOT_OPEN, program, input);
+    NLSfprintf(stderr, msg::DIG_can_not_open_139, program, input);
     return kCannotOpen;
   }
   set_description_input(in.get());
@@ -29,16 +20,16 @@ int compileDescription(const char *program, const char *input) {
   // until the input ends or the lexer's report limits end the run.
   bool syntax_errors = false;
   while (!description_input_at_end()) {
-    NLSfprintf(stderr, MSG_CHECKING_SYNTAX);
+    NLSfprintf(stderr, msg::DIG_checking_syntax_143);
     int result = yyparse();
     if (result == -1) {
-      NLSfprintf(stderr, MSG_ABORTED);
+      NLSfprintf(stderr, msg::DIG_compilation_aborted_144);
       return 255;
     }
     if (result == 1) syntax_errors = true;
   }
   if (syntax_errors) {
-    NLSfprintf(stderr, MSG_ABORTED);
+    NLSfprintf(stderr, msg::DIG_compilation_aborted_144);
     return 1;
   }
   return 0;

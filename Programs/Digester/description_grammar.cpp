@@ -11,6 +11,7 @@
 
 #include "Programs/Digester/description_lexer.h"
 #include "Programs/Digester/reference_checks.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/binary_description.h"
 #include "datamodel/binary_records.h"
@@ -28,21 +29,6 @@ constexpr size_t kMaxDescriptionBlocks = 9;
 constexpr size_t kMaxNextNames = 199;
 constexpr size_t kMaxListItems = 50;
 constexpr size_t kMaxMenuEntries = kMaxBlockStrings;
-
-// Catalogue messages of the compiler.
-enum : int {
-  MSG_FAILED = 148,
-  MSG_MISSING_INIT_BLOCK = 149,
-  MSG_MISSING_LIST_BLOCK = 150,
-  MSG_MISSING_MENU_BLOCK = 151,
-  MSG_MISSING_NUMBER_BLOCK = 152,
-  MSG_MISSING_STRING_BLOCK = 153,
-  MSG_CHECKING_BLOCKS = 141,
-  MSG_CHECKING_INIT_BLOCKS = 142,
-  MSG_DDD_COMPLETE = 154,
-  MSG_PDD_COMPLETE = 155,
-  MSG_SUCCESSFUL = 156,
-};
 
 // The tables of the run: filled in input order and kept across parses.
 struct Tables {
@@ -179,7 +165,7 @@ class Parser {
 
   // A failed check: message 148 and a report with the check's text.
   [[noreturn]] void fail(const char *report) {
-    NLSfprintf(stderr, MSG_FAILED);
+    NLSfprintf(stderr, msg::DIG_failed_148);
     yyerror(report, -1);
     throw ParseStop{-1};
   }
@@ -353,7 +339,7 @@ class Parser {
       static const char *const extra[] = {"automatic", "passthrough", "done()", nullptr};
       std::vector<NodePtr *> blocks = null_ended(tables.description_blocks);
       if (find_sub_item(i.value.c_str(), blocks.data(), tables.last_description_kind, extra))
-        fail(MSG_MISSING_INIT_BLOCK);
+        fail(msg::DIG_missing_init_block_149);
     }
   }
 
@@ -441,16 +427,16 @@ class Parser {
     int type, missing;
     switch (peek()) {
       case SUB_MENU:
-        type = NODE_MENU, missing = MSG_MISSING_MENU_BLOCK;
+        type = NODE_MENU, missing = msg::DIG_missing_menu_block_151;
         break;
       case SUB_STRING:
-        type = NODE_STRING, missing = MSG_MISSING_STRING_BLOCK;
+        type = NODE_STRING, missing = msg::DIG_missing_string_block_153;
         break;
       case SUB_NUMBER:
-        type = NODE_NUMBER, missing = MSG_MISSING_NUMBER_BLOCK;
+        type = NODE_NUMBER, missing = msg::DIG_missing_number_block_152;
         break;
       case SUB_LIST:
-        type = NODE_LIST, missing = MSG_MISSING_LIST_BLOCK;
+        type = NODE_LIST, missing = msg::DIG_missing_list_block_150;
         break;
       default:
         syntax_error();
@@ -496,27 +482,28 @@ class Parser {
 
   void check_references() {
     fputs(".........................", stderr);
-    NLSfprintf(stderr, MSG_SUCCESSFUL);
-    NLSfprintf(stderr, MSG_CHECKING_BLOCKS);
+    NLSfprintf(stderr, msg::DIG_successful_156);
+    NLSfprintf(stderr, msg::DIG_checking_blocks_141);
     if (verify_node_blocks(tables.option_names, tables.next_names)) {
-      NLSfprintf(stderr, MSG_FAILED);
+      NLSfprintf(stderr, msg::DIG_failed_148);
       throw ParseStop{-1};
     }
-    NLSfprintf(stderr, MSG_SUCCESSFUL);
-    NLSfprintf(stderr, MSG_CHECKING_INIT_BLOCKS);
+    NLSfprintf(stderr, msg::DIG_successful_156);
+    NLSfprintf(stderr, msg::DIG_checking_init_blocks_142);
     std::vector<NodePtr *> nodes = null_ended(tables.nodes);
     if (verify_init_string(nodes.data(), tables.option_names, ',')) {
-      NLSfprintf(stderr, MSG_FAILED);
+      NLSfprintf(stderr, msg::DIG_failed_148);
       throw ParseStop{-1};
     }
-    NLSfprintf(stderr, MSG_SUCCESSFUL);
+    NLSfprintf(stderr, msg::DIG_successful_156);
   }
 
   void write_description(int kind) {
-    NLSfprintf(stderr, kind == NODE_PDD ? MSG_PDD_COMPLETE : MSG_DDD_COMPLETE);
+    NLSfprintf(stderr, kind == NODE_PDD ? msg::DIG_parsing_pdd_complete_155
+                                        : msg::DIG_parsing_ddd_complete_154);
     std::vector<NodePtr *> nodes = null_ended(tables.nodes);
     if (write_parsed_node_ptr(nodes.data(), file_name.c_str())) throw ParseStop{-1};
-    NLSfprintf(stderr, MSG_SUCCESSFUL);
+    NLSfprintf(stderr, msg::DIG_successful_156);
     tables.clear();
   }
 };

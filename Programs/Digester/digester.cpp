@@ -9,6 +9,7 @@
 
 #include "Programs/Digester/compile_description.h"
 #include "Programs/Digester/description_grammar.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/utilities.h"
 
@@ -16,13 +17,6 @@ namespace {
 
 // The longest output name.
 constexpr size_t kMaxOutputName = 254;
-
-enum : int {
-  MSG_USAGE = 138,
-  MSG_COMPLETE = 145,
-  MSG_NO_INPUT = 147,
-  MSG_UPDATING_LIST = 157,
-};
 
 char *usage;
 
@@ -35,7 +29,7 @@ char *usage;
 
 int main(int argc, char **argv) {
   openNLSMessageCatalogue(1);
-  usage = NLSText(MSG_USAGE, argv[0]);
+  usage = NLSText(msg::DIGUsage_138, argv[0]);
   const char *input = nullptr;
   const char *output = nullptr;
   for (int c; (c = getopt(argc, argv, "f:o:")) != -1;) {
@@ -48,7 +42,7 @@ int main(int argc, char **argv) {
   }
   if (argc == 1) usage_error();
   if (!input) {
-    NLSfprintf(stderr, MSG_NO_INPUT, argv[0]);
+    NLSfprintf(stderr, msg::DIG_error_no_input_filename_147, argv[0]);
     usage_error();
   }
   file_name = output ? output : input;
@@ -56,9 +50,9 @@ int main(int argc, char **argv) {
   const int status = compileDescription(argv[0], input);
   if (status == kCannotOpen) usage_error();
   if (status != 0) exit(status);
-  NLSfprintf(stderr, MSG_UPDATING_LIST);
+  NLSfprintf(stderr, msg::DIG_updating_desc_157);
   addPrinterDescriptionToFile(input, file_name.c_str());
-  NLSfprintf(stderr, MSG_COMPLETE);
+  NLSfprintf(stderr, msg::DIG_compilation_complete_145);
   FRee(usage);
   return 0;
 }

@@ -7,22 +7,17 @@
 #include <cerrno>
 #include <vector>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
-
-namespace {
-
-enum : int { MSG_NO_PERMISSION = 190, MSG_NOT_FOUND = 282 };
-
-}  // namespace
 
 int run_banner_program(const char *program, const std::string &path, const BannerArguments &a) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
-    NLSfprintf(stderr, MSG_NOT_FOUND, program, path.c_str());
+    NLSfprintf(stderr, msg::GENFileNotFound_282, program, path.c_str());
     return -1;
   }
   if (!(st.st_mode & S_IXUSR)) {
-    NLSfprintf(stderr, MSG_NO_PERMISSION, program, path.c_str());
+    NLSfprintf(stderr, msg::FORNoPermission_190, program, path.c_str());
     return -1;
   }
   std::vector<std::string> args = {

@@ -19,6 +19,7 @@
 #include "Programs/filter_common/printer_codes.h"
 #include "Programs/filter_common/queue_files.h"
 #include "Programs/filter_common/value_checks.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "common_libraries/trace/trace_switch.h"
@@ -26,35 +27,6 @@
 #include "datamodel/utilities.h"
 
 namespace {
-
-enum : int {
-  MSG_BANNER_PATH = 174,
-  MSG_CANNOT_OPEN_INPUT = 177,
-  MSG_COMPILING = 178,
-  MSG_README = 179,
-  MSG_CORRECT = 180,
-  MSG_DEFINITION_EXISTS = 181,
-  MSG_FILE_CORRUPT = 182,
-  MSG_MISSPELLED = 183,
-  MSG_FILE_NOT_FOUND_ERROR = 184,
-  MSG_FIX_QUEUE = 185,
-  MSG_MISSING_QUEUE = 186,
-  MSG_NO_BANNER = 187,
-  MSG_NO_DATA_STREAM = 188,
-  MSG_NO_NAME = 189,
-  MSG_NO_PERMISSION = 190,
-  MSG_PRINTING_ERROR = 192,
-  MSG_REASON = 193,
-  MSG_RECOMPILE = 194,
-  MSG_SUPPORT = 195,
-  MSG_TEMPORARY_FIX = 196,
-  MSG_USAGE = 197,
-  MSG_ERROR = 219,
-  MSG_CANNOT_OPEN_QUEUE = 225,
-  MSG_CANNOT_OPEN = 231,
-  MSG_NOT_FOUND = 282,
-  MSG_MISSING_FIELD = 327,
-};
 
 // This program's own trace lines.
 constexpr int kTraceSteps = 0x2;
@@ -73,7 +45,7 @@ void free_tree() {
   tree = nullptr;
 }
 
-void usage() { NLSfprintf(stderr, MSG_USAGE, program); }
+void usage() { NLSfprintf(stderr, msg::FORUsage_197, program); }
 
 [[noreturn]] void fail() { exit(255); }
 
@@ -110,7 +82,7 @@ Options read_options(int argc, char **argv) {
       case 'f':
         o.input = open(optarg, O_RDONLY | O_CLOEXEC);
         if (o.input < 0) {
-          NLSfprintf(stderr, MSG_CANNOT_OPEN_INPUT, program, optarg);
+          NLSfprintf(stderr, msg::FORCanNotOpenThisInput_177, program, optarg);
           usage_error();
         }
         o.title = optarg;
@@ -186,13 +158,13 @@ std::string banner_path(const std::string &ds) {
   std::string name = option_value((ds + "_banner_file").c_str());
   if (name.starts_with("/")) return name;
   if (name.find('/') != std::string::npos) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_BANNER_PATH, name.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::FORBannerError_174, name.c_str());
     fail();
   }
   std::string path = paths::install_path("/etc/banners") + "/" + name;
   if (!is_regular_file(path)) {
-    NLSfprintf(stderr, MSG_NOT_FOUND, program, path.c_str());
+    NLSfprintf(stderr, msg::GENFileNotFound_282, program, path.c_str());
     fail();
   }
   return path;
@@ -203,26 +175,26 @@ void read_description(const std::string &queue, const std::string &pdd) {
   std::string text = paths::install_path("/etc/pdd/text") + "/" + pdd.substr(0, pdd.find(".b"));
   struct stat st;
   if (lstat(text.c_str(), &st) != 0) {
-    NLSfprintf(stderr, MSG_NOT_FOUND, program, text.c_str());
+    NLSfprintf(stderr, msg::GENFileNotFound_282, program, text.c_str());
     fail();
   }
   if (lstat(compiled.c_str(), &st) != 0)
-    NLSfprintf(stderr, MSG_COMPILING, program, compiled.c_str());
+    NLSfprintf(stderr, msg::FORCantFindCompile_178, program, compiled.c_str());
   trace("description %s\n", compiled);
   tree = read_parsed_node_ptr(compiled.c_str());
   if (!tree || tree->type != NODE_MENU || !tree->record ||
       strcmp(tree->name, "The Top Menu") != 0) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_PRINTING_ERROR, queue.c_str());
-    NLSfprintf(stderr, MSG_REASON);
-    NLSfprintf(stderr, MSG_FILE_NOT_FOUND_ERROR, compiled.c_str());
-    NLSfprintf(stderr, MSG_MISSPELLED);
-    NLSfprintf(stderr, MSG_FILE_CORRUPT);
-    NLSfprintf(stderr, MSG_CORRECT);
-    NLSfprintf(stderr, MSG_RECOMPILE, compiled.c_str());
-    NLSfprintf(stderr, MSG_DEFINITION_EXISTS);
-    NLSfprintf(stderr, MSG_README, "quorlin");
-    NLSfprintf(stderr, MSG_SUPPORT);
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::FORPrintingError_192, queue.c_str());
+    NLSfprintf(stderr, msg::FORReason_193);
+    NLSfprintf(stderr, msg::FORFileNotFoundError_184, compiled.c_str());
+    NLSfprintf(stderr, msg::FORFileMisspelled_183);
+    NLSfprintf(stderr, msg::FORFileCorrupt_182);
+    NLSfprintf(stderr, msg::FORCorrectProblem_180);
+    NLSfprintf(stderr, msg::FORRecompile_194, compiled.c_str());
+    NLSfprintf(stderr, msg::FORDefExists_181);
+    NLSfprintf(stderr, msg::FORCheckReadme_179, "quorlin");
+    NLSfprintf(stderr, msg::FORTSC_195);
     fail();
   }
 }
@@ -233,14 +205,14 @@ int main(int argc, char **argv) {
   openNLSMessageCatalogue(1);
   Options o = read_options(argc, argv);
   if (!o.queue) {
-    NLSfprintf(stderr, MSG_MISSING_QUEUE, program);
+    NLSfprintf(stderr, msg::FORMissingQueueDef_186, program);
     usage_error();
   }
   std::string queue = o.queue;
   std::string vqd = paths::spool_dir() + "/vir_queues/" + queue + "/." + queue;
   FILE *queue_file = fopen(vqd.c_str(), "r");
   if (!queue_file) {
-    NLSfprintf(stderr, MSG_CANNOT_OPEN_QUEUE, program, vqd.c_str());
+    NLSfprintf(stderr, msg::GENCanNotOpenQueueDef_225, program, vqd.c_str());
     usage_error();
   }
   get_printer_info(queue_file);
@@ -249,13 +221,13 @@ int main(int argc, char **argv) {
   std::string ds = option_value("ds_list");
   trace("data stream %s\n", ds);
   if (ds.empty()) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_REASON);
-    NLSfprintf(stderr, MSG_NO_DATA_STREAM);
-    NLSfprintf(stderr, MSG_MISSING_FIELD, "ds_list", vqd.c_str());
-    NLSfprintf(stderr, MSG_TEMPORARY_FIX);
-    NLSfprintf(stderr, MSG_FIX_QUEUE, vqd.c_str());
-    NLSfprintf(stderr, MSG_SUPPORT);
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::FORReason_193);
+    NLSfprintf(stderr, msg::FORNoDataStream_188);
+    NLSfprintf(stderr, msg::GENMissingField_327, "ds_list", vqd.c_str());
+    NLSfprintf(stderr, msg::FORTempFix_196);
+    NLSfprintf(stderr, msg::FORFixQueue_185, vqd.c_str());
+    NLSfprintf(stderr, msg::FORTSC_195);
     fail();
   }
   if (ds == "passthrough") return o.banner || input.copy_to_output() ? 0 : 255;
@@ -263,9 +235,9 @@ int main(int argc, char **argv) {
 
   std::string pdd = option_value("pdd");
   if (pdd.empty()) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_NO_NAME, pdd.c_str());
-    NLSfprintf(stderr, MSG_MISSING_FIELD, "pdd", vqd.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::FORNoName_189, pdd.c_str());
+    NLSfprintf(stderr, msg::GENMissingField_327, "pdd", vqd.c_str());
     fail();
   }
   read_description(queue, pdd);
@@ -310,10 +282,10 @@ int main(int argc, char **argv) {
     status = run_banner_program(program, banner_file, a);
     if (status < 0) fail();
   } else if (!is_regular_file(banner_file)) {
-    NLSfprintf(stderr, MSG_NO_BANNER, program, banner_file.c_str());
+    NLSfprintf(stderr, msg::FORNoBanner_187, program, banner_file.c_str());
     fail();
   } else if (!copy_file_to_output(banner_file)) {
-    NLSfprintf(stderr, MSG_CANNOT_OPEN, program, banner_file.c_str());
+    NLSfprintf(stderr, msg::GENCantOpen_231, program, banner_file.c_str());
     fail();
   }
   std::string special = block_code(CODE_SPECIAL_STRING1);

@@ -5,18 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/commands.h"
 
 namespace {
-
-enum : int {
-  MSG_CANNOT_EXECUTE = 160,
-  MSG_NOT_FOUND_WARNING = 161,
-  MSG_COMMAND = 164,
-  MSG_COMMAND_FAILED = 165,
-};
 
 constexpr size_t kLongestLine = 511;
 
@@ -34,11 +28,11 @@ struct DarrayDeleter {
 std::string description_line(const std::string &text) {
   std::string grep = paths::fixed_path("/bin/grep");
   if (!exists(text)) {
-    NLSfprintf(stderr, MSG_NOT_FOUND_WARNING, text.c_str());
+    NLSfprintf(stderr, msg::DSPCouldNotLstat_161, text.c_str());
     return "";
   }
   if (!exists(grep)) {
-    NLSfprintf(stderr, MSG_NOT_FOUND_WARNING, grep.c_str());
+    NLSfprintf(stderr, msg::DSPCouldNotLstat_161, grep.c_str());
     return "";
   }
   std::string pattern = "DESCRIPTION";
@@ -49,9 +43,9 @@ std::string description_line(const std::string &text) {
   run_command_status(words.data(), &output, &status);
   std::unique_ptr<darray, DarrayDeleter> lines(output);
   if (!status.started) {
-    std::unique_ptr<char, decltype(&FRee)> command(NLSText(MSG_COMMAND, grep.c_str(), text.c_str()),
-                                                   &FRee);
-    NLSfprintf(stderr, MSG_CANNOT_EXECUTE, command.get());
+    std::unique_ptr<char, decltype(&FRee)> command(
+        NLSText(msg::DSPDescription_164, grep.c_str(), text.c_str()), &FRee);
+    NLSfprintf(stderr, msg::DSPCouldNotExecute_160, command.get());
     return "";
   }
   std::string line;
@@ -59,6 +53,6 @@ std::string description_line(const std::string &text) {
     line = lines->items[0];
     line = line.substr(0, line.find('\n')).substr(0, kLongestLine);
   }
-  if (status.exitStatus != 0 || status.signal != 0) NLSfprintf(stderr, MSG_COMMAND_FAILED);
+  if (status.exitStatus != 0 || status.signal != 0) NLSfprintf(stderr, msg::DSPErrorClose_165);
   return line;
 }

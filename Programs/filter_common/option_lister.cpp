@@ -11,24 +11,13 @@
 #include "Programs/filter_common/description_line.h"
 #include "Programs/filter_common/option_walk.h"
 #include "Programs/filter_common/queue_files.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/binary_description.h"
 #include "datamodel/utilities.h"
 
 namespace {
-
-enum : int {
-  MSG_CORRECT_PROBLEM = 159,
-  MSG_NAME_ONE = 170,
-  MSG_ONLY_ONE = 171,
-  MSG_REASONS = 172,
-  MSG_USAGE = 173,
-  MSG_ERROR = 219,
-  MSG_CANNOT_OPEN_QUEUE = 225,
-  MSG_NOT_FOUND = 282,
-  MSG_MISSING_FIELD = 327,
-};
 
 constexpr int kFailure = 255;
 
@@ -95,7 +84,7 @@ bool read_queue(const char *program, const std::string &queue, DescriptionFiles 
   std::string path = paths::spool_dir() + "/vir_queues/" + queue + "/." + queue;
   FILE *stream = fopen(path.c_str(), "re");
   if (!stream) {
-    NLSfprintf(stderr, MSG_CANNOT_OPEN_QUEUE, program, path.c_str());
+    NLSfprintf(stderr, msg::GENCanNotOpenQueueDef_225, program, path.c_str());
     usage(program);
     return false;
   }
@@ -103,8 +92,8 @@ bool read_queue(const char *program, const std::string &queue, DescriptionFiles 
   std::string pdd = option_value("pdd");
   clear_options();
   if (pdd.empty()) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_MISSING_FIELD, "pdd", path.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::GENMissingField_327, "pdd", path.c_str());
     return false;
   }
   files = queue_description(pdd);
@@ -125,7 +114,7 @@ using Tree = std::unique_ptr<NodePtr, TreeDeleter>;
 Tree read_tree(const char *program, const std::string &binary) {
   struct stat st;
   if (lstat(binary.c_str(), &st) != 0) {
-    NLSfprintf(stderr, MSG_NOT_FOUND, program, binary.c_str());
+    NLSfprintf(stderr, msg::GENFileNotFound_282, program, binary.c_str());
     return nullptr;
   }
   NodePtr *top = read_parsed_node_ptr(binary.c_str());
@@ -134,16 +123,16 @@ Tree read_tree(const char *program, const std::string &binary) {
     top = nullptr;
   }
   if (!top) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_REASONS, binary.c_str());
-    NLSfprintf(stderr, MSG_CORRECT_PROBLEM, binary.c_str(), "quorlin");
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::DSPReasons_172, binary.c_str());
+    NLSfprintf(stderr, msg::DSPCorrectProblem_159, binary.c_str(), "quorlin");
   }
   return Tree(top);
 }
 
 }  // namespace
 
-void usage(const char *program) { NLSfprintf(stderr, MSG_USAGE, program); }
+void usage(const char *program) { NLSfprintf(stderr, msg::DSPUsage_173, program); }
 
 int run_option_lister(const char *program, int argc, char **argv, const ListingStyle &style,
                       FILE *out) {
@@ -153,7 +142,7 @@ int run_option_lister(const char *program, int argc, char **argv, const ListingS
     return kFailure;
   }
   if (!request.queue == !request.description) {
-    NLSfprintf(stderr, request.queue ? MSG_ONLY_ONE : MSG_NAME_ONE);
+    NLSfprintf(stderr, request.queue ? msg::DSPOnlyOne_171 : msg::DSPOneArg_170);
     usage(program);
     return kFailure;
   }

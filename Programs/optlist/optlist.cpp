@@ -9,23 +9,10 @@
 #include <string>
 
 #include "Programs/filter_common/option_lister.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 
 namespace {
-
-enum : int {
-  MSG_BANNER_OPTIONS = 158,
-  MSG_DEFAULT = 162,
-  MSG_STRING_ENTRY = 163,
-  MSG_JOB_OPTIONS = 166,
-  MSG_NUMBER_ENTRY = 167,
-  MSG_NO_BANNER_OPTIONS = 168,
-  MSG_NO_JOB_OPTIONS = 169,
-  MSG_GL_OPTIONS = 289,
-  MSG_PCL_OPTIONS = 366,
-  MSG_PPDS_OPTIONS = 367,
-  MSG_PS_OPTIONS = 368,
-};
 
 const char *const kProgram = "optlist";
 const char *const kSectionRule = "--------------------------\n";
@@ -51,10 +38,10 @@ bool data_stream_heading(FILE *out, const std::string &name) {
   const struct {
     const char *name;
     int title;
-  } streams[] = {{"ps", MSG_PS_OPTIONS},
-                 {"pcl", MSG_PCL_OPTIONS},
-                 {"ppds", MSG_PPDS_OPTIONS},
-                 {"gl", MSG_GL_OPTIONS}};
+  } streams[] = {{"ps", msg::GENPSOptions_368},
+                 {"pcl", msg::GENPCLOptions_366},
+                 {"ppds", msg::GENPPDSOptions_367},
+                 {"gl", msg::GENGLOptions_289}};
   for (const auto &stream : streams) {
     if (name != stream.name) continue;
     print_header(out, message(stream.title));
@@ -64,24 +51,25 @@ bool data_stream_heading(FILE *out, const std::string &name) {
 }
 
 void string_entry(FILE *out, const char *default_text, int max_length) {
-  fputs(message(MSG_STRING_ENTRY, default_text, max_length).c_str(), out);
+  fputs(message(msg::DSPDefaultLength_163, default_text, max_length).c_str(), out);
 }
 
 void number_entry(FILE *out, int minimum, int maximum, int default_value) {
-  fputs(message(MSG_NUMBER_ENTRY, minimum, maximum, default_value).c_str(), out);
+  fputs(message(msg::DSPMinMax_167, minimum, maximum, default_value).c_str(), out);
 }
 
 ListingStyle optlist_style() {
   ListingStyle style;
   style.prints_description_line = true;
   style.data_stream_heading = data_stream_heading;
-  style.job_heading = std::string("\n") + kSectionRule + message(MSG_JOB_OPTIONS) + kSectionRule;
-  style.no_job_options = message(MSG_NO_JOB_OPTIONS);
-  style.banner_heading = kSectionRule + message(MSG_BANNER_OPTIONS) + kSectionRule;
-  style.no_banner_options = message(MSG_NO_BANNER_OPTIONS);
+  style.job_heading =
+      std::string("\n") + kSectionRule + message(msg::DSPJobOptions_166) + kSectionRule;
+  style.no_job_options = message(msg::DSPNoJob_169);
+  style.banner_heading = kSectionRule + message(msg::DSPBannerOptions_158) + kSectionRule;
+  style.no_banner_options = message(msg::DSPNoBannerOption_168);
   style.entry_end = "\n\n";
   style.after_tag_field = " ";
-  style.default_marker = message(MSG_DEFAULT);
+  style.default_marker = message(msg::DSPDefault_162);
   style.value_separator = ", ";
   style.line_break = "\n" + std::string(26, ' ');
   style.string_entry = string_entry;

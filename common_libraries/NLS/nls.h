@@ -33,6 +33,11 @@ void initNLSArray();
 char *getLanguageVar();
 char *getLanguageRootDir();
 
+// The type NLSCreateErrorNode hands on with a message: the kind of error
+// node the client makes of it (3 and 4 are yes-or-no questions).
+constexpr int NLSErrorType = 1;
+constexpr int NLSInformationType = 6;
+
 // Composition. Every result is a new heap string of at most 1,023 characters
 // that the caller frees; a number outside 1..2901 or naming an empty slot
 // composes "".

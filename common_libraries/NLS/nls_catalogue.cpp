@@ -84,7 +84,9 @@ nl_catd openNLSMessageCatalogue(int warn) {
   }
   if (handle == kFailed) {
     setNLSFileHandle(kFailed);
-    if (warn) NLSCreateErrorNode(2, 6, "Catalogue Not Opened.", nullptr, path.c_str());
+    if (warn)
+      NLSCreateErrorNode(kNLSErrorMsgNotOpened, NLSInformationType, "Catalogue Not Opened.",
+                         nullptr, path.c_str());
     return kNotTried;
   }
   setNLSFileHandle(handle);

@@ -55,7 +55,7 @@ void initNLSArray() {
   initTRANmsg();
   initUPDLmsg();
   MessageTable[1] = {"NLSFirstValue", ""};
-  MessageTable[2] = {
+  MessageTable[kNLSErrorMsgNotOpened] = {
       "NLSErrorMsgNotOpened",
       "WARNING: Cannot open message catalog:\n\t%s\nContinuing with fallback messages.\n"};
   MessageTable[3] = {"NLSCannotFindMessage",

@@ -174,7 +174,7 @@ TEST_F(Validators, Addresses) {
 }
 
 std::optional<ResolvedHost> onlyPrinter1(const std::string &name) {
-  if (name == "printer1") return ResolvedHost{"printer1", 0x0700000a};
+  if (name == "printer1" || name == "-printer1") return ResolvedHost{name, 0x0700000a};
   return std::nullopt;
 }
 std::optional<ResolvedHost> noReverse(uint32_t) { return std::nullopt; }
@@ -190,6 +190,11 @@ TEST_F(Validators, PrinterHosts) {
             (Outcome{0, {"IPH:ERROR: Invalid printer hostname nohost.\n"}}));
   EXPECT_EQ(check(valid_printer_host, "999.1.1.1"),
             (Outcome{0, {"IPH:ERROR: Invalid printer hostname 999.1.1.1.\n"}}));
+  // Known to the resolver, but an option of the transport program.
+  EXPECT_EQ(check(valid_printer_host, "-printer1"),
+            (Outcome{0, {"IPH:ERROR: Invalid printer hostname -printer1.\n"}}));
+  EXPECT_EQ(check(VALIDHOSTORNULLFUNCTNAME, "-printer1"),
+            (Outcome{0, {"IPH:ERROR: Invalid printer hostname -printer1.\n"}}));
   EXPECT_EQ(check(VALIDHOSTORNULLFUNCTNAME, ""), (Outcome{1, {}}));
   EXPECT_EQ(check(VALIDHOSTORNULLFUNCTNAME, "nohost"),
             (Outcome{0, {"IPH:ERROR: Invalid printer hostname nohost.\n"}}));

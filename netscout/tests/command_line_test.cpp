@@ -2,7 +2,9 @@
 // usage text, the error messages and the exit statuses of the program.
 #include "netscout/command_line.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,42 @@ TEST_F(Program, TheDatabaseFileIsPrivateAndNeverALink) {
   r = netscout({"-I", "-h", "127.0.0.1", root.path("/tmp")});
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.out, "Could not open " + root.path("/tmp") + " for writing.\n");
+}
+
+// What another user can plant at the name of the database or the trace file
+// is neither written through nor waited on: the run ends with the message
+// for a file that cannot be written.
+TEST_F(Program, NeverWritesThroughAHardLinkOrAFifo) {
+  ASSERT_TRUE(
+      testsupport::write_cmib(root.path("/etc/quorlind.cmib"), testsupport::kNetscoutMibTree));
+  const std::string victim = root.write("/etc/victim", "precious\n");
+  const std::string linked = root.path("/tmp/linked");
+  ASSERT_EQ(link(victim.c_str(), linked.c_str()), 0);
+  const std::string fifo = root.path("/tmp/fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader on the fifo, so that an open that waits for one would not hang
+  // the test but go on to write into it.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const struct {
+    const char *name;
+    std::vector<std::string> words;
+    std::string refused;
+  } cases[] = {
+      {"database, hard link", {"-I", "-h", "127.0.0.1", linked}, linked},
+      {"database, fifo", {"-I", "-h", "127.0.0.1", fifo}, fifo},
+      {"trace, hard link", {"-d", "8", "-f", linked, "-I", "-h", "127.0.0.1", db()}, linked},
+      {"trace, fifo", {"-d", "8", "-f", fifo, "-a", db()}, fifo},
+  };
+  for (const auto &c : cases) {
+    testsupport::RunResult r = netscout(c.words);
+    EXPECT_EQ(r.status, 255) << c.name;
+    EXPECT_EQ(r.out, "Could not open " + c.refused + " for writing.\n") << c.name;
+    EXPECT_EQ(TempRoot::read(victim), "precious\n") << c.name;
+    char byte;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << c.name;
+  }
+  close(reader);
 }
 
 }  // namespace

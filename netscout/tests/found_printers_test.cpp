@@ -126,6 +126,29 @@ TEST_F(FoundPrinters, TextsFromTheNetworkCannotAddLines) {
                 std::string(23, ' ') + "x 10.9.9.9 1 public secret \n");
 }
 
+TEST(Printable, ControlsBecomeSpacesAndTextStays) {
+  const struct {
+    const char *name;
+    std::string text, shown;
+  } cases[] = {
+      {"C0 controls and DEL", "a\tb\x1b[2J\x7f", "a b [2J "},
+      {"a one-byte CSI in single-byte text",
+       "x\x9b"
+       "2Jy",
+       "x 2Jy"},
+      {"C1 bytes beside Latin-1 letters", "caf\xe9\x85\x9f\xa0\xff", "caf\xe9  \xa0\xff"},
+      {"C1 code points in UTF-8",
+       "caf\xc3\xa9 \xc2\x9b"
+       "2J\xc2\x85!",
+       "caf\xc3\xa9  2J !"},
+      {"UTF-8 text beyond Latin-1", "\xe2\x82\xac \xf0\x9f\x96\xa8 \xc2\xa0",
+       "\xe2\x82\xac \xf0\x9f\x96\xa8 \xc2\xa0"},
+      {"an overlong form is not UTF-8", "\xc0\x9b\x9b", "\xc0  "},
+      {"a cut sequence is not UTF-8", "\x9b\xc2", " \xc2"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.name;
+}
+
 TEST_F(FoundPrinters, TheReaderTakesGoodLinesAndReportsBadOnes) {
   std::string text =
       "# discovered printers\n"

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "protocol/qn_clock.h"
+#include "protocol/qn_commands.h"
 #include "protocol/qn_engine.h"
 #include "protocol/qn_response.h"
 #include "protocol/qn_timeout.h"
@@ -79,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   qn_set_next_client_ident(1);
   qn_packet_size = 16;
   uint8_t commands = data[0];
-  if (commands & 1) qn_send_packet(1, 1, 0, nullptr, 0, raw, 0);
-  if (commands & 2) qn_send_packet(1, 2, 0, nullptr, 0, decoded, 0);
-  if (commands & 4) qn_send_packet(2, 4, QN_PERSISTENT, nullptr, 0, decoded, 0);
-  if (commands & 8) qn_send_packet(6, 1, 0, "x", 1, raw, 0);
+  if (commands & 1) qn_send_packet(qn::kGetPrinterList, 0, nullptr, 0, raw, 0);
+  if (commands & 2) qn_send_packet(qn::kGetPrinterEntry, 0, nullptr, 0, decoded, 0);
+  if (commands & 4) qn_send_packet(qn::kRegisterPanel, QN_PERSISTENT, nullptr, 0, decoded, 0);
+  if (commands & 8) qn_send_packet(qn::kRegisterClient, 0, "x", 1, raw, 0);
   size_t at = 1;
   while (at + 2 <= size) {
     size_t length = static_cast<size_t>(data[at] << 8 | data[at + 1]);

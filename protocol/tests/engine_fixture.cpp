@@ -25,8 +25,6 @@ namespace enginetest {
 
 namespace {
 
-FakeClock *installed = nullptr;
-
 void put_word(Bytes &out, uint16_t value) {
   out.push_back(static_cast<uint8_t>(value >> 8));
   out.push_back(static_cast<uint8_t>(value));
@@ -38,57 +36,13 @@ uint16_t get_word(const Bytes &in, size_t at) {
 
 }  // namespace
 
-FakeClock::FakeClock(time_t start, int real_wait_ms)
-    : now_us_(static_cast<long long>(start) * 1000000), real_wait_ms_(real_wait_ms) {
-  installed = this;
-  static const QnClockSeam seam = {seam_now, seam_wait};
-  qn_set_clock_seam(&seam);
-}
-
-FakeClock::~FakeClock() {
-  qn_set_clock_seam(nullptr);
-  installed = nullptr;
-}
-
-time_t FakeClock::seam_now() { return installed->now(); }
-
-bool FakeClock::answer_due() {
-  if (installed->received_) return true;
-  for (int i = 0; SentQueueEntry *entry = cli_sentq_at(i); i++)
-    if (entry->acked_count < entry->packet_count) return true;
-  for (int i = 0; ActiveEntry *entry = cli_active_at(i); i++)
-    if (entry->fin_deadline != 0) return true;
-  return false;
-}
-
-int FakeClock::seam_wait(int nfds, fd_set *readable, struct timeval *timeout) {
-  FakeClock &clock = *installed;
-  long long asked =
-      timeout ? static_cast<long long>(timeout->tv_sec) * 1000000 + timeout->tv_usec : -1;
-  clock.waits_.push_back(asked);
-  if (clock.before_wait) clock.before_wait();
-  long long real_us = static_cast<long long>(answer_due() ? clock.real_wait_ms_
-                                                          : std::min(clock.real_wait_ms_, 5)) *
-                      1000;
-  if (asked >= 0 && asked < real_us) real_us = asked;
-  timeval real{static_cast<time_t>(real_us / 1000000), static_cast<suseconds_t>(real_us % 1000000)};
-  int ready = select(nfds, readable, nullptr, nullptr, &real);
-  clock.received_ = ready != 0;
-  if (ready != 0) return ready;
-  // Nothing to read: the time the engine asked for passes at once. A wait
-  // without a limit moves the clock by a second, so a test that waits for
-  // nothing cannot hang.
-  clock.now_us_ += asked >= 0 ? asked : 1000000;
-  return 0;
-}
-
 void record_decoded(ResponseRecord *record, int user) {
   Seen one;
   one.kind = record->kind;
   one.code = record->kind == QN_STATUS_CODE ? record->status.code : record->code;
   if (record->text) one.text = record->text;
   one.user = user;
-  one.at = installed ? installed->now() : 0;
+  one.at = FakeClock::current() ? FakeClock::current()->now() : 0;
   seen.push_back(one);
 }
 
@@ -103,7 +57,7 @@ void record_raw(ActiveEntry *entry) {
     if (entry->blocks && entry->blocks->length)
       one.data.assign(entry->blocks->data, entry->blocks->data + entry->blocks->length);
   }
-  one.at = installed ? installed->now() : 0;
+  one.at = FakeClock::current() ? FakeClock::current()->now() : 0;
   seen.push_back(one);
 }
 

@@ -118,6 +118,36 @@ TEST_F(RequestTest, RegistrationWithoutAnAnswerFailsAfterTheCommandTimeOut) {
   EXPECT_EQ(client_registered, 1);
 }
 
+// A second run of a client starts its idents again from a port of its own;
+// the server answers it as a new client.
+TEST_F(RequestTest, TwoRunsWithTheSameIdentsAreBothAnswered) {
+  start();
+  for (int run = 1; run <= 2; run++) {
+    SCOPED_TRACE(run);
+    qn_clear_tables();
+    qn_set_next_client_ident(1);
+    char *version = nullptr;
+    EXPECT_EQ(qn_reg_client(sim->address().c_str(), 0, &version), 1);
+  }
+  EXPECT_EQ(sim->commands().size(), 2u);
+}
+
+// An answer the scenario numbers with too few sequence numbers is reported as
+// the scenario's error, and not sent.
+TEST_F(RequestTest, AScenarioWithTooFewSequenceNumbersIsReported) {
+  start_registered(R"({"packet_size": 8, "answers": {"1/1": {"reply": "1/9",
+      "fields": [["hex", "000102030405060708090a0b0c0d0e0f10111213"]],
+      "sequence_numbers": [0, 1]}}})");
+  NetAddress **list = nullptr;
+  uint16_t count = 0;
+  EXPECT_EQ(qn_get_printer_list(&list, &count), 0);
+  std::vector<std::string> errors;
+  for (const SimQuorlind::Event &event : sim->log())
+    if (event.kind == "error") errors.push_back(event.peer);
+  EXPECT_EQ(errors, std::vector<std::string>{
+                        "scenario:_the_answer_1/9_gives_2_sequence_numbers_for_3_packets"});
+}
+
 TEST_F(RequestTest, RegistrationWithATextThatIsNoAddressFailsAtOnce) {
   start();
   time_t started = clock.now();

@@ -49,7 +49,8 @@ ANSWER: {"reply": "C/S", "error": {"code": N, "text": "..."},
          "sequence_numbers": [N...], "final": index, "runt_before": bool,
          "from_foreign": bool}
   "none" sends no answer; "sequence_numbers" numbers the packets as given
-  (a gap or numbers beyond the final packet), "final" is the index of the
+  (a gap or numbers beyond the final packet; one for every packet, else the
+  answer is a scenario error and is not sent), "final" is the index of the
   packet without CONTINUE; "runt_before" sends a 10-byte datagram first;
   "from_foreign" sends the reply from --foreign-address.
 FIELD: ["byte", n] ["word", n] ["long", n] ["ip", "a.b.c.d"] ["string", s]
@@ -85,6 +86,10 @@ The log (--log) has one line per event, with a monotonic time stamp:
       seq=<n> cli=<n> srv=<n> cmd=<n> sub=<n> hex=<datagram>
   <seconds> runt-in <a.b.c.d>:<port> len=<n> hex=<datagram>
   <seconds> command cli=<n> cmd=<n> sub=<n> hex=<data>
+  <seconds> error <what>     a step that failed ("scenario:..." for a
+                             scenario the server cannot carry out)
+Commands are told apart by the client's address, port and ident, so one
+server can serve several clients, or several runs of one.
 """
 
 import argparse
@@ -100,6 +105,10 @@ import time
 HEADER = 17
 ACK, FIN, RETRANSMIT, CONTINUE, ERROR, UNSOLICITED, DONE, PING = 1, 2, 4, 8, 16, 32, 64, 128
 COMMAND_LIFE = 180.0
+
+
+class ScenarioError(Exception):
+    """A scenario the server cannot carry out."""
 
 
 # ---- wire encodings ----
@@ -347,11 +356,13 @@ class Server:
         self.deadline = self.start + args.lifetime
         self.packet_size = scenario.get('packet_size', 1474)
         self.next_srv = 0x100
-        self.commands = {}          # client ident -> {seq: packet header and data}
-        self.answered = set()       # client idents already answered
-        self.fins = {}              # client ident -> (FIN datagram, addr, time) awaiting DONE
+        # Commands are told apart by the client's address, port and ident:
+        # two runs of a client, or two clients, may use the same idents.
+        self.commands = {}          # (addr, client ident) -> {seq: packet header and data}
+        self.answered = set()       # (addr, client ident) already answered
+        self.fins = {}              # (addr, client ident) -> (FIN datagram, time) awaiting DONE
         self.responses = {}         # server ident -> Response
-        self.registrations = {}     # client ident -> (command, payload)
+        self.registrations = {}     # (addr, client ident) -> (command, payload)
         self.timers = []            # (time, function)
         self.held = {'in': None, 'out': None}  # reordered datagrams
         self.fault_counts = [0] * len(scenario.get('faults', []))
@@ -482,27 +493,28 @@ class Server:
                 r.finished = True
             self.send(control_from(datagram, DONE), addr)
         elif flags & DONE:
-            self.fins.pop(h['cli'], None)
+            self.fins.pop((addr, h['cli']), None)
         else:
             self.command_packet(datagram, h, addr)
 
     def command_packet(self, datagram, h, addr):
         self.send(control_from(datagram, h['flags'] | ACK), addr)
         cli = h['cli']
-        if cli in self.answered:
+        key = (addr, cli)
+        if key in self.answered:
             return
-        parts = self.commands.setdefault(cli, {})
+        parts = self.commands.setdefault(key, {})
         parts[h['seq']] = (h, datagram[HEADER:])
         last = [s for s, (ph, _) in parts.items() if not ph['flags'] & CONTINUE]
         if not last or any(s not in parts for s in range(last[0] + 1)):
             return
         data = b''.join(parts[s][1] for s in range(last[0] + 1))
-        del self.commands[cli]
-        self.answered.add(cli)
+        del self.commands[key]
+        self.answered.add(key)
         cmd, sub = h['cmd'], h['sub']
         self.log('command cli=%d cmd=%d sub=%d hex=%s' % (cli, cmd, sub, data.hex()))
         fin = header(11, FIN, 0, cli, 0, cmd, sub) + b'\0'
-        self.fins[cli] = (fin, addr, time.monotonic())
+        self.fins[key] = (fin, time.monotonic())
         self.send(fin, addr)
         if self.s.get('ping_after') is not None and not self.pinged:
             self.pinged = True
@@ -593,9 +605,9 @@ class Server:
         elif answer.get('add'):
             answer = {'reply': '1/8', 'fields': [['printer', self.added_printer(request)]]}
         if (cmd, sub) in ((2, 4), (3, 5)):
-            self.registrations[cli] = ((cmd, sub), request)
+            self.registrations[(addr, cli)] = ((cmd, sub), request)
         if (cmd, sub) in ((2, 5), (3, 6)):
-            cli = self.unregistration_ident(cmd, cli, request)
+            cli = self.unregistration_ident(cmd, addr, cli, request)
         if not answer.get('none'):
             self.send_reply(answer, cli, addr, request)
         if (cmd, sub) in ((2, 4), (3, 5)):
@@ -603,11 +615,11 @@ class Server:
             for i, update in enumerate(self.s.get('updates', {}).get('%d/%d' % (cmd, sub), [])):
                 self.later(interval * (i + 1), lambda u=update: self.send_reply(u, cli, addr, request))
 
-    def unregistration_ident(self, cmd, cli, request):
+    def unregistration_ident(self, cmd, addr, cli, request):
         registration = (2, 4) if cmd == 2 else (3, 5)
-        for reg_cli, (kind, payload) in list(self.registrations.items()):
-            if kind == registration and payload == request:
-                del self.registrations[reg_cli]
+        for (reg_addr, reg_cli), (kind, payload) in list(self.registrations.items()):
+            if reg_addr == addr and kind == registration and payload == request:
+                del self.registrations[(reg_addr, reg_cli)]
                 if self.s.get('unregistration_ident', 'own') == 'registration':
                     return reg_cli
         return cli
@@ -643,6 +655,9 @@ class Server:
         chunks = [data[i:i + size] for i in range(0, len(data), size)] or [b'']
         numbers = answer.get('sequence_numbers', list(range(len(chunks))))
         final = answer.get('final', len(chunks) - 1)
+        if len(numbers) < len(chunks):
+            raise ScenarioError('the answer %s gives %d sequence_numbers for %d packets' % (
+                answer.get('reply', '8/1'), len(numbers), len(chunks)))
         srv = self.next_srv
         self.next_srv = self.next_srv + 1 if self.next_srv < 0xFFFF else 0x100
         packets = []
@@ -685,18 +700,21 @@ class Server:
                         again[3:5] = word(parse_header(packet)['flags'] | RETRANSMIT)
                         self.send(bytes(again), r.addr)
         fin_after = self.s.get('fin_retransmit_after')
-        for cli, (fin, addr, at) in list(self.fins.items()):
+        for key, (fin, at) in list(self.fins.items()):
             if now - at > COMMAND_LIFE:
-                del self.fins[cli]
+                del self.fins[key]
             elif fin_after is not None and now - at >= fin_after:
-                self.fins[cli] = (fin, addr, now)
-                self.send(fin, addr)
+                self.fins[key] = (fin, now)
+                self.send(fin, key[0])
 
     def guarded(self, function):
         """Runs one step; a scenario the server cannot carry out is logged and
         reported, and the server goes on."""
         try:
             function()
+        except ScenarioError as error:
+            self.log('error scenario:_%s' % str(error).replace(' ', '_'))
+            print('sim_quorlind: scenario error: %s' % error, file=sys.stderr)
         except Exception as error:  # noqa: BLE001 - any scripting error
             self.log('error %s' % repr(error).replace(' ', '_'))
             print('sim_quorlind: %r' % error, file=sys.stderr)

@@ -12,6 +12,7 @@
 #include "Programs/Transports/Transport/transport_line.h"
 #include "Programs/Transports/common/qnstrcpy.h"
 #include "Programs/filter_common/queue_files.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "common_libraries/trace/trace_switch.h"
@@ -19,24 +20,13 @@
 
 namespace {
 
-enum : int {
-  MSG_ERROR = 219,
-  MSG_CANNOT_OPEN = 231,
-  MSG_MISSING_FIELD = 327,
-  MSG_CANNOT_OPEN_DEVICE = 2345,
-  MSG_COULD_NOT_FIND = 2346,
-  MSG_ILLEGAL_COMBINATION = 2351,
-  MSG_SOLUTION = 2352,
-  MSG_USAGE = 2353,
-};
-
 // This program's own trace lines.
 constexpr int kTraceSteps = 0x2;
 
 const char *program = "Transport";
 
 [[noreturn]] void usage_error() {
-  NLSfprintf(stderr, MSG_USAGE, program);
+  NLSfprintf(stderr, msg::TRANUsage_2353, program);
   exit(255);
 }
 
@@ -92,9 +82,9 @@ Arguments read_arguments(int argc, char **argv) {
   }
   if (debug_file && !mask_given) debug = kTraceSteps;
   if (a.has_queue && a.has_device) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_ILLEGAL_COMBINATION);
-    NLSfprintf(stderr, MSG_SOLUTION);
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::TRANReason_2351);
+    NLSfprintf(stderr, msg::TRANSolution_2352);
     usage_error();
   }
   return a;
@@ -119,7 +109,7 @@ int main(int argc, char **argv) {
     FILE *queue_file = fopen(vqd.c_str(), "r");
     if (!queue_file) {
       fputs("\n", stderr);
-      NLSfprintf(stderr, MSG_CANNOT_OPEN, program, vqd.c_str());
+      NLSfprintf(stderr, msg::GENCantOpen_231, program, vqd.c_str());
       usage_error();
     }
     get_printer_info(queue_file);
@@ -128,16 +118,16 @@ int main(int argc, char **argv) {
   trace("device file %s\n", vdd);
   FILE *device_file = fopen(vdd.c_str(), "r");
   if (!device_file) {
-    NLSfprintf(stderr, MSG_CANNOT_OPEN_DEVICE, program, vdd.c_str());
+    NLSfprintf(stderr, msg::TRANCantOpenDevice_2345, program, vdd.c_str());
     usage_error();
   }
   get_printer_info(device_file);
 
   std::string type = option_value("transport_type");
   if (type.empty()) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_COULD_NOT_FIND, "transport_type", vdd.c_str());
-    NLSfprintf(stderr, MSG_MISSING_FIELD, "transport_type", vdd.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::TRANCouldNotFind_2346, "transport_type", vdd.c_str());
+    NLSfprintf(stderr, msg::GENMissingField_327, "transport_type", vdd.c_str());
     exit(255);
   }
   trace("transport type %s\n", type);
@@ -145,7 +135,7 @@ int main(int argc, char **argv) {
   TransportLine line;
   if (type == "network" || type == "network_ejn")
     line = setup_network_device(a.has_user ? a.user : nullptr, a.has_host ? a.host : nullptr,
-                                a.has_queue ? a.queue : nullptr, program, ddd, type, a.info);
+                                a.has_queue ? a.queue : nullptr, program, ddd, vdd, type, a.info);
   else if (type == "serial")
     line = setup_serial_device(program, ddd, vdd);
   else if (type == "parallel")

@@ -4,21 +4,12 @@
 #include <cstring>
 
 #include "Programs/filter_common/code_lookup.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/binary_description.h"
 #include "datamodel/utilities.h"
 
 namespace {
-
-enum : int {
-  MSG_ERROR = 219,
-  MSG_MISSING_FIELD = 327,
-  MSG_COULD_NOT_FIND = 2346,
-  MSG_DEVICE_CORRUPT = 2347,
-  MSG_NO_TRANSPORT = 2348,
-  MSG_MISSING_ARGUMENTS = 2349,
-  MSG_USAGE = 2353,
-};
 
 std::string value(const char *key) { return option_value(key); }
 
@@ -49,8 +40,8 @@ std::string delivery(const char *key, const char *mail, const char *write) {
 TransportLine transport_text(const char *program, const std::string &ddd, const std::string &type) {
   NodePtr *top = read_parsed_node_ptr(ddd.c_str());
   if (!top || top->type != NODE_MENU || !top->record || strcmp(top->name, "The Top Menu") != 0) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_DEVICE_CORRUPT, ddd.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::TRANDeviceCorrupt_2347, ddd.c_str());
     return std::nullopt;
   }
   Code text = get_printer_code(type.c_str(), nullptr, top, CODE_TRANSPORT, nullptr, nullptr);
@@ -58,8 +49,8 @@ TransportLine transport_text(const char *program, const std::string &ddd, const 
   top->record = nullptr;
   freeNodePtr(top, 0);
   if (!text) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_NO_TRANSPORT, ddd.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::TRANInitString_2348, ddd.c_str());
   }
   return text;
 }
@@ -72,8 +63,8 @@ std::optional<std::string> local_device(const char *program, const std::string &
   if (!device.empty() && device != "other") return device;
   device = value(other_key);
   if (!device.empty() && device != "none") return device;
-  NLSfprintf(stderr, MSG_ERROR, program);
-  NLSfprintf(stderr, MSG_COULD_NOT_FIND, other_key, vdd.c_str());
+  NLSfprintf(stderr, msg::GENBigError_219, program);
+  NLSfprintf(stderr, msg::TRANCouldNotFind_2346, other_key, vdd.c_str());
   return std::nullopt;
 }
 
@@ -98,11 +89,20 @@ std::string shell_text(const std::string &text) {
 
 TransportLine setup_network_device(const char *user, const char *host, const char *queue,
                                    const char *program, const std::string &ddd,
-                                   const std::string &type, const char *info) {
+                                   const std::string &vdd, const std::string &type,
+                                   const char *info) {
+  // The host is the line's last word, where a leading "-" would make it an
+  // option of the transport program.
+  const std::string network_host = value("network_host");
+  if (network_host.starts_with('-')) {
+    NLSfprintf(stderr, MSG_ERROR, program);
+    NLSfprintf(stderr, MSG_DEVICE_CORRUPT, vdd.c_str());
+    return std::nullopt;
+  }
   if (!user || !host) {
     fputs("\n\n", stderr);
-    NLSfprintf(stderr, MSG_MISSING_ARGUMENTS);
-    NLSfprintf(stderr, MSG_USAGE, program);
+    NLSfprintf(stderr, msg::TRANMissingArg_2349);
+    NLSfprintf(stderr, msg::TRANUsage_2353, program);
     return std::nullopt;
   }
   TransportLine line = transport_text(program, ddd, type);
@@ -121,7 +121,6 @@ TransportLine setup_network_device(const char *user, const char *host, const cha
   *line += option("-S", "alt_qn_server_hostname", false);
   *line += " -j " + shell_text(info ? info : "");
   *line += option("-p", "harrok_ports", false);
-  std::string network_host = value("network_host");
   if (!network_host.empty()) *line += " " + shell_word(network_host);
   return line;
 }

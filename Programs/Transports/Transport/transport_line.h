@@ -11,11 +11,13 @@
 using TransportLine = std::optional<std::string>;
 
 // user, host and info as given on the command line (user and host must be
-// given), queue none when no queue was named. None, after the messages,
-// when the line cannot be made.
+// given), queue none when no queue was named; vdd the device file. None,
+// after the messages, when the line cannot be made, and when the device's
+// network_host begins with "-" (it would be an option of the transport).
 TransportLine setup_network_device(const char *user, const char *host, const char *queue,
                                    const char *program, const std::string &ddd,
-                                   const std::string &type, const char *info);
+                                   const std::string &vdd, const std::string &type,
+                                   const char *info);
 TransportLine setup_serial_device(const char *program, const std::string &ddd,
                                   const std::string &vdd);
 TransportLine setup_parallel_device(const char *program, const std::string &ddd,

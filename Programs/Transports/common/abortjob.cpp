@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "Programs/Transports/common/device_feed.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 
 namespace feed {
@@ -21,7 +22,10 @@ struct HandledSignal {
   int name_message;
 };
 
-constexpr HandledSignal kHandled[] = {{SIGHUP, 24}, {SIGINT, 14}, {SIGQUIT, 61}, {SIGTERM, 67}};
+constexpr HandledSignal kHandled[] = {{SIGHUP, msg::CATShangup_24},
+                                      {SIGINT, msg::CATSctrlc_14},
+                                      {SIGQUIT, msg::CATSquit_61},
+                                      {SIGTERM, msg::CATSterm_67}};
 
 struct AbortTexts {
   const char *interrupted = "";
@@ -49,13 +53,13 @@ void put(const char *text) {
 }  // namespace
 
 void setup_abortjob(const Program &program) {
-  texts.interrupted = NLSText(29);
+  texts.interrupted = NLSText(msg::CATSinterruptsignal_29);
   for (size_t i = 0; i < std::size(kHandled); ++i)
     texts.names[i] = NLSText(kHandled[i].name_message);
-  texts.cleaning = NLSText(12);
-  texts.no_release = NLSText(45, program.name);
-  texts.no_close = NLSText(7, program.name);
-  texts.done = NLSText(17);
+  texts.cleaning = NLSText(msg::CATScleanup_12);
+  texts.no_release = NLSText(msg::CATSnoreleaselock2_45, program.name);
+  texts.no_close = NLSText(msg::CATScantclose2_7, program.name);
+  texts.done = NLSText(msg::CATSdone_17);
 
   struct sigaction action {};
   action.sa_handler = abortjob;

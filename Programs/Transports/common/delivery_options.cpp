@@ -4,14 +4,10 @@
 #include <cstdlib>
 
 #include "Programs/Transports/common/notify.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 
 namespace {
-
-constexpr int kUnknownMessage = 69;
-constexpr int kNoAddressee = 52;
-constexpr int kUnknownAddressee = 71;
-constexpr int kExtraCharacters = 22;
 
 // Takes one letter of the pair, then the other one if it follows.
 const char *take_pair(const char *p, char one, char other, bool &first, bool &second) {
@@ -30,23 +26,23 @@ const char *take_pair(const char *p, char one, char other, bool &first, bool &se
 void set_delivery_bits(const char *value, int &bits) {
   const char *p = value;
   if (*p != 'i' && *p != 'l') {
-    NLSprintf(kUnknownMessage, *p);
+    NLSprintf(msg::CATSunknownmsg_69, *p);
     exit(255);
   }
   bool interventions = false, responses = false;
   p = take_pair(p, 'i', 'l', interventions, responses);
   if (!*p) {
-    NLSprintf(kNoAddressee);
+    NLSprintf(msg::CATSnousertype_52);
     exit(255);
   }
   if (*p != 'u' && *p != 'a') {
-    NLSprintf(kUnknownAddressee, *p);
+    NLSprintf(msg::CATSunknownuser_71, *p);
     exit(255);
   }
   bool user = false, admin = false;
   p = take_pair(p, 'u', 'a', user, admin);
   if (*p) {
-    NLSprintf(kExtraCharacters, value, p);
+    NLSprintf(msg::CATSextrachar_22, value, p);
     exit(255);
   }
   if (interventions && user) bits |= IR_TO_USER;

@@ -11,17 +11,11 @@
 #include <vector>
 
 #include "Programs/Transports/common/qnstrcpy.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 
 namespace feed {
 namespace {
-
-constexpr int kNoFile = 41;
-constexpr int kCantOpen = 10;
-constexpr int kNoLock = 21;
-constexpr int kNoRelease = 44;
-constexpr int kCantClose = 6;
-constexpr int kWriteFailed = 74;
 
 int set_lock(int fd, short type, int command) {
   struct flock lock {};
@@ -44,13 +38,13 @@ ssize_t read_some(int fd, char *bytes, size_t count) {
 int open_job_file(const Program &program, const char *path) {
   struct stat st;
   if (stat(path, &st) != 0) {
-    NLSfprintf(stderr, kNoFile, program.name, path);
+    NLSfprintf(stderr, msg::CATSnofile_41, program.name, path);
     usage(program);
     exit(255);
   }
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    NLSfprintf(stderr, kCantOpen, program.name, path);
+    NLSfprintf(stderr, msg::CATScantopen_10, program.name, path);
     exit(1);
   }
   return fd;
@@ -70,12 +64,12 @@ void take_job_file(const Program &program, const char *value, char *field, size_
 int open_locked_device(const Program &program, const char *device) {
   int fd = open(device, O_WRONLY | O_CLOEXEC);
   if (fd < 0) {
-    NLSfprintf(stderr, kCantOpen, program.name, device);
+    NLSfprintf(stderr, msg::CATScantopen_10, program.name, device);
     exit(255);
   }
   set_abort_device(fd);
   if (set_lock(fd, F_WRLCK, F_SETLKW) < 0) {
-    NLSfprintf(stderr, kNoLock, program.name, device);
+    NLSfprintf(stderr, msg::CATSexclusivelock_21, program.name, device);
     exit(255);
   }
   return fd;
@@ -84,11 +78,11 @@ int open_locked_device(const Program &program, const char *device) {
 void release_device(const Program &program, int fd, const char *device) {
   set_abort_device(-1);
   if (set_lock(fd, F_UNLCK, F_SETLK) < 0) {
-    NLSfprintf(stderr, kNoRelease, program.name, device);
+    NLSfprintf(stderr, msg::CATSnoreleaselock_44, program.name, device);
     exit(255);
   }
   if (close(fd) < 0) {
-    NLSfprintf(stderr, kCantClose, program.name, device);
+    NLSfprintf(stderr, msg::CATScantclose_6, program.name, device);
     exit(255);
   }
 }
@@ -121,7 +115,7 @@ void copy_job(const Program &program, int job, int device_fd, const char *device
       exit(255);
     }
     if (!write_one(device_fd, block.data(), static_cast<size_t>(n))) {
-      NLSfprintf(stderr, kWriteFailed, program.name, device);
+      NLSfprintf(stderr, msg::CATSwritefailed_74, program.name, device);
       exit(255);
     }
   }

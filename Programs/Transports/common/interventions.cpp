@@ -7,12 +7,9 @@
 
 #include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/transport_signals.h"
+#include "common_libraries/NLS/message_numbers.h"
 
 namespace {
-
-constexpr int kInterventionRequired = 57;
-constexpr int kPrinterCondition = 56;
-constexpr int kConnectionLost = 13;
 
 struct CodeText {
   int first;
@@ -61,10 +58,12 @@ bool read_exactly(int fd, unsigned char *bytes, size_t count) {
   return true;
 }
 
-// A connection the printer has closed must not end the transport with SIGPIPE.
+// A connection the printer has closed must not end the transport with
+// SIGPIPE, and one whose printer does not read its acknowledgements must not
+// hold the job: what does not fit now is dropped.
 void send_back(int fd, const unsigned char *bytes, size_t count) {
   while (count > 0) {
-    ssize_t n = send(fd, bytes, count, MSG_NOSIGNAL);
+    ssize_t n = send(fd, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0 && errno == ENOTSOCK) n = write(fd, bytes, count);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
@@ -98,10 +97,10 @@ bool connection_lost(int error_number) {
 
 void add_condition(MessageLines &lines, const std::string &condition) {
   lines.add(info_heading())
-      .add_message(kInterventionRequired)
+      .add_message(msg::CATSprinterinter_57)
       .add(notify_settings().host)
       .add("\n")
-      .add_message(kPrinterCondition)
+      .add_message(msg::CATSprintercond_56)
       .add(condition);
 }
 
@@ -158,12 +157,14 @@ void report_printer_response(const char *bytes, size_t count) {
   write_info(INFO_RESPONSE, lines.get());
 }
 
+void report_lost_connection() { report_condition(message_text(msg::CATSconnectlost_13)); }
+
 int printer_timeout(int result, int error_number) {
   if (result >= 0) return 0;
   if (!connection_lost(error_number)) return 1;
   NotifySettings &settings = notify_settings();
   settings.write_opts |= IR_TO_ADMIN;
-  report_condition(message_text(kConnectionLost));
+  report_lost_connection();
   if (settings.device_path.empty()) {
     transport_trace("Connection was lost.  Exiting program.\n");
     close_info();

@@ -12,7 +12,8 @@ const char *ir_error(int code);
 
 // Reads one packet from the intervention connection: [length, code, ack,
 // ...]. A packet of at least 3 bytes is acknowledged by sending it back with
-// the ack byte 0xFF, and a code other than 0 is reported; a shorter one is
+// the ack byte 0xFF (without waiting: an acknowledgement the printer leaves
+// unread is dropped), and a code other than 0 is reported; a shorter one is
 // dropped unanswered. 1 after a packet, 0 when the connection has ended.
 int handle_intervention(int fd);
 
@@ -27,6 +28,9 @@ std::string format_response(const char *bytes, size_t count);
 // A block read from the data connection: echoed with return_resp and
 // collected for delivery at the end of the job.
 void report_printer_response(const char *bytes, size_t count);
+
+// Reports that the connection to the printer was lost, as an intervention.
+void report_lost_connection();
 
 // The check after a read or write on the printer connection: 0 when result
 // is not negative. An error that means the connection is lost is reported

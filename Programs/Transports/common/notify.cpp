@@ -9,13 +9,10 @@
 
 #include "Programs/Transports/common/delivery.h"
 #include "Programs/Transports/common/identity.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 
 namespace {
-
-constexpr int kResponsesHeading = 59;
-constexpr int kPrinterHeading = 37;
-constexpr int kQueueHeading = 38;
 
 NotifySettings settings;
 FILE *log_file = nullptr;
@@ -69,8 +66,9 @@ std::string curtime() {
 
 std::string info_heading() {
   const std::string now = curtime();
-  if (settings.printer_name.empty()) return owned_text(NLSText(kPrinterHeading, now.c_str()));
-  return owned_text(NLSText(kQueueHeading, settings.printer_name.c_str(), now.c_str()));
+  if (settings.printer_name.empty())
+    return owned_text(NLSText(msg::CATSmsgfromprinter_37, now.c_str()));
+  return owned_text(NLSText(msg::CATSmsgfromqueue_38, settings.printer_name.c_str(), now.c_str()));
 }
 
 int is_hostname(const char *text) {
@@ -99,7 +97,7 @@ void open_info() {
   if ((settings.write_opts | settings.mail_opts) & (RESP_TO_USER | RESP_TO_ADMIN)) {
     darray_new(&pr_info);
     darray_add(pr_info, info_heading().c_str());
-    darray_add(pr_info, message_text(kResponsesHeading).c_str());
+    darray_add(pr_info, message_text(msg::CATSprinterresp_59).c_str());
   }
   if (!settings.logfile.empty()) {
     int fd = open_as_real_user(settings.logfile);
@@ -115,7 +113,7 @@ void open_info() {
 
 void write_info(int type, const darray *lines) {
   if (log_file) {
-    fputs(message_text(kResponsesHeading).c_str(), log_file);
+    fputs(message_text(msg::CATSprinterresp_59).c_str(), log_file);
     put_lines(log_file, lines);
     fputs("\n", log_file);
     fflush(log_file);

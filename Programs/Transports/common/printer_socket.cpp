@@ -13,12 +13,10 @@
 #include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/transport_signals.h"
 #include "Programs/Transports/common/transport_wait.h"
+#include "common_libraries/NLS/message_numbers.h"
 
 namespace {
 
-constexpr int kCouldNotResolve = 49;
-constexpr int kDataFlushed = 15;
-constexpr int kUnreachable = 72;
 constexpr unsigned kTimeoutWait = 5;
 
 ConnectRules rules;
@@ -34,7 +32,7 @@ ConnectRules rules;
 
 void report_unreachable(const char *host) {
   MessageLines lines;
-  lines.add(host).add_message(kUnreachable);
+  lines.add(host).add_message(msg::CATSunreachable_72);
   if (rules.unreachable_ends) give_up(lines);
   write_info(INFO_INTERVENTION, lines.get());
 }
@@ -61,7 +59,8 @@ in_addr resolve_printer(const char *host) {
                         : inet_pton(AF_INET, host, &address) == 1)
     return address;
   MessageLines lines;
-  add_condition(lines, message_text(kCouldNotResolve) + host + message_text(kDataFlushed));
+  add_condition(
+      lines, message_text(msg::CATSnotresolve_49) + host + message_text(msg::CATSdataflushed_15));
   give_up(lines);
 }
 

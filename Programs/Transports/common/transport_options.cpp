@@ -7,13 +7,8 @@
 
 #include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/qnstrcpy.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
-
-namespace {
-
-constexpr int kNoHost = 53;
-
-}  // namespace
 
 bool read_transport_option(int letter, const char *value, TransportOptions &o) {
   NotifySettings &s = notify_settings();
@@ -69,7 +64,7 @@ bool read_transport_option(int letter, const char *value, TransportOptions &o) {
 void finish_transport_options(int argc, char **argv, TransportOptions &o) {
   if (!o.have_host) {
     if (argc - optind != 1 || !argv[optind][0]) {
-      NLSfprintf(stderr, kNoHost);
+      NLSfprintf(stderr, msg::CATSoneparameter_53);
       exit(255);
     }
     qnstrcpy(o.host, argv[optind], sizeof o.host);

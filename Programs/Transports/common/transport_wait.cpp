@@ -28,12 +28,6 @@ void transport_wait(unsigned seconds) {
   }
 }
 
-void transport_alarm(unsigned seconds) {
-  itimerval timer{};
-  timer.it_value = transport_timeout(seconds);
-  setitimer(ITIMER_REAL, &timer, nullptr);
-}
-
 timeval transport_timeout(unsigned seconds) {
   timespec when = as_timespec(wait_milliseconds(seconds));
   return {when.tv_sec, static_cast<suseconds_t>(when.tv_nsec / 1000)};

@@ -8,7 +8,5 @@
 
 // Sleeps for the given seconds.
 void transport_wait(unsigned seconds);
-// Arms SIGALRM to arrive after the given seconds.
-void transport_alarm(unsigned seconds);
 // The time-out of a select that waits at most the given seconds.
 timeval transport_timeout(unsigned seconds);

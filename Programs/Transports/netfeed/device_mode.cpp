@@ -13,14 +13,12 @@
 #include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/transport_signals.h"
 #include "Programs/Transports/common/transport_wait.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 
 namespace {
 
-constexpr int kCouldNotCreate = 47;
-constexpr int kNoPermission = 43;
-constexpr int kFileExists = 16;
 constexpr unsigned kLinkWait = 5;
 
 // The slave stays open for the life of the daemon, so that the master never
@@ -28,7 +26,7 @@ constexpr unsigned kLinkWait = 5;
 int kept_slave = -1;
 
 [[noreturn]] void refuse(const std::string &path, int reason) {
-  NLSfprintf(stderr, kCouldNotCreate, path.c_str());
+  NLSfprintf(stderr, msg::CATSnotcreatedevice_47, path.c_str());
   if (reason) NLSfprintf(stderr, reason);
   exit(255);
 }
@@ -59,7 +57,8 @@ int start_device_mode(const std::string &path, bool tracing) {
     close(fd);
     return 0;
   });
-  if (created != 0) refuse(path, created == 1 ? kNoPermission : kFileExists);
+  if (created != 0)
+    refuse(path, created == 1 ? msg::CATSnopermission_43 : msg::CATSdevfileexists_16);
   // From here the path is ours, and every way out removes it.
   notify_settings().device_path = path;
   setup_signals();

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 #include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/job_drain.h"
 #include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/printer_loop.h"
 #include "Programs/Transports/common/printer_socket.h"
@@ -18,14 +20,12 @@
 #include "Programs/Transports/netfeed/device_mode.h"
 #include "Programs/Transports/netfeed/netfeed_options.h"
 #include "Programs/Transports/netfeed/netfeed_printer.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "protocol/qn_hexdump.h"
 
 namespace {
 
-constexpr int kResponsesIgnored = 62;
-constexpr int kNotInDeviceMode = 31;
-constexpr int kNoUser = 73;
 constexpr unsigned kCloseWait = 120;
 
 bool device_mode = false;
@@ -36,19 +36,14 @@ void follow_trace_stream() {
   debug_file = debug ? debug_log() : nullptr;
 }
 
-// End of input: the printer gets the end of the stream and is given time to
-// print what it has before it closes its side.
-void finish_job(PrinterLoop &loop) {
-  transport_trace("Got eof\n");
-  close_info();
-  follow_trace_stream();
-  if (loop.printer() < 0) {
-    loop.close_connections();
-    exit_prog(0);
-  }
-  if (!device_mode) transport_alarm(kCloseWait);
-  int result = shutdown(loop.printer(), SHUT_WR);
-  transport_trace("shutdown returned : %d\n", result);
+// Waits for the printer to close its side (true), answering interventions
+// and reading responses meanwhile; outside device mode at most the close
+// wait (false when it is over).
+bool wait_for_close(PrinterLoop &loop) {
+  using namespace std::chrono;
+  const timeval limit = transport_timeout(kCloseWait);
+  const steady_clock::time_point until =
+      steady_clock::now() + seconds(limit.tv_sec) + microseconds(limit.tv_usec);
   while (loop.printer() >= 0) {
     fd_set readable;
     FD_ZERO(&readable);
@@ -58,13 +53,47 @@ void finish_job(PrinterLoop &loop) {
       FD_SET(loop.intervention(), &readable);
       top = std::max(top, loop.intervention());
     }
-    if (select(top + 1, &readable, nullptr, nullptr, nullptr) < 0) {
+    timeval left{};
+    timeval *timeout = nullptr;
+    if (!device_mode) {
+      const long long us = duration_cast<microseconds>(until - steady_clock::now()).count();
+      if (us <= 0) return false;
+      left = {static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+      timeout = &left;
+    }
+    const int ready = select(top + 1, &readable, nullptr, nullptr, timeout);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       exit_prog(255);
     }
+    if (ready == 0) return false;
     if (loop.intervention() >= 0 && FD_ISSET(loop.intervention(), &readable))
       loop.intervention_readable();
     if (FD_ISSET(loop.printer(), &readable)) loop.printer_readable();
+  }
+  return true;
+}
+
+// End of input: the printer gets the end of the stream and is given time to
+// print what it has before it closes its side. A printer that never closes
+// has the job when it acknowledged every byte of it; one that stopped taking
+// bytes did not get it, whatever the writes said.
+void finish_job(PrinterLoop &loop) {
+  transport_trace("Got eof\n");
+  close_info();
+  follow_trace_stream();
+  if (loop.printer() < 0) {
+    loop.close_connections();
+    exit_prog(0);
+  }
+  int result = shutdown(loop.printer(), SHUT_WR);
+  transport_trace("shutdown returned : %d\n", result);
+  JobDrain drain(loop.printer());
+  while (!wait_for_close(loop)) {
+    // A printer still taking the job's last bytes gets another wait.
+    const JobDrain::State state = drain.look();
+    if (state == JobDrain::State::taken) exit_prog(0);
+    if (state == JobDrain::State::stalled) report_job_not_taken();
   }
   transport_trace("Connection closed, exiting.\n");
   exit_prog(0);
@@ -91,14 +120,14 @@ int main(int argc, char **argv) {
   follow_trace_stream();
   const int responses = RESP_TO_USER | RESP_TO_ADMIN;
   if (device_mode && ((s.write_opts | s.mail_opts) & responses)) {
-    NLSprintf(kResponsesIgnored);
-    NLSprintf(kNotInDeviceMode);
+    NLSprintf(msg::CATSrespignored_62);
+    NLSprintf(msg::CATSinvalidindevice_31);
     fflush(stdout);
     s.write_opts &= ~responses;
     s.mail_opts &= ~responses;
   }
   if (((s.write_opts | s.mail_opts) & (IR_TO_USER | RESP_TO_USER)) && s.user.empty()) {
-    NLSfprintf(stderr, kNoUser);
+    NLSfprintf(stderr, msg::CATSuserspec_73);
     exit_prog(255);
   }
 

@@ -6,11 +6,10 @@
 
 #include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/qnstrcpy.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 
 namespace {
-
-constexpr int kResponsesInDeviceMode = 51;
 
 // -p n: the adapter port n behind port 9400, interventions on 9200 for port 1
 // and on 9200 + n otherwise; -p iN: interventions on port N; -p lN names a
@@ -52,7 +51,7 @@ NetfeedOptions read_netfeed_options(int argc, char **argv) {
   }
   finish_transport_options(argc, argv, o);
   if (notify_settings().return_resp && o.device_mode) {
-    NLSfprintf(stderr, kResponsesInDeviceMode);
+    NLSfprintf(stderr, msg::CATSnotusedsametime_51);
     exit(255);
   }
   return o;

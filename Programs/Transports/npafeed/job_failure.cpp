@@ -1,13 +1,8 @@
 #include "Programs/Transports/npafeed/job_failure.h"
 
 #include "Programs/Transports/common/transport_signals.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
-
-namespace {
-
-constexpr int kQueueHeading = 39;
-
-}  // namespace
 
 void job_failed(const MessageLines &lines) {
   write_info(INFO_INTERVENTION, lines.get());
@@ -16,7 +11,7 @@ void job_failed(const MessageLines &lines) {
 }
 
 std::string queue_heading() {
-  char *text = NLSText(kQueueHeading, curtime().c_str());
+  char *text = NLSText(msg::CATSmsgfromqueue2_39, curtime().c_str());
   std::string heading = text ? text : "";
   FRee(text);
   return heading;

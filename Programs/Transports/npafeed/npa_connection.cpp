@@ -11,6 +11,7 @@
 #include "Programs/Transports/common/transport_signals.h"
 #include "Programs/Transports/common/transport_wait.h"
 #include "Programs/Transports/npafeed/job_failure.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "protocol/npa/npa_trace.h"
 
 namespace {
@@ -20,11 +21,6 @@ constexpr unsigned kRetryWait = 5;
 constexpr unsigned kReplyWait = 80;
 constexpr int kReplyTries = 100;
 
-constexpr int kNoPrintServer = 19;
-constexpr int kSendFailed = 20;
-constexpr int kNoResponse = 46;
-constexpr int kPrintServer = 4;
-
 void trace_packet(const uint8_t *bytes, size_t count, netscout::NpaDirection direction) {
   if (notify_settings().debug)
     netscout::print_npa(debug_log(), netscout::ByteView(bytes, count), direction);
@@ -32,7 +28,8 @@ void trace_packet(const uint8_t *bytes, size_t count, netscout::NpaDirection dir
 
 [[noreturn]] void send_failed(int error) {
   MessageLines lines;
-  lines.add(queue_heading()).add(message_text(kSendFailed) + std::to_string(error) + "\n");
+  lines.add(queue_heading())
+      .add(message_text(msg::CATSerrorsendprinter_20) + std::to_string(error) + "\n");
   job_failed(lines);
 }
 
@@ -47,7 +44,7 @@ bool wait_for(int fd, bool writing, timeval *limit) {
     if (errno != EINTR) {
       if (!writing) return false;
       MessageLines lines;
-      lines.add(queue_heading()).add_message(kNoPrintServer);
+      lines.add(queue_heading()).add_message(msg::CATSerrorsendadapter_19);
       job_failed(lines);
     }
   }
@@ -69,7 +66,7 @@ void send_packet(int fd, const Bytes &packet) {
 
 [[noreturn]] void no_response() {
   MessageLines lines;
-  lines.add(queue_heading()).add_message(kNoResponse).add_message(kPrintServer);
+  lines.add(queue_heading()).add_message(msg::CATSnoresponse_46).add_message(msg::CATSadapter_4);
   job_failed(lines);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/job_drain.h"
 #include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/printer_loop.h"
 #include "Programs/Transports/common/printer_socket.h"
@@ -18,29 +19,13 @@
 #include "Programs/Transports/npafeed/npafeed_options.h"
 #include "Programs/Transports/npafeed/server_host_file.h"
 #include "Programs/Transports/npafeed/server_requests.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/trace/trace_switch.h"
 #include "protocol/qn_requests.h"
 #include "protocol/qn_timeout.h"
 
 namespace {
-
-constexpr int kAttemptingToAdd = 5;
-constexpr int kCannotConnect = 8;
-constexpr int kHostNotFound = 9;
-constexpr int kServerError = 18;
-constexpr int kAddFailed = 23;
-constexpr int kBadFileFormat = 25;
-constexpr int kIncorrectFormat = 27;
-constexpr int kNoPrintServer = 42;
-constexpr int kCouldNotFindPrintServer = 48;
-constexpr int kPrintAnyway = 55;
-constexpr int kNotNpa = 58;
-constexpr int kPrintError = 60;
-constexpr int kServerAdding = 63;
-constexpr int kServerNotAdding = 64;
-constexpr int kUnknownHostname = 68;
-constexpr int kNoUser = 73;
 
 constexpr const char *kDefaultServer = "127.0.0.1";
 constexpr unsigned kStartWait = 2;
@@ -73,7 +58,7 @@ std::string choose_server(const ServerHostFile &file) {
       return kDefaultServer;
     case ServerHostFile::State::bad_format: {
       MessageLines lines;
-      lines.add_message(kIncorrectFormat).add_message(kBadFileFormat);
+      lines.add_message(msg::CATSincorrectformat_27).add_message(msg::CATShostnamefile_25);
       job_failed(lines);
     }
     case ServerHostFile::State::read:
@@ -86,7 +71,7 @@ std::string dotted_address(const std::string &server) {
   in_addr address{};
   if (!find_ipv4_address(server.c_str(), address)) {
     MessageLines lines;
-    lines.add_message(kUnknownHostname).add_message(kHostNotFound);
+    lines.add_message(msg::CATSunknownhost_68).add_message(msg::CATScantfindhostname_9);
     job_failed(lines);
   }
   char text[INET_ADDRSTRLEN] = "";
@@ -99,11 +84,11 @@ void register_with(const std::string &server) {
   job.registered = qn_reg_client(job.server.c_str(), 0, &version) == 1;
   if (job.registered) return;
   MessageLines lines;
-  lines.add_message(kCannotConnect)
-      .add_message(kCannotConnect)
+  lines.add_message(msg::CATScantconnect_8)
+      .add_message(msg::CATScantconnect_8)
       .add(server)
       .add("\n\n")
-      .add_message(kPrintAnyway);
+      .add_message(msg::CATSprintanyway_55);
   report(lines);
 }
 
@@ -112,7 +97,10 @@ NetAddress printer_address() {
   in_addr address{};
   if (!find_ipv4_address(o.host, address)) {
     MessageLines lines;
-    lines.add_message(kNoPrintServer).add_message(kCouldNotFindPrintServer).add(o.host).add("\n");
+    lines.add_message(msg::CATSnofindadapter_42)
+        .add_message(msg::CATSnotfindadapter_48)
+        .add(o.host)
+        .add("\n");
     job_failed(lines);
   }
   return {QN_ADDRESS_PORT_CHARACTER, address.s_addr, static_cast<uint16_t>('0' + o.adapter_port)};
@@ -134,14 +122,19 @@ void check_printer(const ServerHostFile &file) {
     case PrinterCheck::Result::pending:
       return;
     case PrinterCheck::Result::not_npa:
-      lines.add_message(kPrintError).add_message(kNotNpa);
+      lines.add_message(msg::CATSprinterror_60).add_message(msg::CATSprinternonpap_58);
       job_failed(lines);
     case PrinterCheck::Result::error:
-      lines.add_message(kPrintError).add_message(kServerError).add(check.text);
+      lines.add_message(msg::CATSprinterror_60)
+          .add_message(msg::CATSerrorfromserver_18)
+          .add(check.text);
       job_failed(lines);
     case PrinterCheck::Result::unknown:
-      lines.add_message(kAttemptingToAdd).add_message(kServerError).add(check.text).add("\n");
-      lines.add_message(kServerAdding);
+      lines.add_message(msg::CATSattemptaddprinter_5)
+          .add_message(msg::CATSerrorfromserver_18)
+          .add(check.text)
+          .add("\n");
+      lines.add_message(msg::CATSserverattemptadd_63);
       report(lines);
       break;
   }
@@ -150,8 +143,11 @@ void check_printer(const ServerHostFile &file) {
   wait_for_answer(added_printer());
   if (added_printer().result == PrinterCheck::Result::error) {
     MessageLines failed;
-    failed.add_message(kAddFailed).add_message(kServerError).add(added_printer().text).add("\n");
-    failed.add_message(kServerNotAdding);
+    failed.add_message(msg::CATSfailaddprinter_23)
+        .add_message(msg::CATSerrorfromserver_18)
+        .add(added_printer().text)
+        .add("\n");
+    failed.add_message(msg::CATSservernotadd_64);
     job_failed(failed);
   }
 }
@@ -161,7 +157,7 @@ void check_printer(const ServerHostFile &file) {
 void settle_user() {
   NotifySettings &s = notify_settings();
   if (((s.write_opts | s.mail_opts) & (IR_TO_USER | RESP_TO_USER)) && s.user.empty()) {
-    NLSfprintf(stderr, kNoUser);
+    NLSfprintf(stderr, msg::CATSuserspec_73);
     close_info();
     exit_prog(255);
   }
@@ -199,12 +195,21 @@ void start_job(PrinterLoop &loop) {
                             printtest2, 0);
 }
 
+// The job's last packets go, and the printer is given time to take them. A
+// printer that stopped taking bytes did not get the job, whatever the writes
+// said; one still taking them gets another wait.
 void finish_job(PrinterLoop &loop) {
   if (loop.printer() >= 0) send_endjob(loop.printer(), job.job_id);
   if (job.registered) qn_unreg_client();
   close_info();
   follow_trace_stream();
-  transport_wait(kEndWait);
+  JobDrain drain(loop.printer());
+  JobDrain::State state;
+  do {
+    transport_wait(kEndWait);
+    state = drain.look();
+  } while (state == JobDrain::State::taking);
+  if (state == JobDrain::State::stalled) report_job_not_taken();
   loop.close_connections();
   exit_prog(0);
 }

@@ -7,13 +7,8 @@
 
 #include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/qnstrcpy.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
-
-namespace {
-
-constexpr int kNoUser = 73;
-
-}  // namespace
 
 int intervention_port(int adapter_port) { return adapter_port == 1 ? 9200 : 9200 + adapter_port; }
 
@@ -44,7 +39,7 @@ NpafeedOptions read_npafeed_options(int argc, char **argv) {
   }
   finish_transport_options(argc, argv, o);
   if (strcmp(o.user, " ") == 0) {
-    NLSfprintf(stderr, kNoUser);
+    NLSfprintf(stderr, msg::CATSuserspec_73);
     exit(255);
   }
   return o;

@@ -2,6 +2,7 @@
 
 #include "Programs/Transports/common/notify.h"
 #include "protocol/qn_codec.h"
+#include "protocol/qn_commands.h"
 #include "protocol/qn_response.h"
 
 namespace {
@@ -62,6 +63,6 @@ int qn_reg_job_notification(const NetAddress *address, int job_id, const char *u
   out.put_string(job_name);
   out.put_string(printer_name);
   if (out.failed()) return -1;
-  return qn_send_packet(7, 1, 0, cli_data_buff, static_cast<int>(out.length()), callback,
-                        user_data);
+  return qn_send_packet(qn::kJobNotification, 0, cli_data_buff, static_cast<int>(out.length()),
+                        callback, user_data);
 }

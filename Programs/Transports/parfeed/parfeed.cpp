@@ -7,11 +7,11 @@
 #include "Programs/Transports/common/device_feed.h"
 #include "Programs/Transports/common/qnstrcpy.h"
 #include "Programs/Transports/parfeed/bpp_write.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 
 namespace {
 
-constexpr int kUsage = 54;
 constexpr size_t kBlockSize = 32768;
 
 struct Options {
@@ -49,7 +49,7 @@ Options read_options(const feed::Program &program, int argc, char **argv) {
 
 int main(int argc, char **argv) {
   openNLSMessageCatalogue(1);
-  const feed::Program program{argc > 0 ? argv[0] : "parfeed", kUsage};
+  const feed::Program program{argc > 0 ? argv[0] : "parfeed", msg::CATSparallelusage_54};
   Options o = read_options(program, argc, argv);
   feed::setup_abortjob(program);
   int fd = feed::open_locked_device(program, o.device);

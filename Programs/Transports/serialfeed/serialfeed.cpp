@@ -10,22 +10,12 @@
 #include "Programs/Transports/common/device_feed.h"
 #include "Programs/Transports/common/qnstrcpy.h"
 #include "Programs/Transports/serialfeed/line_modes.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 
 namespace {
 
-constexpr int kUsage = 11;
 constexpr size_t kBlockSize = 8192;
-
-constexpr int kBadDataBits = 26;
-constexpr int kBadParity = 28;
-constexpr int kNoRate = 33;
-constexpr int kNoDataBits = 34;
-constexpr int kNotTty = 50;
-constexpr int kNoModes = 65;
-constexpr int kNoParity = 70;
-constexpr int kBadRate = 30;
-constexpr int kModesNotSet = 66;
 
 // The option fields keep the lengths the command line has always been cut to.
 struct Options {
@@ -76,12 +66,12 @@ Options read_options(const feed::Program &program, int argc, char **argv) {
       case 'c':
         o.bits = to_int(optarg);
         o.have_bits = true;
-        if (o.bits != 7 && o.bits != 8) fail_with_usage(program, kBadDataBits);
+        if (o.bits != 7 && o.bits != 8) fail_with_usage(program, msg::CATSincorrectdatabits_26);
         break;
       case 'p':
         qnstrcpy(o.parity, optarg, sizeof o.parity);
         o.have_parity = true;
-        if (!known_parity(o.parity)) fail_with_usage(program, kBadParity);
+        if (!known_parity(o.parity)) fail_with_usage(program, msg::CATSincorrectparity_28);
         break;
       case 's':
         qnstrcpy(o.protocol, optarg, sizeof o.protocol);
@@ -95,8 +85,8 @@ Options read_options(const feed::Program &program, int argc, char **argv) {
         exit(1);
     }
   }
-  if (!o.have_rate) fail_with_usage(program, kNoRate);
-  if (!o.have_bits) fail_with_usage(program, kNoDataBits);
+  if (!o.have_rate) fail_with_usage(program, msg::CATSmissingbaud_33);
+  if (!o.have_bits) fail_with_usage(program, msg::CATSmissingdatabits_34);
   return o;
 }
 
@@ -104,31 +94,32 @@ Options read_options(const feed::Program &program, int argc, char **argv) {
 // may well be set up to match already.
 void set_line(const feed::Program &program, int fd, const Options &o) {
   termios modes{};
-  if (tcgetattr(fd, &modes) < 0) NLSfprintf(stderr, kNoModes, program.name);
+  if (tcgetattr(fd, &modes) < 0) NLSfprintf(stderr, msg::CATStcgetattrerror_65, program.name);
   LineRequest request;
   request.data_bits = o.bits;
   request.parity = o.have_parity ? o.parity : nullptr;
   request.protocol = o.have_protocol ? o.protocol : nullptr;
   request.baud_rate = o.rate;
   LineOutcome outcome = build_line_modes(modes, request);
-  if (outcome.parity_unchanged) NLSfprintf(stderr, kNoParity, program.name);
+  if (outcome.parity_unchanged) NLSfprintf(stderr, msg::CATSunknownparity_70, program.name);
   if (!outcome.rate_known) {
-    NLSfprintf(stderr, kBadRate, program.name, o.rate);
+    NLSfprintf(stderr, msg::CATSinvalidbaud_30, program.name, o.rate);
     exit(255);
   }
-  if (tcsetattr(fd, TCSANOW, &modes) < 0) NLSfprintf(stderr, kModesNotSet, program.name);
+  if (tcsetattr(fd, TCSANOW, &modes) < 0)
+    NLSfprintf(stderr, msg::CATStcsetattrerror_66, program.name);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   openNLSMessageCatalogue(1);
-  const feed::Program program{argc > 0 ? argv[0] : "serialfeed", kUsage};
+  const feed::Program program{argc > 0 ? argv[0] : "serialfeed", msg::CATSserialfeedusage_11};
   Options o = read_options(program, argc, argv);
   feed::setup_abortjob(program);
   int fd = feed::open_locked_device(program, o.device);
   if (!isatty(fd)) {
-    NLSfprintf(stderr, kNotTty, program.name, o.device);
+    NLSfprintf(stderr, msg::CATSnottty_50, program.name, o.device);
     exit(255);
   }
   set_line(program, fd, o);

@@ -8,6 +8,7 @@
 
 #include "Programs/quorlin/motif/fullgui.h"
 #include "Programs/quorlin/motif/fullgui_internal.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/gengui.h"
 #include "datamodel/hooks.h"
@@ -92,7 +93,8 @@ FullGuiDefinition *FullGuiGetStruct(uint16_t type) {
   PrinterTypeList *list = GenGuiGetTypeList();
   const int i = GenGuiIndex(list, type);
   if (i < 0) {
-    NLSCreateErrorNode(440, 6, "Unknown Printer", nullptr, static_cast<int>(type));
+    NLSCreateErrorNode(msg::GENprintertype_440, NLSInformationType, "Unknown Printer", nullptr,
+                       static_cast<int>(type));
     return nullptr;
   }
   return noCache() ? readUncached(list->entries[i]) : readCached(list->entries[i]);

@@ -10,6 +10,7 @@
 
 #include "Programs/quorlin/motif/fullgui.h"
 #include "Programs/quorlin/motif/fullgui_internal.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/gengui.h"
 #include "datamodel/gengui_scan.h"
@@ -131,7 +132,8 @@ class Reader {
   void reportCorrupt(Section section) const {
     if (noCache())
       std::printf("File %s; line %d %s\n", path_.c_str(), current_, sectionName(section));
-    NLSCreateErrorNode(774, 6, "Corrupt FullGui", nullptr, path_.c_str());
+    NLSCreateErrorNode(msg::QNfgBad_774, NLSInformationType, "Corrupt FullGui", nullptr,
+                       path_.c_str());
   }
 
   void readAll() {

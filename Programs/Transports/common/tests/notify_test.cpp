@@ -1,6 +1,7 @@
 // The notification library in-process, in a private world of ptys, login
 // records and a fake sendmail.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -308,6 +309,33 @@ TEST_F(Interventions, PacketsTooShortAreDroppedUnanswered) {
                   7));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(handle_intervention(transport()), 1);
   EXPECT_EQ(read_bytes(printer(), 10, 300ms), std::string("\x03\x2f\xff", 3));
+}
+
+void hung(int) {
+  static const char text[] = "handle_intervention is stuck on an acknowledgement\n";
+  (void)!write(2, text, sizeof text - 1);
+  _exit(1);
+}
+
+// A printer that sends intervention packets and never reads what comes
+// back: the acknowledgements that do not fit are dropped, and the job goes
+// on instead of hanging on a full connection.
+TEST_F(Interventions, AcknowledgementsThePrinterDoesNotReadNeverHoldTheJob) {
+  notify_settings().write_opts = 0;
+  constexpr int kPackets = 3000;
+  std::string packets;
+  for (int i = 0; i < kPackets; ++i) packets += std::string("\x03\x00\x00", 3);
+  send(packets);
+  signal(SIGALRM, hung);
+  alarm(60);
+  for (int i = 0; i < kPackets; ++i) ASSERT_EQ(handle_intervention(transport()), 1) << i;
+  alarm(0);
+  signal(SIGALRM, SIG_DFL);
+  const std::string acks = read_bytes(printer(), 3 * kPackets, 300ms);
+  EXPECT_LT(acks.size(), 3u * kPackets) << "some did not fit";
+  ASSERT_EQ(acks.size() % 3, 0u) << "only whole acknowledgements";
+  for (size_t at = 0; at < acks.size(); at += 3)
+    ASSERT_EQ(acks.substr(at, 3), std::string("\x03\x00\xff", 3)) << at;
 }
 
 TEST_F(Interventions, EndOfTheConnection) {

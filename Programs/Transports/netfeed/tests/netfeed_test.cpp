@@ -147,11 +147,28 @@ TEST_F(Netfeed, AdapterPortTwo) {
 TEST_F(Netfeed, WaitsForThePrinterToCloseAtMostTheAlarm) {
   start_printer({"--listen", "raw:9100", "--no-close"});
   const auto started = std::chrono::steady_clock::now();
-  auto child = start({kPrinter}, "job");
+  auto child = start({"-r", kPrinter}, job_bytes(300000));
   EXPECT_EQ(child->wait(20s), 0);
+  EXPECT_EQ(child->err(), "") << "it took every byte: nothing was lost";
   // 120 s at 20 ms a second.
   EXPECT_GE(std::chrono::steady_clock::now() - started, 2400ms);
   EXPECT_NE(printer->wait_for("eof conn=", 1), "") << "the sending side was shut down first";
+}
+
+// A printer that stopped reading leaves the rest of the job in the send
+// queue, where no write fails: the close wait ends with the job reported as
+// not printed, to the administrator whatever the options say.
+TEST_F(Netfeed, APrinterThatStoppedTakingTheJobEndsItAsLost) {
+  start_printer({"--listen", "raw:9100", "--stall-after", "5000"});
+  auto child = start({"-r", kPrinter}, job_bytes(2000000));
+  EXPECT_EQ(child->wait(30s), 255);
+  EXPECT_NE(printer->wait_for("stalled conn=1", 1), "");
+  EXPECT_NE(child->err().find("Printer condition:             Connection to printer was lost.\n"),
+            std::string::npos)
+      << child->err();
+  EXPECT_NE(
+      read_bytes(world.console.master(), 1 << 16, 300ms).find("Connection to printer was lost"),
+      std::string::npos);
 }
 
 TEST_F(Netfeed, PrinterClosingMidJobGetsANewHeaderAndEveryByte) {

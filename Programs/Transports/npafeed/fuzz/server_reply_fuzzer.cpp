@@ -5,6 +5,9 @@
 // Input: a byte choosing the answer (low two bits: 1/8 to the look-up, 1/2 to
 // the look-up, 1/8 to adding, 7/1 to the notification; 0x80: the error
 // flag), then the answer's data.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -29,6 +32,17 @@ constexpr Answer kAnswers[] = {
 };
 
 }  // namespace
+
+// The decoders say what they make of odd bytes on standard output, once an
+// input: the program's messages are not the fuzzer's, and would fill its log.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    dup2(null, STDOUT_FILENO);
+    close(null);
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;

@@ -116,8 +116,7 @@ class Npafeed : public ::testing::Test {
   void start_printer(std::vector<std::string> args) {
     printer = std::make_unique<SimPrinter>(sim_dir_, kPrinter, args);
   }
-  // The server tells its clients apart by their commands' idents alone, so
-  // every run of npafeed needs a server of its own.
+  // A server of its own for each scenario.
   void start_server(const std::string &scenario) {
     const std::string dir = world.root.path("/tmp/server-" + std::to_string(++servers_));
     fs::create_directories(dir);
@@ -194,6 +193,34 @@ TEST_F(Npafeed, AJobInNpaPacketsWithItsNotification) {
   EXPECT_EQ(command_data(7, 1), hex(printer_address() + be16(kJobId) + wire_string("bob") +
                                     wire_string("Q3 report") + wire_string("lp1")));
   EXPECT_EQ(child->err(), "");
+}
+
+// The end of a job: a printer that stopped reading after a few thousand
+// bytes leaves the rest in the send queue, where no write fails, and the job
+// is reported as not printed; one that took every byte and never closed has
+// it.
+TEST_F(Npafeed, AJobThePrinterDidNotTakeWholeIsReportedAndEndsWith255) {
+  const struct {
+    const char *name;
+    std::vector<std::string> printer;
+    size_t size;
+    int status;
+  } cases[] = {
+      {"stopped reading", {"--listen", "npa:9400", "--stall-after", "5000"}, 2000000, 255},
+      {"took every byte, never closed", {"--listen", "npa:9400", "--no-close"}, 300000, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    start_server(kKnownPrinter);
+    start_printer(c.printer);
+    auto child = start({"-r", "-S", kServer, "-u", "bob", kPrinter}, job_bytes(c.size));
+    EXPECT_EQ(child->wait(60s), c.status) << child->err();
+    const bool reported = child->err().find(
+                              "Printer condition:             Connection to printer "
+                              "was lost.\n") != std::string::npos;
+    EXPECT_EQ(reported, c.status == 255) << child->err();
+    printer.reset();
+  }
 }
 
 TEST_F(Npafeed, EmptyNamesAreBlanksInTheHeaderAndEmptyInNameJob) {

@@ -8,32 +8,10 @@
 #include "Programs/quorlin/core/char/screen_state.h"
 #include "Programs/quorlin/core/char/ti.h"
 #include "Programs/quorlin/core/char/ti_internal.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "datamodel/nodes.h"
 
 namespace {
-
-// Catalogue messages, by their keys.
-constexpr int kGENBackward = 215;
-constexpr int kGENForward = 288;
-constexpr int kGENChoice = 232;
-constexpr int kGENRange = 386;
-constexpr int kQNAddPrinterTitle = 587;
-constexpr int kQNRemovePrinterTitle = 712;
-constexpr int kQNViewRefreshTitle = 758;
-constexpr int kZTKAccept = 484;
-constexpr int kZTKSetEntries = 562;
-constexpr int kZTKDone = 507;
-constexpr int kGENCancel = 227;
-constexpr int kGENYes = 439;
-constexpr int kGENNo = 334;
-constexpr int kGENOk = 357;
-constexpr int kQNLockPanelsTitle = 670;
-constexpr int kQNUnlockPanelsTitle = 746;
-constexpr int kQNResetAdaptersTitle = 717;
-constexpr int kQNResetPrintersTitle = 721;
-constexpr int kGENRedraw = 391;
-constexpr int kGENHelp = 294;
-constexpr int kGENExit = 272;
 
 // A footer prompt: its key letter (none for the numbered item) and text.
 struct FooterPrompt {
@@ -45,24 +23,24 @@ struct FooterPrompt {
 
 // In the order the footer writes them.
 const FooterPrompt kFooterPrompts[] = {
-    {PROMPT_RANGE, nullptr, kGENRange, showRangeMessage},
-    {PROMPT_ADD, getAddChar, kQNAddPrinterTitle, showAddMessage},
-    {PROMPT_REMOVE, getRemoveChar, kQNRemovePrinterTitle, showRemoveMessage},
-    {PROMPT_REFRESH, getRefreshChar, kQNViewRefreshTitle, showRefreshMessage},
-    {PROMPT_ACCEPT, getAcceptChar, kZTKAccept, showAcceptMessage},
-    {PROMPT_SET_ENTRIES, getSetEntriesChar, kZTKSetEntries, showSetEntriesMessage},
-    {PROMPT_DONE, getDoneChar, kZTKDone, showDoneMessage},
-    {PROMPT_CANCEL, getCancelChar, kGENCancel, showCancelMessage},
-    {PROMPT_YES, getYesChar, kGENYes, showYesMessage},
-    {PROMPT_NO, getNoChar, kGENNo, showNoMessage},
-    {PROMPT_OK, getOkChar, kGENOk, showOkMessage},
-    {PROMPT_LOCK, getLockChar, kQNLockPanelsTitle, showLockMessage},
-    {PROMPT_UNLOCK, getUnlockChar, kQNUnlockPanelsTitle, showUnlockMessage},
-    {PROMPT_ADAPTER, getAdapterChar, kQNResetAdaptersTitle, showAdapterMessage},
-    {PROMPT_PRINTER, getPrinterChar, kQNResetPrintersTitle, showPrinterMessage},
-    {PROMPT_REDRAW, getReDrawChar, kGENRedraw, showReDrawMessage},
-    {PROMPT_HELP, getHelpChar, kGENHelp, showHelpMessage},
-    {PROMPT_EXIT, getExitChar, kGENExit, showExitMessage},
+    {PROMPT_RANGE, nullptr, msg::GENRange_386, showRangeMessage},
+    {PROMPT_ADD, getAddChar, msg::QNAddPrinterTitle_587, showAddMessage},
+    {PROMPT_REMOVE, getRemoveChar, msg::QNRemovePrinterTitle_712, showRemoveMessage},
+    {PROMPT_REFRESH, getRefreshChar, msg::QNViewRefreshTitle_758, showRefreshMessage},
+    {PROMPT_ACCEPT, getAcceptChar, msg::ZTKAccept_484, showAcceptMessage},
+    {PROMPT_SET_ENTRIES, getSetEntriesChar, msg::ZTKSetEntries_562, showSetEntriesMessage},
+    {PROMPT_DONE, getDoneChar, msg::ZTKDone_507, showDoneMessage},
+    {PROMPT_CANCEL, getCancelChar, msg::GENCancel_227, showCancelMessage},
+    {PROMPT_YES, getYesChar, msg::GENYes_439, showYesMessage},
+    {PROMPT_NO, getNoChar, msg::GENNo_334, showNoMessage},
+    {PROMPT_OK, getOkChar, msg::GENOk_357, showOkMessage},
+    {PROMPT_LOCK, getLockChar, msg::QNLockPanelsTitle_670, showLockMessage},
+    {PROMPT_UNLOCK, getUnlockChar, msg::QNUnlockPanelsTitle_746, showUnlockMessage},
+    {PROMPT_ADAPTER, getAdapterChar, msg::QNResetAdaptersTitle_717, showAdapterMessage},
+    {PROMPT_PRINTER, getPrinterChar, msg::QNResetPrintersTitle_721, showPrinterMessage},
+    {PROMPT_REDRAW, getReDrawChar, msg::GENRedraw_391, showReDrawMessage},
+    {PROMPT_HELP, getHelpChar, msg::GENHelp_294, showHelpMessage},
+    {PROMPT_EXIT, getExitChar, msg::GENExit_272, showExitMessage},
 };
 
 // "[k] text, " (the numbered item " text, ", the exit prompt, which ends the
@@ -117,8 +95,8 @@ void showForBackLine() {
   charHideForward();
   charHideBackward();
   const int w = getNumOfCols();
-  const std::string backward = ti::messageText(kGENBackward);
-  const std::string forward = ti::messageText(kGENForward);
+  const std::string backward = ti::messageText(msg::GENBackward_215);
+  const std::string forward = ti::messageText(msg::GENForward_288);
   const int middle = static_cast<int>(backward.size() + forward.size()) + 12;
   std::string line = dashes((w - middle) / 2);
   if (getFirstViewedItem() != 0) {
@@ -156,7 +134,7 @@ void showReDrawMessage() { writePrompt(PROMPT_REDRAW); }
 void showHelpMessage() { writePrompt(PROMPT_HELP); }
 void showExitMessage() { writePrompt(PROMPT_EXIT); }
 
-void showRangePrompt() { stringPutp(ti::messageText(kGENChoice).c_str(), 1); }
+void showRangePrompt() { stringPutp(ti::messageText(msg::GENChoice_232).c_str(), 1); }
 
 void showStringNumberPrompt(NodePtr *node) {
   newLine();

@@ -15,11 +15,10 @@
 #include "Programs/quorlin/core/char/screen_state.h"
 #include "Programs/quorlin/core/char/ti.h"
 #include "Programs/quorlin/core/char/ti_internal.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "datamodel/nodes.h"
 
 namespace {
-
-constexpr int kGENScreenSize = 397;
 
 volatile std::sig_atomic_t size_changed = 0;
 bool waiting = false;
@@ -48,7 +47,7 @@ class WinchBlocked {
 
 void showScreenSizeError() {
   clearScreen();
-  stringPutp(ti::messageText(kGENScreenSize).c_str(), 0);
+  stringPutp(ti::messageText(msg::GENScreenSize_397).c_str(), 0);
   ti::writeRaw("\n");
   ti::flush();
 }

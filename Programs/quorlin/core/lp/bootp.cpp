@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/host.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kInformation = 6;
 constexpr int kNotWritten = 1;
 
 // Characters that would end a value, escape the next one or end the entry.
@@ -61,7 +61,8 @@ bool validHardwareAddress(const std::string &address) {
 bool plainValue(const std::string &value, const char *tag) {
   size_t bad = value.find_first_of(kFieldBreakers);
   if (bad == std::string::npos) return true;
-  NLSCreateErrorNode(216, kInformation, "BC", nullptr, value[bad], value.c_str(), tag);
+  NLSCreateErrorNode(msg::GENBadChar_216, NLSInformationType, "BC", nullptr, value[bad],
+                     value.c_str(), tag);
   return false;
 }
 
@@ -140,11 +141,13 @@ int insertBootpEntry(const char *host, const char *hardwareType, const char *har
   std::string name = text(host);
   std::string address = text(hardwareAddress);
   if (name.find_first_of(kFieldBreakers) != std::string::npos) {
-    NLSCreateErrorNode(305, kInformation, "invalidHostname", nullptr, name.c_str());
+    NLSCreateErrorNode(msg::GENInvalidHostname_305, NLSInformationType, "invalidHostname", nullptr,
+                       name.c_str());
     return kNotWritten;
   }
   if (!validHardwareAddress(address)) {
-    NLSCreateErrorNode(304, kInformation, "IHA", nullptr, address.c_str());
+    NLSCreateErrorNode(msg::GENInvalidHardwareAddr_304, NLSInformationType, "IHA", nullptr,
+                       address.c_str());
     return kNotWritten;
   }
   if (!plainValue(text(hardwareType), "ht") || !plainValue(text(subnetMask), "sm") ||
@@ -152,24 +155,28 @@ int insertBootpEntry(const char *host, const char *hardwareType, const char *har
     return kNotWritten;
   std::string ip = dottedAddress(name);
   if (ip.empty()) {
-    NLSCreateErrorNode(305, kInformation, "invalidHostname", nullptr, name.c_str());
+    NLSCreateErrorNode(msg::GENInvalidHostname_305, NLSInformationType, "invalidHostname", nullptr,
+                       name.c_str());
     return kNotWritten;
   }
 
   std::string tablePath = paths::fixed_path("/etc/bootptab");
   File table = openTable(tablePath);
   if (!table) {
-    NLSCreateErrorNode(685, kInformation, "cantOpenBootp", nullptr, tablePath.c_str());
+    NLSCreateErrorNode(msg::QNOpenBootpError_685, NLSInformationType, "cantOpenBootp", nullptr,
+                       tablePath.c_str());
     return kNotWritten;
   }
   if (fFindString(table.get(), name.c_str())) {
-    NLSCreateErrorNode(653, kInformation, "duplicateBootpEntry", nullptr, name.c_str());
+    NLSCreateErrorNode(msg::QNDupBootpEntry_653, NLSInformationType, "duplicateBootpEntry", nullptr,
+                       name.c_str());
     return kNotWritten;
   }
   std::string entry =
       mk_bootpEntry(name.c_str(), hardwareType, address.c_str(), ip.c_str(), gateway, subnetMask);
   if (!append(table.get(), entry)) {
-    NLSCreateErrorNode(590, kInformation, "BootpNoPermission", nullptr, tablePath.c_str());
+    NLSCreateErrorNode(msg::QNBootpNoPermission_590, NLSInformationType, "BootpNoPermission",
+                       nullptr, tablePath.c_str());
     return kNotWritten;
   }
   return 0;

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 
 namespace {
 
-constexpr int kError = 1;
 constexpr const char *kLpUser = "lp";
 
 std::optional<UserIds> systemLookUp(const char *name) {
@@ -34,18 +34,19 @@ bool isDirectory(const char *path) {
 
 int Make_the_directory(const char *path) {
   if (!path || mkdir(path, 0771) != 0) {
-    NLSCreateErrorNode(243, kError, "C_V", nullptr, path ? path : "");
+    NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "C_V", nullptr,
+                       path ? path : "");
     return -1;
   }
   std::optional<UserIds> lp = lookUpUser(kLpUser);
   if (!lp) {
     rmdir(path);
-    NLSCreateErrorNode(544, kError, "Cr_V_Dir", nullptr, kLpUser);
+    NLSCreateErrorNode(msg::ZTKPasswdError_544, NLSErrorType, "Cr_V_Dir", nullptr, kLpUser);
     return -1;
   }
   if (chown(path, lp->uid, lp->gid) != 0 || chmod(path, 0755) != 0) {
     rmdir(path);
-    NLSCreateErrorNode(543, kError, "Cr_V_Dir", nullptr, path);
+    NLSCreateErrorNode(msg::ZTKOwnership_543, NLSErrorType, "Cr_V_Dir", nullptr, path);
     return -1;
   }
   return 0;

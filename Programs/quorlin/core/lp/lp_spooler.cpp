@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/spool_files.h"
@@ -11,9 +12,6 @@
 namespace {
 
 using paths::LpCommand;
-
-constexpr int kError = 1;
-constexpr int kInformation = 6;
 
 void (*displayNode)(NodePtr *node) = nullptr;
 
@@ -73,7 +71,7 @@ bool succeeded(ErrorLines &errors, int result, darray *&output) {
 
 bool queueName(const char *queue, const char *name) {
   if (isSpoolName(queue)) return true;
-  NLSCreateErrorNode(552, kError, name, nullptr);
+  NLSCreateErrorNode(msg::ZTKQueueInvalid_552, NLSErrorType, name, nullptr);
   return false;
 }
 
@@ -86,7 +84,7 @@ void setLpDisplay(void (*display)(NodePtr *node)) { displayNode = display; }
 
 int Install_printer(const char *queue) {
   if (!queueName(queue, "I_P")) return -1;
-  NLSCreateErrorNode(568, kInformation, "I_P", nullptr, " ");
+  NLSCreateErrorNode(msg::ZTK_install_printer_568, NLSInformationType, "I_P", nullptr, " ");
   ErrorLines &errors = installErrors();
   darray *output = nullptr;
   std::string lpadmin = paths::lp_command(LpCommand::lpadmin);
@@ -117,7 +115,7 @@ int Remove_printer(const char *queue) {
   bool queued = output && output->count > 0 && !std::strstr(output->items[0], "Warning:");
   darray_free(&output);
   if (queued) {
-    NLSCreateErrorNode(553, kError, "QNE", nullptr, queue);
+    NLSCreateErrorNode(msg::ZTKQueueNotEmpty_553, NLSErrorType, "QNE", nullptr, queue);
     return -1;
   }
   std::string lpadmin = paths::lp_command(LpCommand::lpadmin);

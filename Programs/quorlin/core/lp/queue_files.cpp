@@ -15,6 +15,7 @@
 #include "Programs/quorlin/core/lp/lp_directory.h"
 #include "Programs/quorlin/core/lp/lp_spooler.h"
 #include "Programs/quorlin/core/lp/tag_files.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/isvalid.h"
@@ -23,20 +24,18 @@
 
 namespace {
 
-constexpr int kError = 1;
-constexpr int kInformation = 6;
 constexpr const char *kDeviceTag = "device_name";
 constexpr const char *kQueueTag = "queue_name";
 
 bool deviceName(const char *name, const char *node) {
   if (isSpoolName(name)) return true;
-  NLSCreateErrorNode(503, kError, node, nullptr);
+  NLSCreateErrorNode(msg::ZTKDeviceInvalid_503, NLSErrorType, node, nullptr);
   return false;
 }
 
 bool queueName(const char *name, const char *node) {
   if (isSpoolName(name)) return true;
-  NLSCreateErrorNode(552, kError, node, nullptr);
+  NLSCreateErrorNode(msg::ZTKQueueInvalid_552, NLSErrorType, node, nullptr);
   return false;
 }
 
@@ -82,13 +81,14 @@ bool canOpenDirectory(const std::string &path) {
 bool queueUsesDevice(const std::string &entry, const char *device, bool *usable) {
   std::string dir = virtualQueueDir() + "/" + entry;
   if (!canOpenDirectory(dir)) {
-    NLSCreateErrorNode(243, kError, "R_VDev", nullptr, dir.c_str());
+    NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "R_VDev", nullptr, dir.c_str());
     *usable = false;
     return false;
   }
   char value[TAG_VALUE_SIZE] = "";
   if (Get_tag_value((dir + "/." + entry).c_str(), kDeviceTag, value) != 0) {
-    NLSCreateErrorNode(569, kInformation, "R_V_P", nullptr, kDeviceTag);
+    NLSCreateErrorNode(msg::ZTK_tag_value_error_569, NLSInformationType, "R_V_P", nullptr,
+                       kDeviceTag);
     return false;
   }
   return std::strcmp(value, device) == 0;
@@ -102,7 +102,7 @@ int removeQueueDirectory(const std::string &path) {
   Directory dir(fd >= 0 ? fdopendir(fd) : nullptr);
   if (!dir) {
     if (fd >= 0) close(fd);
-    NLSCreateErrorNode(243, kError, "R_VQue", nullptr, path.c_str());
+    NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "R_VQue", nullptr, path.c_str());
     return -1;
   }
   bool removed = true;
@@ -114,7 +114,7 @@ int removeQueueDirectory(const std::string &path) {
   }
   dir.reset();
   if (!removed || rmdir(path.c_str()) != 0) {
-    NLSCreateErrorNode(564, kError, "R_VDev", nullptr, path.c_str());
+    NLSCreateErrorNode(msg::ZTKUnLinkErr_564, NLSErrorType, "R_VDev", nullptr, path.c_str());
     return -1;
   }
   return 0;
@@ -128,7 +128,7 @@ int Create_device(NodePtr *tree) {
   if (!haveDirectory(paths::spool_dir()) || !haveDirectory(virtualDeviceDir())) return -1;
   std::string path = deviceFile(name);
   if (exists(path)) {
-    NLSCreateErrorNode(546, kError, "Cr_V_Dev", nullptr, path.c_str());
+    NLSCreateErrorNode(msg::ZTKPathExists_546, NLSErrorType, "Cr_V_Dev", nullptr, path.c_str());
     return -1;
   }
   return Que_dev_input(path.c_str(), tree, TagFileWrite::create);
@@ -139,13 +139,13 @@ int Create_queue(NodePtr *tree) {
   if (!queueName(name, "CR_V_Que")) return -1;
   std::string spool = paths::spool_dir();
   if (!isDirectory(spool.c_str())) {
-    NLSCreateErrorNode(545, kError, "CR_V_Que", nullptr, spool.c_str());
+    NLSCreateErrorNode(msg::ZTKPathError_545, NLSErrorType, "CR_V_Que", nullptr, spool.c_str());
     return -1;
   }
   if (!haveDirectory(virtualQueueDir())) return -1;
   std::string dir = queueDir(name);
   if (exists(dir)) {
-    NLSCreateErrorNode(546, kError, "CR_V_Que", nullptr, dir.c_str());
+    NLSCreateErrorNode(msg::ZTKPathExists_546, NLSErrorType, "CR_V_Que", nullptr, dir.c_str());
     return -1;
   }
   if (Make_the_directory(dir.c_str()) != 0) return -1;
@@ -177,20 +177,22 @@ int Remove_device(const char *device) {
   if (Directory dir{opendir(queues.c_str())}) {
     for (const std::string &entry : entryNames(dir.get())) {
       if (!queueUsesDevice(entry, device, &removable)) continue;
-      NLSCreateErrorNode(501, kInformation, "R_V_P", nullptr, device, entry.c_str());
+      NLSCreateErrorNode(msg::ZTKDevInQueue_501, NLSInformationType, "R_V_P", nullptr, device,
+                         entry.c_str());
       removable = false;
     }
   } else if (errno != ENOENT) {
-    NLSCreateErrorNode(243, kError, "R_VDev", nullptr, queues.c_str());
+    NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "R_VDev", nullptr,
+                       queues.c_str());
     removable = false;
   }
   if (!removable) {
-    NLSCreateErrorNode(505, kError, "R_VDev", nullptr, device);
+    NLSCreateErrorNode(msg::ZTKDeviceRemovedError_505, NLSErrorType, "R_VDev", nullptr, device);
     return -1;
   }
   std::string path = deviceFile(device);
   if (unlink(path.c_str()) != 0) {
-    NLSCreateErrorNode(564, kError, "R_VDev", nullptr, path.c_str());
+    NLSCreateErrorNode(msg::ZTKUnLinkErr_564, NLSErrorType, "R_VDev", nullptr, path.c_str());
     return -1;
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/atomic_file.h"
 #include "datamodel/text_lines.h"
@@ -14,7 +15,6 @@
 namespace {
 
 // Error kind of the raised messages.
-constexpr int kError = 1;
 
 // The mode a file created now would get.
 mode_t creationMode() {
@@ -94,13 +94,14 @@ void Chase_number(const NumberNode *node, TagLines &lines) {
 
 int Que_dev_input(const char *path, NodePtr *tree, TagFileWrite how) {
   if (!tree || tree->type != NODE_MENU) {
-    NLSCreateErrorNode(487, kError, "Q_D_I", nullptr, tree ? tree->type : 0);
+    NLSCreateErrorNode(msg::ZTKBadPointer_487, NLSErrorType, "Q_D_I", nullptr,
+                       tree ? tree->type : 0);
     return -1;
   }
   TagLines lines;
   Check_node(tree, lines);
   if (lines.refused) {
-    NLSCreateErrorNode(216, kError, "Q_D_I", nullptr, lines.refusedCharacter,
+    NLSCreateErrorNode(msg::GENBadChar_216, NLSErrorType, "Q_D_I", nullptr, lines.refusedCharacter,
                        lines.refusedText.c_str(), lines.refusedTag.c_str());
     return -1;
   }
@@ -109,7 +110,7 @@ int Que_dev_input(const char *path, NodePtr *tree, TagFileWrite how) {
                      ? createFileContents(file, lines.text, creationMode())
                      : replaceFileContents(file, lines.text, creationMode());
   if (!written) {
-    NLSCreateErrorNode(243, kError, "Q_D_I", nullptr, file.c_str());
+    NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "Q_D_I", nullptr, file.c_str());
     return -1;
   }
   return 0;
@@ -118,7 +119,8 @@ int Que_dev_input(const char *path, NodePtr *tree, TagFileWrite how) {
 int Read_tags(const char *path) {
   FILE *file = path ? std::fopen(path, "r") : nullptr;
   if (!file) {
-    NLSCreateErrorNode(243, kError, "Show_V", nullptr, path ? path : "");
+    NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "Show_V", nullptr,
+                       path ? path : "");
     return -1;
   }
   char line[TEXT_LINE_SIZE];
