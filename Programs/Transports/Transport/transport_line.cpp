@@ -95,8 +95,8 @@ TransportLine setup_network_device(const char *user, const char *host, const cha
   // option of the transport program.
   const std::string network_host = value("network_host");
   if (network_host.starts_with('-')) {
-    NLSfprintf(stderr, MSG_ERROR, program);
-    NLSfprintf(stderr, MSG_DEVICE_CORRUPT, vdd.c_str());
+    NLSfprintf(stderr, msg::GENBigError_219, program);
+    NLSfprintf(stderr, msg::TRANDeviceCorrupt_2347, vdd.c_str());
     return std::nullopt;
   }
   if (!user || !host) {
