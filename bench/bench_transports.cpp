@@ -56,6 +56,10 @@ struct Phase {
 const Phase kPhases[] = {{"loopback MTU", 0}, {"MTU 1500", 1500}};
 const Phase *current_phase = nullptr;
 
+// npafeed's time from Start Job to End Job alone, without the dialogue with
+// the management server before it.
+constexpr const char *kDataOnly = " (Start Job to End Job)";
+
 struct Tool {
   std::string name;
   std::vector<std::string> argv;
@@ -165,8 +169,15 @@ void transfer(benchmark::State &state, const Phase *phase, const Tool &tool) {
     int in = tool.job_on_stdin ? open(kJobPath.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     const auto start = Clock::now();
     const pid_t pid = bench::spawn(tool.argv, tool.env, in, -1);
+    std::optional<std::string> started;
+    Clock::time_point data_start;
+    if (tool.needs_server) {
+      started = sink->next_line(kSinkWait);
+      data_start = Clock::now();
+    }
     std::optional<std::string> done = sink->next_line(kSinkWait);
     const double seconds = seconds_since(start) - tool.start_pause;
+    const double data_seconds = seconds_since(data_start);
     const int status = bench::wait_status(pid);
     if (in >= 0) close(in);
     if (status != 0 || !done) {
@@ -181,6 +192,7 @@ void transfer(benchmark::State &state, const Phase *phase, const Tool &tool) {
     }
     state.SetIterationTime(seconds);
     seconds_by_run[phase->name + "/" + tool.name].push_back(seconds);
+    if (started) seconds_by_run[phase->name + "/" + tool.name + kDataOnly].push_back(data_seconds);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kJobSize));
 }
@@ -255,6 +267,9 @@ void summary(const std::string &phase) {
   ratio("netfeed raw", "nc -N", "1.0 or more");
   ratio("netfeed header 9400", "nc -N", "1.0 or more");
   ratio("npafeed", "nc -N", "0.9 or more");
+  const std::string data_only = std::string("npafeed") + kDataOnly;
+  if (rate(data_only) > 0 && rate("nc -N") > 0)
+    printf("  %s / nc -N: %.2f\n", data_only.c_str(), rate(data_only) / rate("nc -N"));
   ratio("netfeed raw", "cups socket backend", "1.0 or more");
 }
 

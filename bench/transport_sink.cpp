@@ -6,7 +6,8 @@
 // thrown away.
 // For every job the sink writes "done BYTES" on standard output the moment it
 // has read the job's last byte: the end of the stream, or on an NPA port the
-// End Job packet. The benchmark stops its clock there.
+// End Job packet. The benchmark stops its clock there. On an NPA port it
+// writes "started" once it has answered Start Job.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -91,7 +92,11 @@ void report_done(size_t bytes) {
 
 // Reads one job to its end.
 void take_job(int c, bool npa, std::vector<char> &buffer) {
-  if (npa && !start_npa_job(c)) return;
+  if (npa) {
+    if (!start_npa_job(c)) return;
+    puts("started");
+    fflush(stdout);
+  }
   NpaPackets packets;
   size_t total = 0;
   bool reported = false;
