@@ -80,3 +80,16 @@ function(quorlin_netns_gtest name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS netns)
 endfunction()
+
+# quorlin_compile_description(source output): compiles a description text
+# into output.b with the build's own Digester run, which never touches the
+# installed description list; output.b is added to the caller's `compiled`.
+function(quorlin_compile_description source output)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/compile-description.cmake)
+  add_custom_command(OUTPUT ${output}.b
+    COMMAND ${CMAKE_COMMAND} -DCOMPILER=$<TARGET_FILE:description_build_compiler> -DSOURCE=${source}
+            -DOUTPUT=${output} -P ${script}
+    DEPENDS description_build_compiler ${source} ${script}
+    COMMENT "Compiling description ${source}")
+  set(compiled ${compiled} ${output}.b PARENT_SCOPE)
+endfunction()

@@ -9,6 +9,13 @@ namespace {
 
 constexpr unsigned short QN_SERVER_PORT = 9199;
 
+int system_wait(int nfds, fd_set *readable, struct timeval *timeout, const sigset_t *mask) {
+  if (!mask) return select(nfds, readable, nullptr, nullptr, timeout);
+  struct timespec limit = {};
+  if (timeout) limit = {timeout->tv_sec, static_cast<long>(timeout->tv_usec) * 1000};
+  return pselect(nfds, readable, nullptr, nullptr, timeout ? &limit : nullptr, mask);
+}
+
 #ifdef QUORLIN_TEST_SEAMS
 const QnClockSeam *clock_seam = nullptr;
 unsigned short test_port = 0;
@@ -33,13 +40,13 @@ time_t fast_now() {
   return base + static_cast<time_t>(elapsed_ms / test_second_ms());
 }
 
-int fast_wait(int nfds, fd_set *readable, struct timeval *timeout) {
-  if (!timeout) return select(nfds, readable, nullptr, nullptr, nullptr);
+int fast_wait(int nfds, fd_set *readable, struct timeval *timeout, const sigset_t *mask) {
+  if (!timeout) return system_wait(nfds, readable, nullptr, mask);
   const long long us = (static_cast<long long>(timeout->tv_sec) * 1000000 + timeout->tv_usec) *
                        test_second_ms() / 1000;
   struct timeval scaled = {static_cast<time_t>(us / 1000000),
                            static_cast<suseconds_t>(us % 1000000)};
-  return select(nfds, readable, nullptr, nullptr, &scaled);
+  return system_wait(nfds, readable, &scaled, mask);
 }
 #endif
 
@@ -53,12 +60,12 @@ time_t qn_now() {
   return time(nullptr);
 }
 
-int qn_wait(int nfds, fd_set *readable, struct timeval *timeout) {
+int qn_wait(int nfds, fd_set *readable, struct timeval *timeout, const sigset_t *mask) {
 #ifdef QUORLIN_TEST_SEAMS
   if (clock_seam) return clock_seam->wait(nfds, readable, timeout);
-  if (test_second_ms()) return fast_wait(nfds, readable, timeout);
+  if (test_second_ms()) return fast_wait(nfds, readable, timeout, mask);
 #endif
-  return select(nfds, readable, nullptr, nullptr, timeout);
+  return system_wait(nfds, readable, timeout, mask);
 }
 
 unsigned short qn_server_port() {

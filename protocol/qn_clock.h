@@ -4,6 +4,7 @@
 // clock of their own.
 #pragma once
 
+#include <signal.h>
 #include <sys/select.h>
 
 #include <ctime>
@@ -11,8 +12,10 @@
 // Whole seconds of the system clock.
 time_t qn_now();
 
-// select() over the readable set; a null timeout waits without limit.
-int qn_wait(int nfds, fd_set *readable, struct timeval *timeout);
+// select() over the readable set; a null timeout waits without limit. With
+// a mask, the signal mask is that one while the call waits (pselect), so
+// that a signal blocked until the call cannot slip in before the wait.
+int qn_wait(int nfds, fd_set *readable, struct timeval *timeout, const sigset_t *mask = nullptr);
 
 // The UDP port of the management server (9199).
 unsigned short qn_server_port();

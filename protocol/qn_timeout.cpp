@@ -1,5 +1,7 @@
 #include "protocol/qn_timeout.h"
 
+#include <cerrno>
+
 #include "protocol/qn_clock.h"
 #include "protocol/qn_debug.h"
 #include "protocol/qn_engine.h"
@@ -7,6 +9,9 @@
 #include "protocol/qn_trace_lines.h"
 
 namespace {
+
+void (*interrupt_hook)() = nullptr;
+sigset_t interrupt_signals;
 
 // Commands ended by time-out so far. A scan that ends one has run its
 // callback, and the caller's "while pending" test must be looked at before
@@ -151,10 +156,22 @@ void qn_cli_sentq_select_info(int *highest, fd_set *set, struct timeval *wait, i
   *none = nearest == 0 ? 1 : 0;
 }
 
+void qn_set_interrupt_hook(void (*hook)(), const sigset_t *signals) {
+  interrupt_hook = hook;
+  if (signals) interrupt_signals = *signals;
+}
+
 int qn_select(int fd, int seconds, int microseconds) {
   const unsigned long timed_out_before = commands_timed_out;
   ScanResult scan = run_scans();
   if (commands_timed_out != timed_out_before) return 0;
+  // After the scans, whose callbacks may wait here in turn.
+  sigset_t wait_mask;
+  const bool masked = interrupt_hook != nullptr;
+  if (masked) {
+    sigprocmask(SIG_BLOCK, &interrupt_signals, &wait_mask);
+    interrupt_hook();
+  }
   if (fd >= 0 && fd < FD_SETSIZE) {
     FD_SET(fd, &scan.set);
     if (scan.highest <= fd) scan.highest = fd + 1;
@@ -169,8 +186,13 @@ int qn_select(int fd, int seconds, int microseconds) {
     limit = scan.nearest;
   }
 
-  int ready = qn_wait(scan.highest, &scan.set, timeout);
-  if (ready < 0) return -1;
+  int ready = qn_wait(scan.highest, &scan.set, timeout, masked ? &wait_mask : nullptr);
+  const int wait_error = errno;
+  if (masked) sigprocmask(SIG_SETMASK, &wait_mask, nullptr);
+  if (ready < 0) {
+    if (wait_error == EINTR && masked) interrupt_hook();
+    return -1;
+  }
   if (ready == 0) {
     qn_cli_timeout_sentq();
     return 0;

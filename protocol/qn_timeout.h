@@ -4,6 +4,7 @@
 // got no answer in time.
 #pragma once
 
+#include <signal.h>
 #include <sys/select.h>
 
 #include <cstdint>
@@ -16,6 +17,13 @@
 // so that the caller looks at what it waits for before any wait; 1 when a
 // datagram was read and handled; 2 when only fd is readable.
 int qn_select(int fd, int seconds, int microseconds);
+
+// For a program whose signal handlers only record the signal: qn_select
+// blocks the signals while it calls the hook, waits with them unblocked
+// again (so that one arriving in between still ends the wait) and, when one
+// ended the wait, calls the hook again before it returns -1. The hook acts
+// on what the handlers recorded. Null (the default) for none.
+void qn_set_interrupt_hook(void (*hook)(), const sigset_t *signals);
 
 // Runs both scans and, when milliseconds is not null, stores the time to the
 // nearest deadline (whole seconds times 1000), 0 when none is armed. 1.

@@ -1,6 +1,7 @@
 // Time-outs on the fake clock, the FIN resend cadence, and the wait of
 // qn_select in real time (short waits only).
 #include <arpa/inet.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "protocol/qn_response.h"
 #include "protocol/qn_timeout.h"
 #include "protocol/tests/engine_fixture.h"
+#include "tests/support/in_child.h"
 
 namespace enginetest {
 namespace {
@@ -233,6 +235,50 @@ TEST_F(RealTimeSelect, ReportsWhichDescriptorIsReady) {
   server.send_to(client, encode({11, 0, 0, 1, 2, 8, 1, {}}));
   EXPECT_EQ(qn_select(pipe_fds[0], 1, 0), 1);  // both: the datagram is handled
   EXPECT_EQ(qn_select(pipe_fds[0], 1, 0), 2);
+}
+
+// A program whose handlers only record signals acts on them through the
+// interrupt hook: before the wait, and when a signal ended it. Each case in
+// a child, whose hook ends it with status 7.
+volatile sig_atomic_t recorded = 0;
+void record(int) { recorded = 1; }
+void leaveWhenRecorded() {
+  if (recorded) _exit(7);
+}
+
+void recordUsr1() {
+  struct sigaction action = {};
+  action.sa_handler = record;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGUSR1, &action, nullptr);
+  static sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGUSR1);
+  qn_set_interrupt_hook(leaveWhenRecorded, &signals);
+}
+
+TEST_F(RealTimeSelect, ASignalBeforeTheWaitEndsItThroughTheHook) {
+  auto result = testsupport::in_child(
+      [] {
+        recordUsr1();
+        raise(SIGUSR1);
+        qn_select(-1, 60, 0);
+        return 1;
+      },
+      10000);
+  EXPECT_EQ(result.status, 7);
+}
+
+TEST_F(RealTimeSelect, ASignalDuringTheWaitEndsItThroughTheHook) {
+  testsupport::Child child([] {
+    recordUsr1();
+    printf("waiting\n");
+    qn_select(-1, 60, 0);
+    return 1;
+  });
+  ASSERT_TRUE(child.wait_for_line("waiting\n"));
+  kill(child.pid(), SIGUSR1);
+  EXPECT_EQ(child.finish().status, 7);
 }
 
 }  // namespace

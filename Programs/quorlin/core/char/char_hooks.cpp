@@ -13,10 +13,13 @@ void drawNothing(NodePtr *) {}
 void noHelp(darray *) {}
 void noPrinterScreen() {}
 int zero() { return 0; }
+const sigset_t *noSignals() { return nullptr; }
+void noSignalService() {}
 
 const CharScreenHooks kOwnHooks = {
     ownDisplayMode, setOwnDisplayMode, noAbout, noTopNode, drawNothing,
     noHelp,         noPrinterScreen,   zero,    zero,      zero,
+    noSignals,      noSignalService,
 };
 
 CharScreenHooks installed = kOwnHooks;
@@ -40,6 +43,8 @@ void setCharScreenHooks(const CharScreenHooks &hooks) {
   installed.getTitleWidth = chosen(hooks.getTitleWidth, own.getTitleWidth);
   installed.getLabelWidth = chosen(hooks.getLabelWidth, own.getLabelWidth);
   installed.getAllStatic = chosen(hooks.getAllStatic, own.getAllStatic);
+  installed.waitSignals = chosen(hooks.waitSignals, own.waitSignals);
+  installed.serviceSignals = chosen(hooks.serviceSignals, own.serviceSignals);
 }
 
 const CharScreenHooks &charScreenHooks() { return installed; }

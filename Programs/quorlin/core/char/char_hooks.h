@@ -8,6 +8,8 @@
 // own; the client installs its versions once at start-up.
 #pragma once
 
+#include <signal.h>
+
 struct NodePtr;
 struct darray;
 
@@ -32,6 +34,12 @@ struct CharScreenHooks {
   int (*getTitleWidth)();
   int (*getLabelWidth)();
   int (*getAllStatic)();  // 1 when every row of the form is static
+  // The client's signals, whose handlers only record them: blocked with the
+  // window-size signal until a wait for a key begins, so that none slips in
+  // before the wait, and acted on (the client leaves there) before each wait
+  // and when one ended it. Stand-alone: none.
+  const sigset_t *(*waitSignals)();
+  void (*serviceSignals)();
 };
 
 // Replaces every hook; a null member keeps the stand-alone version.

@@ -23,13 +23,17 @@ namespace {
 volatile std::sig_atomic_t size_changed = 0;
 bool waiting = false;
 
-// SIGWINCH blocked for the life of the object; unblocked() is the mask to
-// wait under.
+// SIGWINCH and the client's signals blocked for the life of the object;
+// unblocked() is the mask to wait under.
 class WinchBlocked {
  public:
   WinchBlocked() {
     sigset_t winch;
-    sigemptyset(&winch);
+    if (const sigset_t *client = charScreenHooks().waitSignals()) {
+      winch = *client;
+    } else {
+      sigemptyset(&winch);
+    }
     sigaddset(&winch, SIGWINCH);
     sigprocmask(SIG_BLOCK, &winch, &saved_);
     waiting_mask_ = saved_;
@@ -98,7 +102,10 @@ void waitForLargeEnoughScreen() {
   for (;;) {
     {
       WinchBlocked blocked;
-      while (!size_changed) sigsuspend(blocked.unblocked());
+      while (!size_changed) {
+        charScreenHooks().serviceSignals();
+        sigsuspend(blocked.unblocked());
+      }
       size_changed = 0;
     }
     if (tiInit() == 0) break;
@@ -115,6 +122,7 @@ int tiReadKey() {
       // Blocked until the wait, so that a change between the check of the
       // flag and the wait cannot be missed.
       WinchBlocked blocked;
+      charScreenHooks().serviceSignals();
       if (!size_changed) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         const int ready = ppoll(&input, 1, nullptr, blocked.unblocked());
@@ -127,6 +135,7 @@ int tiReadKey() {
         }
       }
     }
+    charScreenHooks().serviceSignals();
     serviceWinSig();
   }
 }

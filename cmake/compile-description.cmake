@@ -1,4 +1,4 @@
-# cmake -DCOMPILER=... -DSOURCE=... -DOUTPUT=... -P compile.cmake
+# cmake -DCOMPILER=... -DSOURCE=... -DOUTPUT=... -P compile-description.cmake
 # Compiles one description; its messages are shown only when it fails.
 get_filename_component(dir ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${dir})

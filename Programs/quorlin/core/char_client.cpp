@@ -1,0 +1,32 @@
+// The client and its character front end, joined: the front end's terminal
+// functions behind the core's front-end table, and the client's state behind
+// the front end's hooks.
+#include "Programs/quorlin/core/char/char_hooks.h"
+#include "Programs/quorlin/core/char/ti.h"
+#include "Programs/quorlin/core/char_front_end.h"
+#include "Programs/quorlin/core/control.h"
+#include "Programs/quorlin/core/display.h"
+#include "Programs/quorlin/core/programs.h"
+#include "Programs/quorlin/core/sighand.h"
+
+void installCharFrontEnd() {
+  CharFrontEnd frontEnd{};
+  frontEnd.setupCharWindow = setupCharWindow;
+  frontEnd.pressAnyKey = pressAnyKey;
+  frontEnd.cleanUpCharacterDisplay = cleanUpCharacterDisplay;
+  frontEnd.turnCursorOn = turnCursorOn;
+  setCharFrontEnd(frontEnd);
+
+  CharScreenHooks hooks{};
+  hooks.getDisplayMode = getDisplayMode;
+  hooks.setToDisplayMode = setToDisplayMode;
+  hooks.getAboutMessage = getAboutMessage;
+  hooks.getTopNode = getTopNode;
+  hooks.display = display;
+  hooks.getTitleWidth = getTitleWidth;
+  hooks.getLabelWidth = getLabelWidth;
+  hooks.getAllStatic = getAllStatic;
+  hooks.waitSignals = handledSignalSet;
+  hooks.serviceSignals = handlePendingSignal;
+  setCharScreenHooks(hooks);
+}

@@ -1,0 +1,60 @@
+// quorlin_char's Motif front end: nothing. Its display mode is never the
+// Motif one, so none of these is reached; they exist because the core calls
+// them. The panel-lock hook stays the data model's empty one.
+#include "Programs/quorlin/core/motif_services.h"
+#include "protocol/qn_engine.h"
+
+int haveMotifFrontEnd() { return 0; }
+
+int setupXClient(int *, char **) { return 1; }
+void Popup_Splash_Screen() {}
+void Destroy_Splash_Screen() {}
+void setupMotifWindow(int, char **) {}
+void startMotifWindow() {}
+void cleanUpMotifDisplay() {}
+void flushXEvents() {}
+void pollServer(int) {}
+
+void xParseMenu(MenuNode *, int) {}
+void xSCList(ListNode *, int) {}
+void xString(StringNode *, int) {}
+void xNumber(NumberNode *, int) {}
+void xError(ErrorNode *, int) {}
+void xStatic(StaticNode *, int) {}
+void ShowHelp(void *) {}
+void xQueueError(NodePtr *) {}
+void xPrinterStatusLines(NodeArray *) {}
+void xShowOpPanel(PrinterOpPanel *) {}
+
+void xShowAccept() {}
+void xHideAccept() {}
+void xShowDone() {}
+void xHideDone() {}
+void xShowCancel() {}
+void xHideCancel() {}
+void xShowSetEntries() {}
+void xHideSetEntries() {}
+void xShowNextAndPrevious() {}
+void xHideNextAndPrevious() {}
+void xSetAcceptSensitive() {}
+void xSetAcceptInSensitive() {}
+
+void xChangeOpPanel(PrinterHost *) {}
+void xOpPanelSetSensitive(PrinterHost *, int) {}
+void xFullGUISetSensitive(PrinterHost *, int) {}
+void setBusyFullGUI(PrinterHost *) {}
+void extStatusDestroyCallback(void *, PrinterHost *) {}
+void exitCallback(void *, PrinterHost *) {}
+void CBdestroyOpPanel(void *, PrinterHost *) {}
+void removeStatusLine(PrinterHost *) {}
+void waitToOpenFullGUI(PrinterHost *) {}
+
+void GUICommands(PrinterHost *, int) {}
+
+void CreatingDevice() {}
+void DestroyWindow() {}
+void setPrinterCount(int, int) {}
+void WatchCursor(int, void *) {}
+
+// No poll timer to re-arm.
+void startTimeOut() {}
