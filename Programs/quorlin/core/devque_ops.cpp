@@ -66,9 +66,48 @@ void reportInCommandModeWhenStarted() {
 
 struct Install {
   const char *tag;
+  const char *firstForm;
   int (*create)(NodePtr *tree);
   int installed;
   int failed;
+};
+
+// The nodes of the form run that made the device or queue: the current
+// stack from the form's first node up, without the menus it was started
+// from (whose choices are no settings of the object), as one menu that
+// borrows them.
+class FormRun {
+ public:
+  explicit FormRun(const char *firstForm) {
+    auto *stack = static_cast<MenuNode *>(getCurrentNode()->record);
+    int first = 0;
+    int held = 0;
+    while (held < stack->count && stack->children[held].name) {
+      if (cmpstr(stack->children[held].name, firstForm) == 0 && first == 0) first = held;
+      ++held;
+    }
+    menu_ = create_menu_node("", "", "", "", "", held - first > 0 ? held - first : 1, nullptr);
+    if (!menu_) return;
+    for (int i = first; i < held; ++i) {
+      const NodePtr &node = stack->children[i];
+      addMenuNode(menu_, i - first, node.name, node.type, node.record);
+    }
+    link_ = {dupstr("form run"), NODE_MENU, menu_};
+  }
+  ~FormRun() {
+    if (!menu_) return;
+    for (int i = 0; i < menu_->count; ++i)
+      menu_->children[i].record = nullptr, menu_->children[i].type = NODE_PLACEHOLDER;
+    freeMenuNode(menu_, 1);
+    Free(link_.name);
+  }
+  FormRun(const FormRun &) = delete;
+  FormRun &operator=(const FormRun &) = delete;
+  NodePtr *tree() { return menu_ ? &link_ : nullptr; }
+
+ private:
+  MenuNode *menu_ = nullptr;
+  NodePtr link_{};
 };
 
 void install(const Install &what, bool storeCommunities) {
@@ -80,7 +119,8 @@ void install(const Install &what, bool storeCommunities) {
     name = valueOf(tree, what.tag);
     if (storeCommunities)
       for (const char *tag : kCommunityTags) setNodeValue(tree, tag, kStoredCommunity);
-    made = what.create(tree) == 0;
+    FormRun run(what.firstForm);
+    made = run.tree() && what.create(run.tree()) == 0;
   }
   if (!made) {
     inform(what.failed, name);
@@ -114,15 +154,15 @@ void pushNode(int type, void *record, const char *name) {
 }  // namespace
 
 void install_device() {
-  install(
-      {kDeviceName, Create_device, msg::ZTKInstallDevCorrect_513, msg::ZTKInstallDevIncorrect_514},
-      true);
+  install({kDeviceName, kDeviceName, Create_device, msg::ZTKInstallDevCorrect_513,
+           msg::ZTKInstallDevIncorrect_514},
+          true);
 }
 
 void install_queue() {
-  install(
-      {kQueueName, Create_queue, msg::ZTKInstallQueCorrect_515, msg::ZTKInstallQueIncorrect_516},
-      false);
+  install({kQueueName, kQueueTopNode, Create_queue, msg::ZTKInstallQueCorrect_515,
+           msg::ZTKInstallQueIncorrect_516},
+          false);
 }
 
 void remove_que_dev_quest() {
