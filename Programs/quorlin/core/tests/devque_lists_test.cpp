@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Programs/quorlin/core/control.h"
@@ -17,8 +18,11 @@
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/tests/devque_test_fixture.h"
 #include "Programs/quorlin/core/tests/form_trees.h"
+#include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
+#include "datamodel/isvalid.h"
 #include "datamodel/nodes.h"
+#include "datamodel/utilities.h"
 #include "tests/support/in_child.h"
 
 namespace {
@@ -277,6 +281,104 @@ TEST(StaticLines, EveryKindOfNodeGivesItsLines) {
   }
   freeNodeArray(array);
   for (NodePtr &node : nodes) freeNodePtr(&node, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class FormFill : public devquetest::DevQueTest {
+ protected:
+  void TearDown() override {
+    clear_options();
+    rewindExtraNode();
+    while (place() > 0) popCurrentNode();
+  }
+};
+
+TEST_F(FormFill, OptionsArePouredIntoTheFormsUpToTheirInstallNode) {
+  makeDevice("d1");
+  struct Case {
+    const char *label;
+    int code;
+    std::vector<std::pair<const char *, const char *>> options;
+    int result;
+    const char *top;  // the node on top of the stack filled
+    std::vector<std::string> errors;
+  };
+  const std::vector<Case> cases = {
+      {"a device",
+       TOOL_MKZTKDEV,
+       {{"device_name", "d9"}, {"transport_type", "parallel"}, {"bpp_device", "no"}},
+       0,
+       "parallel_options",
+       {}},
+      {"a queue",
+       TOOL_MKZTKQUE,
+       {{"queue_name", "q9"},
+        {"device_name", "d1"},
+        {"pdd", "dotmatrix_escp.b"},
+        {"ds_list", "passthrough"}},
+       0,
+       "ds_list",
+       {}},
+      {"a choice the form does not offer",
+       TOOL_MKZTKDEV,
+       {{"device_name", "d9"}, {"transport_type", "carrier_pigeon"}},
+       -1,
+       "transport_type",
+       {message(352, "carrier_pigeon", "transport_type")}},
+      {"too few options",
+       TOOL_MKZTKDEV,
+       {{"device_name", "d9"}},
+       -1,
+       "transport_type",
+       {message(330, "ztkprt")}},
+      {"an operation without forms",
+       TOOL_MKBOOTP,
+       {{"device_name", "d9"}},
+       -1,
+       "ztkprtTopNode",
+       {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    setCurrentlyExecuting(c.code);
+    // The option list is newest first; the fill takes options by name.
+    for (const auto &[name, value] : c.options) option_add(name, value);
+    takeErrors();
+    EXPECT_EQ(createDevQueNode(), c.result);
+    EXPECT_EQ(takeErrors(), c.errors);
+    EXPECT_STREQ(top()->name, c.top);
+    EXPECT_EQ(getCurrentlyExecuting(), c.code);
+    EXPECT_EQ(getDisplayMode(), DISPLAY_CHARACTER);
+    TearDown();
+  }
+}
+
+TEST_F(FormFill, AStoredDeviceIsReplayedOnTheExtraStack) {
+  makeDevice("d1");
+  setCurrentlyExecuting(TOOL_LSZTKDEV);
+  for (const auto &[name, value] :
+       {std::pair{"device_name", "d1"}, {"transport_type", "serial"}, {"baud_rate", "38400"}})
+    option_add(name, value);
+  EXPECT_EQ(createDevQueNode(), 0);
+  EXPECT_EQ(place(), 0);
+  EXPECT_STREQ(top()->name, "ztkprtTopNode");
+  ASSERT_EQ(getExtraPlace(), 2);
+  EXPECT_STREQ(getNodeValue(getExtraNode(), "baud_rate"), "38400");
+  EXPECT_EQ(getCurrentlyExecuting(), TOOL_LSZTKDEV);
+  EXPECT_EQ(clientTempName(), TOOL_LSZTKDEV);
+}
+
+TEST_F(FormFill, TheQueueFormOpensOverAnAnsweredError) {
+  setCurrentlyExecuting(TOOL_MKZTKQUE);
+  ASSERT_EQ(pushCurrentNode(createErrorNode("E", NLSErrorType, "answered", nullptr)), 0);
+  mkztkprt_add();
+  EXPECT_EQ(place(), 1);
+  EXPECT_STREQ(top()->name, "mkztkprtTopNode");
+  remove_errors();
+  EXPECT_EQ(place(), 0);
 }
 
 }  // namespace
