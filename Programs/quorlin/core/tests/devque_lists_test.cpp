@@ -15,10 +15,12 @@
 #include "Programs/quorlin/core/devque_forms.h"
 #include "Programs/quorlin/core/devque_ops.h"
 #include "Programs/quorlin/core/display.h"
+#include "Programs/quorlin/core/help_file.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/tests/devque_test_fixture.h"
 #include "Programs/quorlin/core/tests/form_trees.h"
 #include "common_libraries/NLS/nls.h"
+#include "datamodel/darray.h"
 #include "datamodel/hooks.h"
 #include "datamodel/isvalid.h"
 #include "datamodel/nodes.h"
@@ -379,6 +381,26 @@ TEST_F(FormFill, TheQueueFormOpensOverAnAnsweredError) {
   EXPECT_STREQ(top()->name, "mkztkprtTopNode");
   remove_errors();
   EXPECT_EQ(place(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The operations make these forms themselves, so no description file
+// names their help tags.
+TEST(DevQueHelp, TheFormsTheOperationsMakeHaveHelpTopics) {
+  for (const char *tag :
+       {"Change_Device_Help", "View_Device_Help", "Remove_Device_Help", "Choose_Device_Help",
+        "Change_Queue_Help", "View_Queue_Help", "Remove_Queue_Help", "Choose_Printer_Help",
+        "Device_Info_Help", "Queue_Info_Help", "CHDEVICE_HELP", "CHQUEUE_HELP",
+        "Queue_Status_Help"}) {
+    darray *lines = nullptr;
+    ASSERT_EQ(darray_new(&lines), 1);
+    EXPECT_EQ(ReadHelp(HELP_FILE, tag, lines), 0) << tag;
+    EXPECT_GT(lines->count, 0) << tag;
+    darray_free(&lines);
+  }
 }
 
 }  // namespace
