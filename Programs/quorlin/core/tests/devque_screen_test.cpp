@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,8 +68,7 @@ class DevQueScreen : public ::testing::Test {
     if (!typed.empty()) session_->type(typed);
     session_->keys({"Enter"});
     if (session_->waitForRaw(text, before)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "after \"" << typed << "\" no \"" << text
-                                         << "\" in:\n"
+    return ::testing::AssertionFailure() << "after \"" << typed << "\" no \"" << text << "\" in:\n"
                                          << session_->screen();
   }
 
@@ -99,7 +97,8 @@ TEST_F(DevQueScreen, ASerialDeviceAndAQueueMadeListedChangedAndRemoved) {
   ASSERT_TRUE(answer("a", "[ Current Device ]"));
   ASSERT_TRUE(answer("1", "[ Current Printer ]"));
   ASSERT_TRUE(answer("2", "[ Data stream ]"));
-  ASSERT_TRUE(answer("3", "Installing print services"));
+  ASSERT_TRUE(answer("1", "[ PostScript options ]"));
+  ASSERT_TRUE(answer("a", "Installing print services"));
   ASSERT_TRUE(answer("", "Queue q1 was installed successfully."));
   ASSERT_TRUE(answer("", "[ Printer administration ]"));
   EXPECT_TRUE(fs::exists(spool("vir_queues/q1/.q1")));
@@ -121,10 +120,83 @@ TEST_F(DevQueScreen, ASerialDeviceAndAQueueMadeListedChangedAndRemoved) {
   // Listed: a screen of static lines.
   ASSERT_TRUE(answer("7", "[ Current Queue ]"));
   ASSERT_TRUE(answer("1", "[ Information for queue q1 ]"));
-  std::cerr << session_->screen();
   ASSERT_TRUE(answer("c", "[ Current Queue ]"));
   ASSERT_TRUE(answer("c", "[ Printer administration ]"));
-  std::cerr << session_->screen();
+
+  // Changed: the change menu of its options, Done, the file rewritten.
+  ASSERT_TRUE(answer("6", "[ Current Queue ]"));
+  ASSERT_TRUE(answer("1", "[ Change the q1 queue ]"));
+  ASSERT_TRUE(answer("2", "[ PostScript options ]"));
+  ASSERT_TRUE(answer("3", "Type the number of copies (1 - 999): 1"));
+  session_->keys({"BSpace"});
+  ASSERT_TRUE(answer("2", "[ PostScript options ]"));
+  ASSERT_TRUE(answer("a", "[ Change the q1 queue ]"));
+  ASSERT_TRUE(answer("d", "Queue q1 was changed successfully."));
+  ASSERT_TRUE(answer("", "[ Current Queue ]"));
+  EXPECT_NE(TempRoot::read(spool("vir_queues/q1/.q1")).find("\nps_copies=2\n"), std::string::npos);
+  ASSERT_TRUE(answer("c", "[ Printer administration ]"));
+
+  // Removed after the question; the list again holds no queue.
+  ASSERT_TRUE(answer("8", "[ Current Queue ]"));
+  ASSERT_TRUE(answer("1", "Remove queue: q1?"));
+  ASSERT_TRUE(answer("y", "Queue q1 was removed successfully."));
+  ASSERT_TRUE(answer("", "No queues have been created on this system."));
+  EXPECT_FALSE(fs::exists(spool("vir_queues/q1")));
+  EXPECT_TRUE(lp_.queue("q1").empty());
+}
+
+TEST_F(DevQueScreen, AStoredDeviceIsListedAndChangedAndACorruptOneReported) {
+  start("ztkprt");
+  ASSERT_TRUE(answer("1", "Type the name of the new virtual device"));
+  ASSERT_TRUE(answer("d1", "[ Transport type ]"));
+  ASSERT_TRUE(answer("2", "[ Parallel device ]"));
+  ASSERT_TRUE(answer("a", "Device d1 was installed successfully."));
+  ASSERT_TRUE(answer("", "[ Printer administration ]"));
+
+  ASSERT_TRUE(answer("3", "[ Current Device ]"));
+  ASSERT_TRUE(answer("1", "[ Information for device d1 ]"));
+  const std::string listing = session_->screen();
+  EXPECT_NE(listing.find("Device name            d1"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Bidirectional port     No"), std::string::npos) << listing;
+  ASSERT_TRUE(answer("c", "[ Current Device ]"));
+  ASSERT_TRUE(answer("c", "[ Printer administration ]"));
+
+  ASSERT_TRUE(answer("2", "[ Current Device ]"));
+  ASSERT_TRUE(answer("1", "[ Change the d1 Device ]"));
+  ASSERT_TRUE(answer("1", "[ Parallel device ]"));
+  ASSERT_TRUE(answer("3", "[ Bidirectional port ]"));
+  ASSERT_TRUE(answer("1", "[ Parallel device ]"));
+  ASSERT_TRUE(answer("a", "[ Change the d1 Device ]"));
+  ASSERT_TRUE(answer("d", "Device d1 was changed successfully."));
+  ASSERT_TRUE(answer("", "[ Current Device ]"));
+  EXPECT_NE(TempRoot::read(spool("vir_devices/d1")).find("\nbpp_device=yes\n"), std::string::npos);
+  ASSERT_TRUE(answer("c", "[ Printer administration ]"));
+
+  root_.write("/usr/spool/quorlin/vir_devices/d1", "device_name=d1\ntransport_type=carrier\n");
+  ASSERT_TRUE(answer("3", "[ Current Device ]"));
+  ASSERT_TRUE(answer("1", "The item carrier is not a valid choice for tag transport_type."));
+  ASSERT_TRUE(answer("", "Device d1 is corrupt."));
+  ASSERT_TRUE(answer("o", "[ Current Device ]"));
+}
+
+TEST_F(DevQueScreen, TheLpStatusScreenIndentsTabLedLines) {
+  lp_.fail("lpstat", 0, "printer q is idle.\n\tForm mounted:");
+  start("ztkprt");
+  ASSERT_TRUE(answer("10", "[ Queue status ]"));
+  const std::string screen = session_->screen();
+  EXPECT_NE(screen.find("\nprinter q is idle."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\n      Form mounted:"), std::string::npos) << screen;
+}
+
+TEST_F(DevQueScreen, AnUnprivilegedUserIsRefusedAPrivilegedEntry) {
+  chmod(root_.dir().c_str(), 0755);
+  start("ztkprt", {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  ASSERT_TRUE(answer("1", "You must be either root or a member of the same group as ztkprt"));
+  session_->keys({"o", "Enter"});
+  int status = -1;
+  ASSERT_TRUE(session_->waitForExit(&status)) << session_->screen();
+  EXPECT_EQ(status, 255);
+  EXPECT_FALSE(fs::exists(spool("vir_devices")));
 }
 
 }  // namespace
