@@ -23,8 +23,6 @@
 #include "protocol/qn_response.h"
 #include "protocol/qn_timeout.h"
 
-void startTimeOut() {}
-
 namespace {
 
 using Bytes = std::vector<unsigned char>;

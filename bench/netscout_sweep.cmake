@@ -4,7 +4,8 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(netscout_support ${PROJECT_SOURCE_DIR}/tests/support)
 add_executable(bench_netscout_sweep bench_netscout_sweep.cpp
   ${netscout_support}/netscout_netns.cpp ${netscout_support}/netscout_snmpd.cpp
-  ${netscout_support}/netscout_mib_fixture.cpp ${netscout_support}/temp_root.cpp)
+  ${netscout_support}/netscout_mib_fixture.cpp ${netscout_support}/temp_root.cpp
+  ${netscout_support}/wait_until.cpp)
 target_compile_definitions(bench_netscout_sweep PRIVATE
   QUORLIN_BINARY_DIR="${PROJECT_BINARY_DIR}"
   QUORLIN_PYTHON="${Python3_EXECUTABLE}"

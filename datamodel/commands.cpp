@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "datamodel/commands.h"
-#include "datamodel/utilities.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 
 #include "common_libraries/paths/paths.h"
 #include "datamodel/atomic_file.h"
+#include "datamodel/commands.h"
+#include "datamodel/descriptions.h"
 #include "datamodel/text_lines.h"
-#include "datamodel/utilities.h"
 
 namespace {
 

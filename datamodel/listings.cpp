@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "common_libraries/paths/paths.h"
+#include "datamodel/listings.h"
 #include "datamodel/lp_queue.h"
 #include "datamodel/spool_files.h"
-#include "datamodel/utilities.h"
 
 int isThisType(const char *name, int kind) {
   switch (kind) {

@@ -5,8 +5,8 @@
 
 #include "common_libraries/paths/paths.h"
 #include "datamodel/commands.h"
+#include "datamodel/darray.h"
 #include "datamodel/lp_queue.h"
-#include "datamodel/utilities.h"
 
 LpQueueState lpQueueState(const char *name, std::string *command) {
   std::string lpstat = paths::lp_command(paths::LpCommand::lpstat);

@@ -8,7 +8,6 @@
 #include "datamodel/hooks.h"
 #include "datamodel/lp_queue.h"
 #include "datamodel/spool_files.h"
-#include "datamodel/utilities.h"
 #include "datamodel/validfunctions.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/isvalid.h"
-#include "datamodel/utilities.h"
+#include "datamodel/nodes.h"
+#include "datamodel/numbers.h"
 
 namespace {
 

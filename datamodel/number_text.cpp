@@ -4,7 +4,7 @@
 
 #include "datamodel/isvalid.h"
 #include "datamodel/memory.h"
-#include "datamodel/utilities.h"
+#include "datamodel/numbers.h"
 
 namespace {
 

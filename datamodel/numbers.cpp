@@ -1,7 +1,8 @@
 // The decimal character, integer powers and the send-all-statuses flag.
+#include "datamodel/numbers.h"
+
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
-#include "datamodel/utilities.h"
 
 namespace {
 

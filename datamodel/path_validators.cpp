@@ -7,7 +7,7 @@
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
-#include "datamodel/utilities.h"
+#include "datamodel/listings.h"
 #include "datamodel/validfunctions.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/hooks.h"
-#include "datamodel/utilities.h"
+#include "datamodel/privilege.h"
 
 namespace {
 

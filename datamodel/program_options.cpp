@@ -1,7 +1,7 @@
 // The program's option list, newest pair first.
 #include <cstring>
 
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 OptionList *option_list = nullptr;
 

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "common_libraries/paths/paths.h"
+#include "datamodel/file_kinds.h"
 #include "datamodel/spool_files.h"
-#include "datamodel/utilities.h"
+#include "datamodel/tag_file.h"
 
 namespace {
 

@@ -12,6 +12,16 @@ namespace {
 // Under this trace bit the server socket takes any port instead of its own.
 constexpr unsigned long kTraceNpaAnyPort = 0x1000;
 
+NpaHooks program_hooks;
+
+void mk_down_printer(const sockaddr_in &destination) {
+  if (program_hooks.mk_down_printer) program_hooks.mk_down_printer(destination);
+}
+
+void refresh_a_printer(const sockaddr_in &destination) {
+  if (program_hooks.refresh_a_printer) program_hooks.refresh_a_printer(destination);
+}
+
 NpaEngine &engine() {
   static NpaEngine instance(NpaHooks{mk_down_printer, refresh_a_printer});
   return instance;
@@ -31,6 +41,8 @@ int open_npa_socket(std::uint16_t port) {
 }
 
 }  // namespace
+
+void set_npa_hooks(const NpaHooks &hooks) { program_hooks = hooks; }
 
 int npa_init() { return open_npa_socket(0); }
 

@@ -37,9 +37,10 @@ void npa_close();
 void npa_open_debug(const char *name);
 void npa_close_debug();
 
-// Hooks the program provides: a destination's command or reply timed out,
-// and a reply from it completed.
-void mk_down_printer(const sockaddr_in &destination);
-void refresh_a_printer(const sockaddr_in &destination);
+// What the program is told of its destinations: mk_down_printer when a
+// command or reply timed out, refresh_a_printer when a reply completed.
+// Both start empty (netscout needs neither); a null member is an empty hook.
+// Replaces the hooks at once, for the commands already sent too.
+void set_npa_hooks(const NpaHooks &hooks);
 
 }  // namespace netscout

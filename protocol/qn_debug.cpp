@@ -1,38 +1,16 @@
 // The trace switch and the packet header trace.
 #include "protocol/qn_debug.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
+#include "common_libraries/trace/trace_file.h"
 #include "protocol/qn_commands.h"
 
 namespace {
-
-// Opens path for the trace with the rights of the real user: a program
-// installed with raised rights must not let "-debug /etc/somefile" truncate
-// what only its owner may write.
-int open_as_real_user(const char *path) {
-  const uid_t euid = geteuid();
-  const gid_t egid = getegid();
-  const bool raised = euid != getuid() || egid != getgid();
-  if (raised && (setegid(getgid()) != 0 || seteuid(getuid()) != 0)) {
-    // Could not give the rights up: do not open anything with them.
-    if (setegid(egid) != 0) _exit(255);
-    errno = EPERM;
-    return -1;
-  }
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  const int saved_errno = errno;
-  // Taking the rights back is what the program relies on from here on; a
-  // failure would leave it running with the wrong ones.
-  if (raised && (seteuid(euid) != 0 || setegid(egid) != 0)) _exit(255);
-  errno = saved_errno;
-  return fd;
-}
 
 struct FamilyName {
   uint8_t command;
@@ -129,7 +107,7 @@ void open_debug(const char *name) {
   if (name && strcmp(name, "-") == 0) {
     fd = dup(STDOUT_FILENO);
   } else if (name && *name) {
-    fd = open_as_real_user(name);
+    fd = open_trace_file(name);
   } else {
     errno = ENOENT;
   }

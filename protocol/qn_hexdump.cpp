@@ -15,12 +15,16 @@ void print_row(const unsigned char *row, int count, int withText) {
   fputc('\n', debug_file);
 }
 
+void protocol_char(unsigned char c) { fputc(c >= 0x20 && c <= 0x7f ? c : '.', debug_file); }
+
+void (*char_writer)(unsigned char) = protocol_char;
+
 }  // namespace
 
-// The protocol's own character column; weak, so that a program that links the
-// hex dump alone can show the bytes its own way.
-__attribute__((weak)) void print_char(unsigned char c) {
-  fputc(c >= 0x20 && c <= 0x7f ? c : '.', debug_file);
+void print_char(unsigned char c) { char_writer(c); }
+
+void set_print_char(void (*writer)(unsigned char c)) {
+  char_writer = writer ? writer : protocol_char;
 }
 
 void print_hex(const unsigned char *data, int length, int withText) {

@@ -11,7 +11,7 @@
 #include "Programs/Digester/description_grammar.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
-#include "datamodel/utilities.h"
+#include "datamodel/descriptions.h"
 
 namespace {
 

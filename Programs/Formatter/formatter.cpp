@@ -16,34 +16,23 @@
 #include "Programs/Formatter/formatter_codes.h"
 #include "Programs/Formatter/job_stream.h"
 #include "Programs/filter_common/code_lookup.h"
+#include "Programs/filter_common/description_tree.h"
+#include "Programs/filter_common/filter_trace.h"
 #include "Programs/filter_common/printer_codes.h"
 #include "Programs/filter_common/queue_files.h"
 #include "Programs/filter_common/value_checks.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
-#include "common_libraries/trace/trace_switch.h"
-#include "datamodel/binary_description.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
-
-// This program's own trace lines.
-constexpr int kTraceSteps = 0x2;
 
 const char *program = "Formatter";
 
 // The printer description of the queue, kept where a run that ends early
 // still finds it.
-NodePtr *tree = nullptr;
-
-void free_tree() {
-  if (!tree) return;
-  freeMenuNode(static_cast<MenuNode *>(tree->record), 0);
-  tree->record = nullptr;
-  freeNodePtr(tree, 0);
-  tree = nullptr;
-}
+DescriptionTree tree;
 
 void usage() { NLSfprintf(stderr, msg::FORUsage_197, program); }
 
@@ -52,13 +41,6 @@ void usage() { NLSfprintf(stderr, msg::FORUsage_197, program); }
 [[noreturn]] void usage_error() {
   usage();
   fail();
-}
-
-void trace(const char *format, const std::string &text) {
-  if ((debug & kTraceSteps) && debug_file) {
-    fprintf(debug_file, format, text.c_str());
-    fflush(debug_file);
-  }
 }
 
 struct Options {
@@ -73,7 +55,7 @@ struct Options {
 
 Options read_options(int argc, char **argv) {
   Options o;
-  bool mask_given = false;
+  FilterTrace tracing(program);
   for (int c; (c = getopt(argc, argv, "q:f:h:t:u:s:p:d:b")) != -1;) {
     switch (c) {
       case 'q':
@@ -102,26 +84,14 @@ Options read_options(int argc, char **argv) {
       case 'b':
         o.banner = true;
         break;
-      case 'd':
-        debug = atoi(optarg);
-        mask_given = true;
-        break;
-      case 't':
-        debug_file = fopen(optarg, "w");
-        if (!debug_file) {
-          fprintf(stderr, "\n%s: Can't Open debug file '%s' for writing.\n\n", program, optarg);
-          fail();
-        }
-        break;
       default:
-        usage_error();
+        if (!tracing.take(c, optarg)) usage_error();
     }
   }
-  if (mask_given && !debug_file) {
+  if (!tracing.complete()) {
     fputs("\n\nERROR !! Specify a writable tracefile name\n", stderr);
     usage_error();
   }
-  if (debug_file && !mask_given) debug = kTraceSteps;
   return o;
 }
 
@@ -129,7 +99,7 @@ Options read_options(int argc, char **argv) {
 // queue's for this job when the queue has the option (or it is the form
 // name) and the description accepts it.
 void apply_job_options(const std::string &pairs, const std::string &ds) {
-  MenuNode *menu = static_cast<MenuNode *>(tree->record);
+  MenuNode *menu = tree.menu();
   size_t at = 0;
   while (at < pairs.size()) {
     size_t equals = pairs.find('=', at);
@@ -181,9 +151,8 @@ void read_description(const std::string &queue, const std::string &pdd) {
   if (lstat(compiled.c_str(), &st) != 0)
     NLSfprintf(stderr, msg::FORCantFindCompile_178, program, compiled.c_str());
   trace("description %s\n", compiled);
-  tree = read_parsed_node_ptr(compiled.c_str());
-  if (!tree || tree->type != NODE_MENU || !tree->record ||
-      strcmp(tree->name, "The Top Menu") != 0) {
+  tree = DescriptionTree::read(compiled);
+  if (!tree) {
     NLSfprintf(stderr, msg::GENBigError_219, program);
     NLSfprintf(stderr, msg::FORPrintingError_192, queue.c_str());
     NLSfprintf(stderr, msg::FORReason_193);
@@ -209,7 +178,7 @@ int main(int argc, char **argv) {
     usage_error();
   }
   std::string queue = o.queue;
-  std::string vqd = paths::spool_dir() + "/vir_queues/" + queue + "/." + queue;
+  std::string vqd = queue_file_path(queue);
   FILE *queue_file = fopen(vqd.c_str(), "r");
   if (!queue_file) {
     NLSfprintf(stderr, msg::GENCanNotOpenQueueDef_225, program, vqd.c_str());
@@ -249,23 +218,21 @@ int main(int argc, char **argv) {
   int sequence_kind = CODE_INIT_SEQUENCE;
   std::string banner_file;
   if (o.banner) {
-    if (strcmp(option_value((ds + "_banner_page").c_str()), "yes") != 0) {
-      free_tree();
-      return 0;
-    }
+    if (strcmp(option_value((ds + "_banner_page").c_str()), "yes") != 0) return 0;
     if (*option_value("banner_type")) ds = option_value("banner_type");
     banner_file = banner_path(ds);
     sequence_kind = CODE_BANNER_INIT_SEQUENCE;
   }
   auto block_code = [&](int kind) {
-    return get_printer_code(ds.c_str(), nullptr, tree, kind, title.c_str(), user_text).value_or("");
+    return get_printer_code(ds.c_str(), nullptr, tree.get(), kind, title.c_str(), user_text)
+        .value_or("");
   };
   std::string sequence = block_code(sequence_kind);
   std::string init_modes = remove_string_separator(block_code(CODE_INIT_MODES), ',');
   std::string end_string = block_code(CODE_END_STRING);
 
   if (!init_modes.empty()) write_codes(init_modes);
-  std::string converted = get_converted_strings(sequence, tree, ',', title, user_text);
+  std::string converted = get_converted_strings(sequence, tree.get(), ',', title, user_text);
   if (!converted.empty()) write_codes(converted);
   if (!end_string.empty()) write_codes(end_string);
 
@@ -290,6 +257,5 @@ int main(int argc, char **argv) {
   }
   std::string special = block_code(CODE_SPECIAL_STRING1);
   if (!special.empty()) write_codes(special);
-  free_tree();
   return status;
 }

@@ -1,7 +1,7 @@
 #include "Programs/Formatter/formatter_codes.h"
 
 #include "Programs/filter_common/code_lookup.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 

@@ -4,18 +4,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 
 #include "Programs/filter_common/description_line.h"
+#include "Programs/filter_common/description_tree.h"
 #include "Programs/filter_common/option_walk.h"
 #include "Programs/filter_common/queue_files.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
-#include "datamodel/binary_description.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 
@@ -81,7 +79,7 @@ DescriptionFiles queue_description(const std::string &pdd) {
 // The description of the queue's file; false after the messages when the
 // file cannot be read or names none.
 bool read_queue(const char *program, const std::string &queue, DescriptionFiles &files) {
-  std::string path = paths::spool_dir() + "/vir_queues/" + queue + "/." + queue;
+  std::string path = queue_file_path(queue);
   FILE *stream = fopen(path.c_str(), "re");
   if (!stream) {
     NLSfprintf(stderr, msg::GENCanNotOpenQueueDef_225, program, path.c_str());
@@ -100,34 +98,21 @@ bool read_queue(const char *program, const std::string &queue, DescriptionFiles 
   return true;
 }
 
-struct TreeDeleter {
-  void operator()(NodePtr *top) const {
-    freeMenuNode(static_cast<MenuNode *>(top->record), 0);
-    top->record = nullptr;
-    freeNodePtr(top, 0);
-  }
-};
-using Tree = std::unique_ptr<NodePtr, TreeDeleter>;
-
 // The tree of a compiled description; null after the messages when the file
 // is missing or gives no description.
-Tree read_tree(const char *program, const std::string &binary) {
+DescriptionTree read_tree(const char *program, const std::string &binary) {
   struct stat st;
   if (lstat(binary.c_str(), &st) != 0) {
     NLSfprintf(stderr, msg::GENFileNotFound_282, program, binary.c_str());
-    return nullptr;
+    return {};
   }
-  NodePtr *top = read_parsed_node_ptr(binary.c_str());
-  if (top && (top->type != NODE_MENU || !top->record || strcmp(top->name, "The Top Menu") != 0)) {
-    freeNodePtr(top, 0);
-    top = nullptr;
-  }
-  if (!top) {
+  DescriptionTree tree = DescriptionTree::read(binary);
+  if (!tree) {
     NLSfprintf(stderr, msg::GENBigError_219, program);
     NLSfprintf(stderr, msg::DSPReasons_172, binary.c_str());
     NLSfprintf(stderr, msg::DSPCorrectProblem_159, binary.c_str(), "quorlin");
   }
-  return Tree(top);
+  return tree;
 }
 
 }  // namespace
@@ -152,12 +137,12 @@ int run_option_lister(const char *program, int argc, char **argv, const ListingS
   } else {
     files = named_description(request.description);
   }
-  Tree tree = read_tree(program, files.binary);
+  DescriptionTree tree = read_tree(program, files.binary);
   if (!tree) return kFailure;
 
   std::string line = description_line(files.text);
   if (style.prints_description_line && !line.empty()) fprintf(out, "\n%s\n", line.c_str());
-  OptionWalk(style, out).print_tag_value(*tree, request.settings);
+  OptionWalk(style, out).print_tag_value(*tree.get(), request.settings);
   fputs(style.end_of_output.c_str(), out);
   return 0;
 }

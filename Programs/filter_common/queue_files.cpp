@@ -2,7 +2,12 @@
 
 #include <cstdlib>
 
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
+#include "datamodel/spool_files.h"
+
+std::string queue_file_path(const std::string &queue) {
+  return virtualQueueDir() + "/" + queue + "/." + queue;
+}
 
 int get_printer_info(FILE *stream) {
   clear_options();

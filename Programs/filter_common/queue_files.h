@@ -1,9 +1,13 @@
 // The virtual queue and virtual device files: one "key=value" line per
-// setting, read into the program's option list (datamodel utilities.h).
+// setting, read into the program's option list (datamodel/program_options.h).
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+// The file of a virtual queue: "<queue dir>/queue/.queue" under the spool's
+// virtual queue directory.
+std::string queue_file_path(const std::string &queue);
 
 // Empties the option list and adds every line of stream, in order, so that
 // a key that occurs twice answers with its later value; closes stream.

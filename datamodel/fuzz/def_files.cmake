@@ -3,5 +3,6 @@
 # root, which only test builds can set.
 if(QUORLIN_TEST_SEAMS)
   quorlin_fuzzer(def_files_fuzzer SOURCES ${CMAKE_CURRENT_LIST_DIR}/def_files_fuzzer.cpp
-                 LIBS quorlin_datamodel CORPUS ${CMAKE_CURRENT_LIST_DIR}/def_files_seeds)
+                 LIBS quorlin_datamodel quorlin_silent_hook quorlin_empty_timeout_hook
+                 CORPUS ${CMAKE_CURRENT_LIST_DIR}/def_files_seeds)
 endif()

@@ -15,9 +15,6 @@
 #include "datamodel/gengui_syntax.h"
 #include "datamodel/status.h"
 
-void displayError(const char *, int, const char *, const char *) {}
-void startTimeOut() {}
-
 namespace {
 
 std::string pixmapDir;

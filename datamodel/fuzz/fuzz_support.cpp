@@ -6,10 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-// Messages and the protocol's time-out hook have nowhere to go.
-void displayError(const char *, int, const char *, const char *) {}
-void startTimeOut() {}
-
 namespace {
 
 std::vector<std::string> &made() {

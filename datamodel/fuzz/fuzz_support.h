@@ -1,6 +1,7 @@
-// What every fuzzer of a file reader shares: quiet program hooks, and the
-// file each input is handed over in, in the working directory (the build
-// tree), removed at the end of the run.
+// What every fuzzer of a file reader shares: the file each input is handed
+// over in, in the working directory (the build tree), removed at the end of
+// the run. The quiet hooks are the object libraries quorlin_silent_hook and
+// quorlin_empty_timeout_hook.
 #pragma once
 
 #include <cstddef>

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "common_libraries/paths/paths.h"
+#include "datamodel/descriptions.h"
 #include "datamodel/fuzz/fuzz_support.h"
-#include "datamodel/utilities.h"
+#include "datamodel/tag_file.h"
 
 namespace {
 

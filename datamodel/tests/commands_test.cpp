@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "datamodel/commands.h"
-#include "datamodel/utilities.h"
 #include "tests/support/temp_root.h"
 
 namespace {

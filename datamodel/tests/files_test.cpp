@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/descriptions.h"
+#include "datamodel/file_kinds.h"
 #include "datamodel/hooks.h"
+#include "datamodel/listings.h"
 #include "datamodel/lp_queue.h"
+#include "datamodel/spool_files.h"
+#include "datamodel/tag_file.h"
 #include "datamodel/tests/message_spy.h"
-#include "datamodel/utilities.h"
 #include "tests/support/temp_root.h"
 
 namespace {

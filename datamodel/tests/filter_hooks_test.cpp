@@ -4,8 +4,7 @@
 
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
-
-void startTimeOut();
+#include "protocol/qn_engine.h"
 
 namespace {
 

@@ -27,6 +27,3 @@ std::vector<std::string> raisedNames() {
 void displayError(const char *text, int type, const char *name, const char * /*extra*/) {
   testsupport::messages().push_back({text ? text : "", type, name ? name : ""});
 }
-
-// The protocol's time-out hook: the tests never poll a server from here.
-void startTimeOut() {}

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "datamodel/nodes.h"
-#include "datamodel/utilities.h"
+#include "datamodel/numbers.h"
+#include "datamodel/program_options.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "datamodel/hooks.h"
+#include "datamodel/privilege.h"
 #include "datamodel/tests/message_spy.h"
-#include "datamodel/utilities.h"
 #include "tests/support/temp_root.h"
 
 namespace {

@@ -19,14 +19,11 @@
 #include "protocol/npa/tests/npa_replies.h"
 #include "tests/support/temp_root.h"
 
-namespace netscout {
-// netscout's hooks are empty; these count.
-int down_calls = 0;
-void mk_down_printer(const sockaddr_in &) { ++down_calls; }
-void refresh_a_printer(const sockaddr_in &) {}
-}  // namespace netscout
-
 namespace {
+
+// netscout's hooks are empty; this one counts.
+int down_calls = 0;
+void count_down(const sockaddr_in &) { ++down_calls; }
 
 using Data = std::vector<std::uint8_t>;
 
@@ -206,13 +203,14 @@ TEST(NpaApi, GetAndUnregister) {
 }
 
 TEST(NpaApi, SendWithoutSocketEndsAtOnce) {
+  netscout::set_npa_hooks({count_down, nullptr});
   Answer answer;
   sockaddr_in nowhere{};
   nowhere.sin_family = AF_INET;
   netscout::npa_send(nowhere, 0x29, 1, 0xE0, 0xD7, nullptr, 0, 1, keep, &answer);
   EXPECT_EQ(answer.calls, 1);
   EXPECT_EQ(answer.status, netscout::kNpaNoReply);
-  EXPECT_EQ(netscout::down_calls, 1);
+  EXPECT_EQ(down_calls, 1);
 }
 
 TEST(NpaApi, TraceFileIsOpenedOnlyWhenTracing) {

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "netscout/npa.h"
 #include "netscout/tests/npa_select_step.h"
 #include "tests/support/netscout_netns.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -38,10 +38,9 @@ class SimDevice {
               "--log", log_path_, "--lifetime", "60"},
              out_path_) {
     // The line may land in two writes: wait for all of it.
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (testsupport::TempRoot::read(out_path_) != "ready\n" && Clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (testsupport::TempRoot::read(out_path_) != "ready\n") {
+    if (!testsupport::wait_until(
+            [this] { return testsupport::TempRoot::read(out_path_) == "ready\n"; },
+            std::chrono::seconds(10))) {
       throw std::runtime_error("sim_npa did not start: " + testsupport::TempRoot::read(out_path_));
     }
   }
@@ -65,8 +64,7 @@ class SimDevice {
   }
   // The log lags the datagrams a little: waits (at most 2 s) for a count.
   void await(const std::string &kind, std::size_t count) const {
-    const auto end = Clock::now() + std::chrono::seconds(2);
-    while (events(kind).size() < count && Clock::now() < end) usleep(10000);
+    testsupport::wait_until([&] { return events(kind).size() >= count; }, std::chrono::seconds(2));
   }
   std::vector<double> numbers(const std::string &kind, const std::string &field) const {
     std::vector<double> out;

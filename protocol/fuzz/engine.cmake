@@ -3,6 +3,6 @@
 if(QUORLIN_TEST_SEAMS)
   quorlin_fuzzer(fuzz_engine_receive
     SOURCES engine_receive_fuzzer.cpp
-    LIBS quorlin_protocol quorlin_stderr_hook
+    LIBS quorlin_protocol quorlin_stderr_hook quorlin_empty_timeout_hook
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/engine_receive_seeds)
 endif()

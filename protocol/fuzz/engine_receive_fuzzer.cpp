@@ -19,8 +19,6 @@
 #include "protocol/qn_response.h"
 #include "protocol/qn_timeout.h"
 
-void startTimeOut() {}
-
 namespace {
 
 int server_fd = -1;

@@ -11,8 +11,6 @@
 #include "protocol/tag_vars.h"
 #include "protocol/tests/all_types_stream.h"
 
-void startTimeOut() {}
-
 namespace {
 
 struct Reply {

@@ -4,8 +4,6 @@
 
 #include "protocol/qn_requests.h"
 
-void startTimeOut() {}
-
 int main(int argc, char **argv) {
   if (argc != 2) return 2;
   printf("%d\n", qn_set_packet_size(atoi(argv[1])));

@@ -17,8 +17,6 @@
 #include "protocol/tag_vars.h"
 #include "protocol/tests/trace_capture.h"
 
-void startTimeOut() {}
-
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -1,5 +1,6 @@
 #include "tests/support/netscout_netns.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/wait_until.h"
 
 #include <fcntl.h>
 #include <net/if.h>
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 
 namespace testsupport {
 namespace {
@@ -89,22 +89,21 @@ bool Daemon::running() {
 Daemon::~Daemon() {
   if (!running()) return;
   kill(pid_, SIGTERM);
-  for (int i = 0; i < 100 && running(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (running()) {
+  if (!wait_until([this] { return !running(); }, std::chrono::seconds(2),
+                  std::chrono::milliseconds(20))) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
 }
 
 bool wait_for_file(const std::string &path, double seconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  struct stat st {};
-  while (std::chrono::steady_clock::now() < end) {
-    if (stat(path.c_str(), &st) == 0 && st.st_size > 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return wait_until(
+      [&] {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 && st.st_size > 0;
+      },
+      std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::duration<double>(seconds)));
 }
 
 }  // namespace testsupport

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "tests/support/temp_root.h"
+#include "tests/support/wait_until.h"
 
 namespace testsupport {
 
@@ -25,11 +25,12 @@ NpaDevice::NpaDevice(const std::string &dir, const std::string &address,
                                "--address", address, "--script", script, "--log", log_,
                                "--lifetime", "300"},
       out);
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!ready_ && std::chrono::steady_clock::now() < end && daemon_->running()) {
-    ready_ = TempRoot::read(out).find("ready") != std::string::npos;
-    if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  wait_until(
+      [&] {
+        ready_ = TempRoot::read(out).find("ready") != std::string::npos;
+        return ready_ || !daemon_->running();
+      },
+      std::chrono::seconds(10), std::chrono::milliseconds(20));
 }
 
 }  // namespace testsupport

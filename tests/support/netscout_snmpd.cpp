@@ -3,9 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "tests/support/temp_root.h"
+#include "tests/support/wait_until.h"
 
 namespace testsupport {
 namespace {
@@ -56,14 +56,16 @@ Snmpd::Snmpd(const std::string &dir, const SnmpdConfig &config) {
                                                         "-p", base + "/snmpd.pid", "-Lf", log_},
                                base + "/snmpd.out", env);
   std::string probe_address = config.addresses.empty() ? "127.0.0.1" : config.addresses.front();
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!ready_ && std::chrono::steady_clock::now() < end && daemon_->running()) {
-    RunResult r = run({"/usr/bin/snmpget", "-v1", "-c", config.community, "-t", "0.2", "-r", "0",
-                       "-On", probe_address, ".1.3.6.1.2.1.1.1.0"},
-                      {}, env);
-    ready_ = r.status == 0;
-    if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  wait_until(
+      [&] {
+        if (!daemon_->running()) return true;
+        RunResult r = run({"/usr/bin/snmpget", "-v1", "-c", config.community, "-t", "0.2", "-r",
+                           "0", "-On", probe_address, ".1.3.6.1.2.1.1.1.0"},
+                          {}, env);
+        ready_ = r.status == 0;
+        return ready_;
+      },
+      std::chrono::seconds(10), std::chrono::milliseconds(50));
 }
 
 }  // namespace testsupport

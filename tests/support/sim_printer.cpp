@@ -10,14 +10,12 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "tests/support/temp_root.h"
+#include "tests/support/wait_until.h"
 
 namespace testsupport {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string read_file(const std::string &path) { return TempRoot::read(path); }
 
@@ -46,14 +44,18 @@ SimPrinter::SimPrinter(const std::string &work_dir, const std::string &address,
     execv(v[0], v.data());
     _exit(127);
   }
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (read_file(out).find("ready") == std::string::npos) {
-    int status;
-    if (waitpid(pid_, &status, WNOHANG) == pid_ || Clock::now() > deadline) {
-      pid_ = -1;
-      throw std::runtime_error("the simulated printer did not start: " + read_file(out));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  bool ended = false;
+  const bool ready = wait_until(
+      [&] {
+        if (read_file(out).find("ready") != std::string::npos) return true;
+        int status;
+        ended = waitpid(pid_, &status, WNOHANG) == pid_;
+        return ended;
+      },
+      std::chrono::seconds(20));
+  if (!ready || ended) {
+    pid_ = -1;
+    throw std::runtime_error("the simulated printer did not start: " + read_file(out));
   }
 }
 
@@ -72,13 +74,19 @@ std::vector<std::string> SimPrinter::events() const {
 }
 
 std::string SimPrinter::wait_for(const std::string &text, double seconds) const {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  for (;;) {
-    for (const std::string &line : events())
-      if (line.find(text) != std::string::npos) return line;
-    if (Clock::now() > deadline) return "";
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  std::string found;
+  wait_until(
+      [&] {
+        for (const std::string &line : events()) {
+          if (line.find(text) == std::string::npos) continue;
+          found = line;
+          return true;
+        }
+        return false;
+      },
+      std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::duration<double>(seconds)));
+  return found;
 }
 
 std::string SimPrinter::job(int n) const {

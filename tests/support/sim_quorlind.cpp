@@ -1,5 +1,6 @@
 #include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/wait_until.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -15,7 +16,6 @@
 #include <functional>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace testsupport {
 
@@ -90,11 +90,13 @@ SimQuorlind::~SimQuorlind() {
   signal(SIGPIPE, SIG_IGN);
   command("quit");
   close(input_);
-  for (int i = 0; i < 200; i++) {
-    int status;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const bool ended = wait_until(
+      [this] {
+        int status;
+        return waitpid(pid_, &status, WNOHANG) == pid_;
+      },
+      std::chrono::seconds(2));
+  if (ended) return;
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
 }

@@ -1,11 +1,13 @@
 #include "tests/support/transport_testkit.h"
 
 #include "tests/support/temp_root.h"
+#include "tests/support/wait_until.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,7 +17,6 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 
 namespace transport_test {
 namespace {
@@ -78,6 +79,11 @@ void Pty::make_raw() const {
   tcgetattr(slave_, &modes);
   cfmakeraw(&modes);
   tcsetattr(slave_, TCSANOW, &modes);
+}
+
+bool peer_closed(int fd) {
+  char byte;
+  return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 std::string read_bytes(int fd, size_t count, milliseconds limit) {
@@ -153,12 +159,7 @@ bool Child::reap(bool block) {
 }
 
 bool Child::still_running_after(milliseconds limit) {
-  const auto deadline = Clock::now() + limit;
-  while (!reap(false)) {
-    if (Clock::now() >= deadline) return true;
-    std::this_thread::sleep_for(milliseconds(5));
-  }
-  return false;
+  return !testsupport::wait_until([this] { return reap(false); }, limit, milliseconds(5));
 }
 
 int Child::wait(milliseconds limit) {

@@ -48,6 +48,9 @@ class Pty {
 // Reads from fd until count bytes have arrived, the other side has closed,
 // or the limit has passed; returns what arrived.
 std::string read_bytes(int fd, size_t count, milliseconds limit);
+// True when the other side of the stream socket fd has closed and every
+// byte it sent has been read: a read now would see the end.
+bool peer_closed(int fd);
 
 // A program started in the background with standard output and error
 // captured. Standard input is a file, or a pipe that the test writes.

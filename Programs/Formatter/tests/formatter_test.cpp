@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/in_order.h"
+#include "tests/support/planted_link.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -256,12 +258,7 @@ TEST_F(Formatter, EndsWithItsMessagesOnEveryError) {
     RunResult r = run(c.args, "JOB");
     EXPECT_EQ(r.status, 255) << c.what;
     EXPECT_EQ(r.out, "") << c.what;
-    size_t at = 0;
-    for (const std::string &part : c.err) {
-      size_t found = r.err.find(part, at);
-      EXPECT_NE(found, std::string::npos) << c.what << ": " << part << "\n" << r.err;
-      if (found != std::string::npos) at = found;
-    }
+    EXPECT_TRUE(testsupport::in_order(r.err, c.err)) << c.what;
   }
 }
 
@@ -275,6 +272,24 @@ TEST_F(Formatter, TracesItsStepsWhenAsked) {
   RunResult bad = run({"-q", "q1", "-d", "2", "-t", root.path("/no/dir/trace")}, "J");
   EXPECT_EQ(bad.status, 255);
   EXPECT_NE(bad.err.find("Can't Open debug file"), std::string::npos);
+}
+
+// The print service runs Formatter as lp or root: its trace is its owner's
+// alone, and a link planted at the trace name never leads the writing
+// elsewhere.
+TEST_F(Formatter, TracesToAFileOfItsOwnOnly) {
+  queue("ds_list=ps\npdd=laser_ps_pcl.b\n");
+  const std::string trace = root.path("/tmp/trace");
+  ASSERT_EQ(run({"-q", "q1", "-t", trace}, "J").status, 0);
+  EXPECT_EQ(testsupport::permission_bits(trace), 0600);
+
+  const testsupport::PlantedLink link(root, "/tmp/planted");
+  RunResult planted = run({"-q", "q1", "-d", "2", "-t", link.path()}, "J");
+  EXPECT_EQ(planted.status, 255);
+  EXPECT_EQ(planted.out, "");
+  EXPECT_TRUE(testsupport::in_order(planted.err,
+                                    {"Can't Open debug file '" + link.path() + "' for writing."}));
+  EXPECT_TRUE(link.target_untouched());
 }
 
 }  // namespace

@@ -11,17 +11,15 @@
 
 #include "Programs/Transports/Transport/transport_line.h"
 #include "Programs/Transports/common/qnstrcpy.h"
+#include "Programs/filter_common/filter_trace.h"
 #include "Programs/filter_common/queue_files.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
-#include "common_libraries/trace/trace_switch.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
+#include "datamodel/spool_files.h"
 
 namespace {
-
-// This program's own trace lines.
-constexpr int kTraceSteps = 0x2;
 
 const char *program = "Transport";
 
@@ -42,7 +40,7 @@ struct Arguments {
 
 Arguments read_arguments(int argc, char **argv) {
   Arguments a;
-  bool mask_given = false;
+  FilterTrace tracing(program);
   if (argc == 1) usage_error();
   for (int c; (c = getopt(argc, argv, "q:h:u:v:d:t:j:")) != -1;) {
     switch (c) {
@@ -61,26 +59,14 @@ Arguments read_arguments(int argc, char **argv) {
       case 'j':
         qnstrcpy(a.info, optarg, sizeof a.info);
         break;
-      case 'd':
-        debug = atoi(optarg);
-        mask_given = true;
-        break;
-      case 't':
-        debug_file = fopen(optarg, "w");
-        if (!debug_file) {
-          fprintf(stderr, "\n%s: Can't Open debug file '%s' for writing.\n\n", program, optarg);
-          exit(255);
-        }
-        break;
       default:
-        usage_error();
+        if (!tracing.take(c, optarg)) usage_error();
     }
   }
-  if (mask_given && !debug_file) {
+  if (!tracing.complete()) {
     fputs("\n\nSpecify a writable tracefile name\n", stderr);
     usage_error();
   }
-  if (debug_file && !mask_given) debug = kTraceSteps;
   if (a.has_queue && a.has_device) {
     NLSfprintf(stderr, msg::GENBigError_219, program);
     NLSfprintf(stderr, msg::TRANReason_2351);
@@ -90,22 +76,15 @@ Arguments read_arguments(int argc, char **argv) {
   return a;
 }
 
-void trace(const char *format, const std::string &text) {
-  if ((debug & kTraceSteps) && debug_file) {
-    fprintf(debug_file, format, text.c_str());
-    fflush(debug_file);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
   openNLSMessageCatalogue(1);
   Arguments a = read_arguments(argc, argv);
-  std::string devices = paths::spool_dir() + "/vir_devices/";
+  std::string devices = virtualDeviceDir() + "/";
   std::string vdd = devices + a.device;
   if (!a.has_device) {
-    std::string vqd = paths::spool_dir() + "/vir_queues/" + a.queue + "/." + a.queue;
+    std::string vqd = queue_file_path(a.queue);
     FILE *queue_file = fopen(vqd.c_str(), "r");
     if (!queue_file) {
       fputs("\n", stderr);

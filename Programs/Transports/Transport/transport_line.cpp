@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "Programs/filter_common/code_lookup.h"
+#include "Programs/filter_common/description_tree.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
-#include "datamodel/binary_description.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 
@@ -38,16 +38,14 @@ std::string delivery(const char *key, const char *mail, const char *write) {
 // The transport text of the device database's block named type; none after
 // the messages.
 TransportLine transport_text(const char *program, const std::string &ddd, const std::string &type) {
-  NodePtr *top = read_parsed_node_ptr(ddd.c_str());
-  if (!top || top->type != NODE_MENU || !top->record || strcmp(top->name, "The Top Menu") != 0) {
+  DescriptionTree tree = DescriptionTree::read(ddd);
+  if (!tree) {
     NLSfprintf(stderr, msg::GENBigError_219, program);
     NLSfprintf(stderr, msg::TRANDeviceCorrupt_2347, ddd.c_str());
     return std::nullopt;
   }
-  Code text = get_printer_code(type.c_str(), nullptr, top, CODE_TRANSPORT, nullptr, nullptr);
-  freeMenuNode(static_cast<MenuNode *>(top->record), 0);
-  top->record = nullptr;
-  freeNodePtr(top, 0);
+  Code text = get_printer_code(type.c_str(), nullptr, tree.get(), CODE_TRANSPORT, nullptr, nullptr);
+  tree.reset();
   if (!text) {
     NLSfprintf(stderr, msg::GENBigError_219, program);
     NLSfprintf(stderr, msg::TRANInitString_2348, ddd.c_str());

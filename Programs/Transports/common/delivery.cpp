@@ -12,8 +12,10 @@
 #include <string_view>
 
 #include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/info_log.h"
 #include "Programs/Transports/common/login_records.h"
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/notify_settings.h"
+#include "Programs/Transports/common/report_text.h"
 #include "common_libraries/paths/paths.h"
 
 namespace {

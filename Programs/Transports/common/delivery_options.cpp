@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/delivery_options.h"
+#include "Programs/Transports/common/notify_settings.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 

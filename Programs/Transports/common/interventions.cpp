@@ -5,7 +5,9 @@
 
 #include <cerrno>
 
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/info_log.h"
+#include "Programs/Transports/common/notify_settings.h"
+#include "Programs/Transports/common/report_text.h"
 #include "Programs/Transports/common/transport_signals.h"
 #include "common_libraries/NLS/message_numbers.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/report_text.h"
 
 // The text of an intervention code.
 const char *ir_error(int code);

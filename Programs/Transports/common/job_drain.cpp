@@ -3,7 +3,9 @@
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 
+#include "Programs/Transports/common/info_log.h"
 #include "Programs/Transports/common/interventions.h"
+#include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/transport_signals.h"
 
 int unacknowledged_bytes(int fd) {

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/info_log.h"
 #include "protocol/qn_hexdump.h"
 
 std::string raw_job_trailer() { return std::string(6, '\xff') + std::string(1, '\0'); }

@@ -9,9 +9,10 @@
 #include <cstring>
 #include <utility>
 
+#include "Programs/Transports/common/info_log.h"
 #include "Programs/Transports/common/interventions.h"
-#include "Programs/Transports/common/notify.h"
 #include "Programs/Transports/common/printer_socket.h"
+#include "Programs/Transports/common/report_text.h"
 #include "Programs/Transports/common/transport_signals.h"
 #include "protocol/qn_hexdump.h"
 

@@ -9,8 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include "Programs/Transports/common/host_name.h"
+#include "Programs/Transports/common/info_log.h"
 #include "Programs/Transports/common/interventions.h"
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/notify_settings.h"
+#include "Programs/Transports/common/report_text.h"
 #include "Programs/Transports/common/transport_signals.h"
 #include "Programs/Transports/common/transport_wait.h"
 #include "common_libraries/NLS/message_numbers.h"

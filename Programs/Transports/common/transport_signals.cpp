@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/notify_settings.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <cstring>
 
 #include "Programs/Transports/common/identity.h"
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/info_log.h"
+#include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/transport_signals.h"
 #include "Programs/Transports/common/transport_wait.h"
 #include "common_libraries/NLS/message_numbers.h"

@@ -11,8 +11,9 @@
 #include <cstdio>
 
 #include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/info_log.h"
 #include "Programs/Transports/common/job_drain.h"
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/printer_loop.h"
 #include "Programs/Transports/common/printer_socket.h"
 #include "Programs/Transports/common/transport_signals.h"
@@ -99,11 +100,13 @@ void finish_job(PrinterLoop &loop) {
   exit_prog(0);
 }
 
+// The print server's trace shows every byte from 32 up as it stands.
+void netfeed_char(unsigned char c) { fputc(c >= 32 ? c : '.', debug_file); }
+
 }  // namespace
 
-void print_char(unsigned char c) { fputc(c >= 32 ? c : '.', debug_file); }
-
 int main(int argc, char **argv) {
+  set_print_char(netfeed_char);
   init_uids();
   openNLSMessageCatalogue(1);
   NetfeedOptions o = read_netfeed_options(argc, argv);

@@ -1,5 +1,7 @@
 #include "Programs/Transports/npafeed/job_failure.h"
 
+#include "Programs/Transports/common/info_log.h"
+#include "Programs/Transports/common/report_text.h"
 #include "Programs/Transports/common/transport_signals.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"

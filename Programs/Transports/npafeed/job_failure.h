@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/report_text.h"
 
 [[noreturn]] void job_failed(const MessageLines &lines);
 

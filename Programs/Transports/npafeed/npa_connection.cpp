@@ -6,8 +6,10 @@
 
 #include <cerrno>
 
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/info_log.h"
+#include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/printer_socket.h"
+#include "Programs/Transports/common/report_text.h"
 #include "Programs/Transports/common/transport_signals.h"
 #include "Programs/Transports/common/transport_wait.h"
 #include "Programs/Transports/npafeed/job_failure.h"

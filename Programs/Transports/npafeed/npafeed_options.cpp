@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/qnstrcpy.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"

@@ -1,6 +1,6 @@
 #include "Programs/Transports/npafeed/server_requests.h"
 
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/info_log.h"
 #include "protocol/qn_codec.h"
 #include "protocol/qn_commands.h"
 #include "protocol/qn_response.h"

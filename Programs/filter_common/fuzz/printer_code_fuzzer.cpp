@@ -6,7 +6,7 @@
 #include "Programs/filter_common/code_expression.h"
 #include "Programs/filter_common/code_lookup.h"
 #include "Programs/filter_common/printer_codes.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   option_add("ps_copies", "3");

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "Programs/filter_common/queue_files.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;

@@ -11,7 +11,7 @@
 #include "Programs/filter_common/printer_codes.h"
 #include "Programs/filter_common/queue_files.h"
 #include "Programs/filter_common/value_checks.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "datamodel/host.h"
 #include "datamodel/memory.h"
 #include "datamodel/printer_view.h"
-#include "datamodel/utilities.h"
+#include "datamodel/tag_file.h"
 #include "protocol/qn_requests.h"
 
 namespace {

@@ -23,8 +23,8 @@
 #include "common_libraries/trace/trace_switch.h"
 #include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
+#include "datamodel/privilege.h"
 #include "datamodel/status.h"
-#include "datamodel/utilities.h"
 #include "datamodel/validfunctions.h"
 #include "protocol/qn_requests.h"
 

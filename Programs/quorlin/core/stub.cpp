@@ -1,14 +1,10 @@
-// quorlin_char's Motif front end: nothing. Its display mode is never the
-// Motif one, so none of these is reached; they exist because the core calls
-// them. The panel-lock hook stays the data model's empty one.
+// The empty Motif services: all of them in quorlin_char, whose display mode
+// is never the Motif one, so none of these is reached there; they exist
+// because the core calls them. The Motif client links those its front end
+// does not provide yet (the X start-up is in stub_xstart.cpp). The panel-lock
+// hook stays the data model's empty one.
 #include "Programs/quorlin/core/motif_services.h"
-#include "protocol/qn_engine.h"
 
-int haveMotifFrontEnd() { return 0; }
-
-int setupXClient(int *, char **) { return 1; }
-void Popup_Splash_Screen() {}
-void Destroy_Splash_Screen() {}
 void setupMotifWindow(int, char **) {}
 void startMotifWindow() {}
 void cleanUpMotifDisplay() {}
@@ -55,6 +51,3 @@ void CreatingDevice() {}
 void DestroyWindow() {}
 void setPrinterCount(int, int) {}
 void WatchCursor(int, void *) {}
-
-// No poll timer to re-arm.
-void startTimeOut() {}

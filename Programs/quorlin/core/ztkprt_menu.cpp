@@ -11,9 +11,10 @@
 #include "Programs/quorlin/core/start.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/binary_description.h"
+#include "datamodel/file_kinds.h"
 #include "datamodel/memory.h"
 #include "datamodel/nodes.h"
-#include "datamodel/utilities.h"
+#include "datamodel/privilege.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/NLS/nls_internal.h"
 
-void displayError(const char *, int, const char *, const char *) {}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string text(reinterpret_cast<const char *>(data), size);
   const int n = NLSFindMessageNumber(text.c_str());

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/in_order.h"
+#include "tests/support/planted_link.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -164,12 +166,7 @@ TEST_F(Transport, EndsWithItsMessagesWhenNoLineCanBeMade) {
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, 255) << c.what;
     EXPECT_EQ(r.out, "") << c.what;
-    size_t at = 0;
-    for (const std::string &part : c.err) {
-      size_t found = r.err.find(part, at);
-      EXPECT_NE(found, std::string::npos) << c.what << ": " << part << "\n" << r.err;
-      if (found != std::string::npos) at = found;
-    }
+    EXPECT_TRUE(testsupport::in_order(r.err, c.err)) << c.what;
   }
 }
 
@@ -234,6 +231,27 @@ TEST_F(Transport, QuotesEveryValueForTheShellThatRunsTheLine) {
         << r.out;
     EXPECT_FALSE(fs::exists(marker)) << r.out;
   }
+}
+
+// The print service runs Transport as lp or root: its trace is its owner's
+// alone, and a link planted at the trace name never leads the writing
+// elsewhere.
+TEST_F(Transport, TracesToAFileOfItsOwnOnly) {
+  device("d1", "transport_type=parallel\nparallel_device=/dev/lp0\n");
+  const std::string trace = root.path("/tmp/trace");
+  RunResult r = run({"-v", "d1", "-t", trace});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(testsupport::TempRoot::read(trace).find("transport type parallel\n"),
+            std::string::npos);
+  EXPECT_EQ(testsupport::permission_bits(trace), 0600);
+
+  const testsupport::PlantedLink link(root, "/tmp/planted");
+  RunResult planted = run({"-v", "d1", "-d", "2", "-t", link.path()});
+  EXPECT_EQ(planted.status, 255);
+  EXPECT_EQ(planted.out, "");
+  EXPECT_TRUE(testsupport::in_order(planted.err,
+                                    {"Can't Open debug file '" + link.path() + "' for writing."}));
+  EXPECT_TRUE(link.target_untouched());
 }
 
 }  // namespace

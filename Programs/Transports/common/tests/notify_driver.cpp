@@ -12,9 +12,11 @@
 #include <cstring>
 #include <string>
 
+#include "Programs/Transports/common/delivery_options.h"
 #include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/info_log.h"
 #include "Programs/Transports/common/interventions.h"
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/transport_signals.h"
 #include "common_libraries/NLS/nls.h"
 

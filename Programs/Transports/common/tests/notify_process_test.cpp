@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Programs/Transports/common/tests/notify_world.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(NotifyProcess, SignalsEndTheTransportAndRemoveTheDeviceLink) {
     std::filesystem::create_symlink("/dev/null", link);
     Child child(driver({"--device-path", link, "wait"}), "/dev/null");
     // "ready" shows that the handlers are in place.
-    for (int tries = 0; child.out().empty() && tries < 1000; ++tries) usleep(2000);
+    testsupport::wait_until([&] { return !child.out().empty(); }, 2s, 2ms);
     ASSERT_EQ(child.out(), "ready\n");
     kill(child.pid(), number);
     EXPECT_EQ(child.wait(10s), status);

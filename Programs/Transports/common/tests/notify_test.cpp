@@ -17,10 +17,14 @@
 #include <string>
 
 #include "Programs/Transports/common/delivery.h"
+#include "Programs/Transports/common/delivery_options.h"
+#include "Programs/Transports/common/host_name.h"
 #include "Programs/Transports/common/identity.h"
+#include "Programs/Transports/common/info_log.h"
 #include "Programs/Transports/common/interventions.h"
 #include "Programs/Transports/common/login_records.h"
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/notify_settings.h"
+#include "Programs/Transports/common/report_text.h"
 #include "Programs/Transports/common/tests/notify_world.h"
 #include "Programs/Transports/common/transport_signals.h"
 

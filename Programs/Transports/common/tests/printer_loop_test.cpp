@@ -13,17 +13,19 @@
 #include <thread>
 #include <vector>
 
-#include "Programs/Transports/common/notify.h"
+#include "Programs/Transports/common/notify_settings.h"
 #include "Programs/Transports/common/port_header.h"
 #include "Programs/Transports/common/printer_loop.h"
 #include "Programs/Transports/common/tests/notify_world.h"
 #include "tests/support/transport_testkit.h"
-
-void print_char(unsigned char) {}
+#include "tests/support/unique_fd.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::UniqueFd;
+using testsupport::wait_until;
 using transport_test::read_bytes;
 
 struct JobEnded {};
@@ -39,15 +41,16 @@ class Connections {
     setsockopt(pair[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     fcntl(pair[0], F_SETFL, O_NONBLOCK);
     std::lock_guard<std::mutex> hold(mutex_);
-    printers_.push_back(pair[1]);
+    printers_.emplace_back(pair[1]);
     changed_.notify_all();
     return pair[0];
   }
-  // The printer side of connection n (from 0), once it is open.
+  // The printer side of connection n (from 0), once it is open; the
+  // connections keep it until the test ends.
   int printer(size_t n) {
     std::unique_lock<std::mutex> hold(mutex_);
     changed_.wait_for(hold, 10s, [&] { return printers_.size() > n; });
-    return printers_.size() > n ? printers_[n] : -1;
+    return printers_.size() > n ? printers_[n].get() : -1;
   }
   size_t count() {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -57,7 +60,7 @@ class Connections {
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<int> printers_;
+  std::vector<UniqueFd> printers_;
 };
 
 std::string read_to_end(int fd) {
@@ -70,7 +73,10 @@ class Loop : public ::testing::Test {
  protected:
   void SetUp() override {
     notify_settings() = {};
-    ASSERT_EQ(pipe2(job, O_CLOEXEC), 0);
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    job_read.reset(ends[0]);
+    job_write.reset(ends[1]);
     hooks.open_printer = [this] { return connections.open(); };
     hooks.end_of_input = [](PrinterLoop &loop) {
       loop.close_connections();
@@ -79,14 +85,12 @@ class Loop : public ::testing::Test {
   }
   void TearDown() override {
     if (runner.joinable()) runner.join();
-    close(job[0]);
-    if (job[1] >= 0) close(job[1]);
   }
   // The loop on its own thread, until the job ends; interventions would come
   // from 127.0.0.1 port 1, where nothing listens.
   void start() {
     runner = std::thread([this] {
-      PrinterLoop loop(hooks, job[0], "127.0.0.1", 1);
+      PrinterLoop loop(hooks, job_read.get(), "127.0.0.1", 1);
       try {
         loop.run();
       } catch (const JobEnded &) {
@@ -94,16 +98,15 @@ class Loop : public ::testing::Test {
     });
   }
   void feed(const std::string &bytes) {
-    ASSERT_EQ(write(job[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(write(job_write.get(), bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
   }
-  void end_job() {
-    close(job[1]);
-    job[1] = -1;
-  }
+  void end_job() { job_write.reset(); }
 
   // Reports of the loop go to this world's console, never a real one.
   transport_test::NotifyWorld world;
-  int job[2] = {-1, -1};
+  UniqueFd job_read;
+  UniqueFd job_write;
   PrinterLoop::Hooks hooks;
   Connections connections;
   std::thread runner;
@@ -128,8 +131,6 @@ TEST_F(Loop, BytesPendingAtALostConnectionGoFirstOnTheNextOne) {
   ASSERT_TRUE(got_second.ends_with("TAIL"));
   const size_t resent = got_second.size() - 4;
   EXPECT_EQ(got_second.substr(0, resent), block.substr(block.size() - resent));
-  close(first);
-  close(second);
 }
 
 // Packets of 100 bytes: "<", 98 job bytes, ">".
@@ -159,8 +160,6 @@ TEST_F(Loop, APacketCutShortGoesAgainWholeOnTheNextConnection) {
   const size_t resent_from = framed.size() - got_second.size();
   EXPECT_EQ(resent_from % 100, 0u) << "the second connection starts inside a packet";
   EXPECT_EQ(got_second, framed.substr(resent_from));
-  close(first);
-  close(second);
 }
 
 TEST_F(Loop, FramedBlocksAndOneFirstPass) {
@@ -179,7 +178,8 @@ TEST_F(Loop, FramedBlocksAndOneFirstPass) {
   ASSERT_GE(first, 0);
   EXPECT_EQ(read_bytes(first, 17, 5s), "[0123456789][abc]");
   shutdown(first, SHUT_WR);
-  std::this_thread::sleep_for(100ms);  // the loop sees the end of the connection
+  // "def" must find the first connection ended by the loop.
+  ASSERT_TRUE(wait_until([first] { return transport_test::peer_closed(first); }, 5s));
   feed("def");
   int second = connections.printer(1);
   ASSERT_GE(second, 0);
@@ -188,8 +188,6 @@ TEST_F(Loop, FramedBlocksAndOneFirstPass) {
   runner.join();
   EXPECT_EQ(first_passes, 1);
   EXPECT_EQ(connections.count(), 2u);
-  close(first);
-  close(second);
 }
 
 TEST(PortHeader, BytesForBothTransports) {

@@ -3,7 +3,6 @@
 // nftables rules can make the errors loopback never gives.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,29 +14,25 @@
 #include <memory>
 #include <regex>
 #include <string>
-#include <thread>
 
-#include "Programs/Transports/common/tests/notify_world.h"
-#include "tests/support/sim_printer.h"
+#include "Programs/Transports/common/tests/printer_fixture.h"
+#include "tests/support/unique_fd.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testsupport::SimPrinter;
+using testsupport::UniqueFd;
+using testsupport::wait_until;
 using transport_test::Child;
+using transport_test::job_bytes;
+using transport_test::kPrinter;
 using transport_test::NotifyWorld;
 using transport_test::Pty;
 using transport_test::read_bytes;
 
 const std::string kNetfeed = testsupport::built_program("Programs/Transports/netfeed/netfeed");
-const std::string kPrinter = "127.0.0.5";
-
-std::string job_bytes(size_t size) {
-  std::string job(size, '\0');
-  for (size_t i = 0; i < size; ++i) job[i] = static_cast<char>((i * 31 + i / 1000) & 0xff);
-  return job;
-}
 
 // The port header as the print server expects it for a raw job.
 std::string expected_header(char port, const std::string &host, const std::string &job,
@@ -55,32 +50,9 @@ void run_command(const std::vector<std::string> &argv) {
   ASSERT_EQ(r.status, 0) << argv[0] << ": " << r.err;
 }
 
-class Netfeed : public ::testing::Test {
+class Netfeed : public transport_test::PrinterFixture {
  protected:
-  void SetUp() override {
-    sim_dir_ = world.root.path("/tmp/sim");
-    fs::create_directories(sim_dir_);
-  }
-  void start_printer(std::vector<std::string> args) {
-    printer = std::make_unique<SimPrinter>(sim_dir_, kPrinter, args);
-  }
-  std::vector<std::string> netfeed(std::vector<std::string> args) const {
-    args.insert(args.begin(), kNetfeed);
-    return args;
-  }
-  // A job file in the root, and netfeed started with it on standard input.
-  std::unique_ptr<Child> start(const std::vector<std::string> &args, const std::string &job) {
-    return std::make_unique<Child>(netfeed(args), world.root.write("/tmp/job", job), env);
-  }
-  // Names only from a hosts file of the test's own: no name server is asked.
-  void private_names(const std::string &hosts) {
-    auto bind = [this](const std::string &file, const std::string &contents, const char *over) {
-      ASSERT_EQ(mount(world.root.write(file, contents).c_str(), over, nullptr, MS_BIND, nullptr), 0)
-          << over;
-    };
-    bind("/etc/hosts.test", hosts, "/etc/hosts");
-    bind("/etc/nsswitch.test", "hosts: files\n", "/etc/nsswitch.conf");
-  }
+  Netfeed() : PrinterFixture(kNetfeed) {}
   // An nftables rule on this namespace's output.
   void output_rule(const std::string &rule) {
     if (!rules_) {
@@ -95,12 +67,7 @@ class Netfeed : public ::testing::Test {
     run_command(argv);
   }
 
-  NotifyWorld world;
-  std::unique_ptr<SimPrinter> printer;
-  std::vector<std::string> env = {"QUORLIN_TEST_SECOND_MS=20"};
-
  private:
-  std::string sim_dir_;
   bool rules_ = false;
 };
 
@@ -174,7 +141,7 @@ TEST_F(Netfeed, APrinterThatStoppedTakingTheJobEndsItAsLost) {
 TEST_F(Netfeed, PrinterClosingMidJobGetsANewHeaderAndEveryByte) {
   start_printer({"--listen", "harrok:9400", "--close-after", "1000"});
   const std::string job = job_bytes(20000);
-  Child child(netfeed({"-j", "j", kPrinter}), "", env);
+  Child child(program({"-j", "j", kPrinter}), "", env);
   ASSERT_EQ(write(child.input(), job.data(), 1000), 1000);
   ASSERT_NE(printer->wait_for("closed conn=", 10), "");
   ASSERT_EQ(write(child.input(), job.data() + 1000, job.size() - 1000),
@@ -210,7 +177,7 @@ TEST_F(Netfeed, RefusedRetryWaitsFifteenSeconds) {
 TEST_F(Netfeed, InterventionsAreAcknowledgedAndReported) {
   start_printer({"--listen", "raw:9100", "--listen", "ir:9200", "--ir-send", "042d0000",
                  "--ir-send", "030000"});
-  Child child(netfeed({"-r", "-w", "ia", kPrinter}), "", env);
+  Child child(program({"-r", "-w", "ia", kPrinter}), "", env);
   ASSERT_NE(printer->wait_for("echo ok 042dff00", 10), "");
   ASSERT_NE(printer->wait_for("echo ok 0300ff", 10), "");
   child.close_input();
@@ -228,10 +195,10 @@ TEST_F(Netfeed, ResponsesAreEchoedAndCollectedForTheUser) {
   terminal.make_raw();
   world.write_logins({{"user", "bob", NotifyWorld::line_of(terminal)}});
   start_printer({"--listen", "raw:9100", "--respond", "6f6b0d0a"});
-  Child child(netfeed({"-r", "-w", "lu", "-u", "bob@" + NotifyWorld::nodename(), kPrinter}), "",
+  Child child(program({"-r", "-w", "lu", "-u", "bob@" + NotifyWorld::nodename(), kPrinter}), "",
               env);
   ASSERT_NE(printer->wait_for("accept raw", 10), "");
-  for (int i = 0; i < 500 && child.out().empty(); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(wait_until([&] { return !child.out().empty(); }, 5s));
   child.close_input();
   EXPECT_EQ(child.wait(20s), 0);
   EXPECT_EQ(child.out(), "ok\r\n");
@@ -305,7 +272,7 @@ TEST_F(Netfeed, RefusedCommandLines) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    testsupport::RunResult r = testsupport::run(netfeed(c.args), "", env);
+    testsupport::RunResult r = testsupport::run(program(c.args), "", env);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
   }
@@ -323,24 +290,23 @@ class DeviceMode : public Netfeed {
  protected:
   std::string link() const { return world.root.path("/dev/lp0"); }
   // Waits for the device link and opens it as a program printing to it would.
-  int open_device() const {
-    for (int i = 0; i < 1000 && !fs::is_symlink(link()); ++i) std::this_thread::sleep_for(10ms);
-    return open(link().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  UniqueFd open_device() const {
+    wait_until([this] { return fs::is_symlink(link()); }, 10s);
+    return UniqueFd(open(link().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
   }
 };
 
 TEST_F(DeviceMode, TheDeviceReachesThePrinterAndHearsItsResponses) {
   start_printer({"--listen", "raw:9100", "--respond", "6f6b0d0a"});
-  Child child(netfeed({"-x", "-d", "lp0", kPrinter}), "/dev/null", env);
-  int device = open_device();
-  ASSERT_GE(device, 0) << child.err();
+  Child child(program({"-x", "-d", "lp0", kPrinter}), "/dev/null", env);
+  UniqueFd device = open_device();
+  ASSERT_GE(device.get(), 0) << child.err();
   const std::string data = "line one\nline two\r\n\x03\x04\x1a binary \xff";
-  ASSERT_EQ(write(device, data.data(), data.size()), static_cast<ssize_t>(data.size()));
-  EXPECT_EQ(read_bytes(device, 4, 10s), "ok\r\n");
-  for (int i = 0; i < 500 && printer->all_job_bytes().size() < data.size(); ++i)
-    std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(write(device.get(), data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  EXPECT_EQ(read_bytes(device.get(), 4, 10s), "ok\r\n");
+  wait_until([&] { return printer->all_job_bytes().size() >= data.size(); }, 5s);
   EXPECT_EQ(printer->all_job_bytes(), data);
-  close(device);
+  device.reset();
   kill(child.pid(), SIGTERM);
   EXPECT_EQ(child.wait(10s), 0);
   EXPECT_FALSE(fs::exists(fs::symlink_status(link())));
@@ -348,10 +314,8 @@ TEST_F(DeviceMode, TheDeviceReachesThePrinterAndHearsItsResponses) {
 
 TEST_F(DeviceMode, ResponseOptionsAreDroppedWithAWarning) {
   start_printer({"--listen", "raw:9100"});
-  Child child(netfeed({"-x", "-d", "lp0", "-w", "lu", "-u", "bob", kPrinter}), "/dev/null", env);
-  int device = open_device();
-  ASSERT_GE(device, 0);
-  close(device);
+  Child child(program({"-x", "-d", "lp0", "-w", "lu", "-u", "bob", kPrinter}), "/dev/null", env);
+  ASSERT_GE(open_device().get(), 0);
   EXPECT_EQ(child.out(),
             "WARNING: The printer response will be ignored.\nYou cannot use this option in the "
             "device mode.\n");
@@ -363,16 +327,15 @@ TEST_F(DeviceMode, ResponseOptionsAreDroppedWithAWarning) {
 // namespace, finds in its own /proc.
 TEST_F(DeviceMode, TheDaemonKeepsTheDeviceUntilTerminated) {
   start_printer({"--listen", "raw:9100"});
-  Child starter(netfeed({"-d", "lp0", kPrinter}), "/dev/null", env);
+  Child starter(program({"-d", "lp0", kPrinter}), "/dev/null", env);
   EXPECT_EQ(starter.wait(10s), 0);
-  int device = open_device();
-  ASSERT_GE(device, 0);
-  ASSERT_EQ(write(device, "daemon job", 10), 10);
+  UniqueFd device = open_device();
+  ASSERT_GE(device.get(), 0);
+  ASSERT_EQ(write(device.get(), "daemon job", 10), 10);
   EXPECT_NE(printer->wait_for("accept raw", 10), "");
-  for (int i = 0; i < 500 && printer->all_job_bytes().size() < 10; ++i)
-    std::this_thread::sleep_for(10ms);
+  wait_until([&] { return printer->all_job_bytes().size() >= 10; }, 5s);
   EXPECT_EQ(printer->all_job_bytes(), "daemon job");
-  close(device);
+  device.reset();
   pid_t daemon = -1;
   for (const auto &entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
@@ -383,8 +346,7 @@ TEST_F(DeviceMode, TheDaemonKeepsTheDeviceUntilTerminated) {
   }
   ASSERT_GT(daemon, 0);
   kill(daemon, SIGTERM);
-  for (int i = 0; i < 500 && fs::exists(fs::symlink_status(link())); ++i)
-    std::this_thread::sleep_for(10ms);
+  wait_until([this] { return !fs::exists(fs::symlink_status(link())); }, 5s);
   EXPECT_FALSE(fs::exists(fs::symlink_status(link())));
 }
 

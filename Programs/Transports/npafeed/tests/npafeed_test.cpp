@@ -1,7 +1,6 @@
 // npafeed as a process against the simulated printer and the simulated
 // management server. Every case runs in network namespaces of its own, so
 // 127.0.0.5 is this case's printer alone and 127.0.0.9 its server.
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,25 +12,25 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "Programs/Transports/common/tests/notify_world.h"
-#include "tests/support/sim_printer.h"
+#include "Programs/Transports/common/tests/printer_fixture.h"
 #include "tests/support/sim_quorlind.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testsupport::SimPrinter;
 using testsupport::SimQuorlind;
+using testsupport::wait_until;
 using transport_test::Child;
+using transport_test::job_bytes;
+using transport_test::kPrinter;
 using transport_test::NotifyWorld;
 using transport_test::read_bytes;
 
 const std::string kNpafeed = testsupport::built_program("Programs/Transports/npafeed/npafeed");
-const std::string kPrinter = "127.0.0.5";
 const std::string kServer = "127.0.0.9";
 // The server's address as the port header carries it.
 const std::string kServerBytes("\x7f\x00\x00\x09", 4);
@@ -49,12 +48,6 @@ const std::string kNoServerReport =
 // A printer the server knows as one reached through NPA.
 const std::string kKnownPrinter =
     R"({"printers": [{"address": [1, "127.0.0.5", "1"], "name": "p1", "general": {"npa_revision": "1.0"}}]})";
-
-std::string job_bytes(size_t size) {
-  std::string job(size, '\0');
-  for (size_t i = 0; i < size; ++i) job[i] = static_cast<char>((i * 31 + i / 1000) & 0xff);
-  return job;
-}
 
 std::string be16(size_t n) {
   return {static_cast<char>((n >> 8) & 0xff), static_cast<char>(n & 0xff)};
@@ -107,15 +100,9 @@ std::string printer_address(char port = '1') {
   return std::string("\x01\x7f\x00\x00\x05", 5) + port;
 }
 
-class Npafeed : public ::testing::Test {
+class Npafeed : public transport_test::PrinterFixture {
  protected:
-  void SetUp() override {
-    sim_dir_ = world.root.path("/tmp/sim");
-    fs::create_directories(sim_dir_);
-  }
-  void start_printer(std::vector<std::string> args) {
-    printer = std::make_unique<SimPrinter>(sim_dir_, kPrinter, args);
-  }
+  Npafeed() : PrinterFixture(kNpafeed) {}
   // A server of its own for each scenario.
   void start_server(const std::string &scenario) {
     const std::string dir = world.root.path("/tmp/server-" + std::to_string(++servers_));
@@ -123,15 +110,8 @@ class Npafeed : public ::testing::Test {
     server.reset();
     server = std::make_unique<SimQuorlind>(dir, kServer, scenario);
   }
-  std::vector<std::string> npafeed(std::vector<std::string> args) const {
-    args.insert(args.begin(), kNpafeed);
-    return args;
-  }
-  // A job file in the root, and npafeed started with it on standard input.
-  std::unique_ptr<Child> start(const std::vector<std::string> &args, const std::string &job) {
-    return std::make_unique<Child>(npafeed(args), world.root.write("/tmp/job", job), run_env());
-  }
-  std::vector<std::string> run_env() const {
+  // The environment points npafeed at this case's server.
+  std::vector<std::string> run_env() const override {
     std::vector<std::string> all = env;
     if (server) all.push_back("QUORLIN_TEST_QN_PORT=" + std::to_string(server->port()));
     return all;
@@ -148,28 +128,10 @@ class Npafeed : public ::testing::Test {
       if (c.number("cmd") == cmd && c.number("sub") == sub) return c.fields.at("hex");
     return "(none)";
   }
-  int printer_events(const std::string &text) const {
-    int n = 0;
-    for (const std::string &e : printer->events()) n += e.find(text) != std::string::npos;
-    return n;
-  }
-  // Names only from a hosts file of the test's own: no name server is asked.
-  void private_names(const std::string &hosts) {
-    auto bind = [this](const std::string &file, const std::string &contents, const char *over) {
-      ASSERT_EQ(mount(world.root.write(file, contents).c_str(), over, nullptr, MS_BIND, nullptr), 0)
-          << over;
-    };
-    bind("/etc/hosts.test", hosts, "/etc/hosts");
-    bind("/etc/nsswitch.test", "hosts: files\n", "/etc/nsswitch.conf");
-  }
 
-  NotifyWorld world;
-  std::unique_ptr<SimPrinter> printer;
   std::unique_ptr<SimQuorlind> server;
-  std::vector<std::string> env = {"QUORLIN_TEST_SECOND_MS=20"};
 
  private:
-  std::string sim_dir_;
   int servers_ = 0;
 };
 
@@ -343,10 +305,10 @@ TEST_F(Npafeed, InterventionsAndResponses) {
   start_server(kKnownPrinter);
   start_printer({"--listen", "npa:9400", "--listen", "ir:9200", "--ir-send", "042d0000",
                  "--ir-send", "030000", "--respond", "6f6b0d0a"});
-  Child child(npafeed({"-r", "-w", "ia", "-S", kServer, "-u", "bob", kPrinter}), "", run_env());
+  Child child(program({"-r", "-w", "ia", "-S", kServer, "-u", "bob", kPrinter}), "", run_env());
   ASSERT_NE(printer->wait_for("echo ok 042dff00", 10), "");
   ASSERT_NE(printer->wait_for("echo ok 0300ff", 10), "");
-  for (int i = 0; i < 500 && child.out().empty(); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(wait_until([&] { return !child.out().empty(); }, 5s));
   child.close_input();
   EXPECT_EQ(child.wait(20s), 0);
   EXPECT_EQ(child.out(), "ok\r\n");
@@ -390,7 +352,7 @@ TEST_F(Npafeed, PrinterClosingMidJobGetsANewHeaderButNoNewStartJob) {
   start_printer(
       {"--listen", "npa:9400", "--job-id", std::to_string(kJobId), "--close-after", "2038"});
   const std::string job = job_bytes(20000);
-  Child child(npafeed({"-S", kServer, "-u", "bob", kPrinter}), "", run_env());
+  Child child(program({"-S", kServer, "-u", "bob", kPrinter}), "", run_env());
   ASSERT_EQ(write(child.input(), job.data(), 2038), 2038);
   ASSERT_NE(printer->wait_for("closed conn=", 10), "");
   ASSERT_EQ(write(child.input(), job.data() + 2038, job.size() - 2038),
@@ -437,10 +399,14 @@ TEST_F(Npafeed, APacketCutShortGoesAgainWholeOnTheNextConnection) {
 TEST_F(Npafeed, EndOfInputWhileThePrinterIsClosedSendsNothingMore) {
   start_server(kKnownPrinter);
   start_printer({"--listen", "npa:9400", "--close-after", "1019"});
-  Child child(npafeed({"-S", kServer, "-u", "bob", kPrinter}), "", run_env());
+  // The trace shows when npafeed has seen the printer's close, which must
+  // come before the end of input.
+  Child child(program({"-x", "-S", kServer, "-u", "bob", kPrinter}), "", run_env());
   ASSERT_EQ(write(child.input(), std::string(1019, 'a').data(), 1019), 1019);
   ASSERT_NE(printer->wait_for("closed conn=1", 10), "");
-  std::this_thread::sleep_for(200ms);  // npafeed sees the printer's close first
+  ASSERT_TRUE(wait_until(
+      [&] { return child.err().find("Printer closed the connection") != std::string::npos; }, 10s))
+      << child.err();
   child.close_input();
   EXPECT_EQ(child.wait(20s), 0) << child.err();
   EXPECT_EQ(printer_events("accept npa"), 1);
@@ -500,7 +466,7 @@ TEST_F(Npafeed, NamesOfServerAndPrinter) {
     std::vector<std::string> args = {"-r", "-u", "bob"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     start_server("{}");
-    testsupport::RunResult r = testsupport::run(npafeed(args), "", run_env());
+    testsupport::RunResult r = testsupport::run(program(args), "", run_env());
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.err, c.err);
   }
@@ -564,7 +530,7 @@ TEST_F(Npafeed, RefusedCommandLines) {
     fs::remove(world.root.path(server_file));
     if (!c.file.empty()) world.root.write(server_file, c.file);
     start_server(kKnownPrinter);
-    testsupport::RunResult r = testsupport::run(npafeed(c.args), "", run_env());
+    testsupport::RunResult r = testsupport::run(program(c.args), "", run_env());
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
   }

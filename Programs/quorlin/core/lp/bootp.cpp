@@ -15,8 +15,8 @@
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
+#include "datamodel/commands.h"
 #include "datamodel/host.h"
-#include "datamodel/utilities.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
+#include "datamodel/commands.h"
+#include "datamodel/nodes.h"
 #include "datamodel/spool_files.h"
-#include "datamodel/utilities.h"
 
 namespace {
 

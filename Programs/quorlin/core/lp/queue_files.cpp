@@ -19,8 +19,9 @@
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/isvalid.h"
+#include "datamodel/program_options.h"
 #include "datamodel/spool_files.h"
-#include "datamodel/utilities.h"
+#include "datamodel/tag_file.h"
 
 namespace {
 

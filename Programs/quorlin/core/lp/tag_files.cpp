@@ -9,8 +9,8 @@
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/atomic_file.h"
+#include "datamodel/program_options.h"
 #include "datamodel/text_lines.h"
-#include "datamodel/utilities.h"
 
 namespace {
 

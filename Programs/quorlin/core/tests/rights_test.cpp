@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/in_child.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -85,10 +85,8 @@ std::string statusLine(pid_t pid, const std::string &key) {
 TEST_F(RaisedRights, TheRegistrationWaitRunsAsTheUser) {
   const std::vector<std::string> argv = asUser({"-S", "localhost"});
   testsupport::Child child([&]() -> int { testsupport::exec_child(argv, env_); });
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!hasSocket(child.pid()) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(hasSocket(child.pid()));
+  ASSERT_TRUE(
+      testsupport::wait_until([&] { return hasSocket(child.pid()); }, std::chrono::seconds(20)));
   // Real, effective, saved and file-system ids: the saved id still holds
   // the program file's owner for the privilege decision.
   EXPECT_EQ(statusLine(child.pid(), "Uid:"), "Uid:\t4321\t4321\t0\t4321");

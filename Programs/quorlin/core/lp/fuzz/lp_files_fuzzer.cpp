@@ -12,7 +12,7 @@
 #include "Programs/quorlin/core/lp/bootp.h"
 #include "Programs/quorlin/core/lp/tag_files.h"
 #include "datamodel/fuzz/fuzz_support.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Programs/quorlin/core/lp/queue_files.h"
 #include "Programs/quorlin/core/lp/tests/lp_fixture.h"
 #include "common_libraries/paths/paths.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Programs/quorlin/core/lp/tag_files.h"
 
 #include "Programs/quorlin/core/lp/tests/lp_fixture.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 
