@@ -135,7 +135,7 @@ TEST_F(ZtkprtScreen, AStartUpErrorWaitsForAKeyFirst) {
   EXPECT_TRUE(session_->waitForScreen("Choice: ")) << session_->screen();
 }
 
-TEST_F(ZtkprtScreen, SigtermEndsWithItsTextAndStatusAndAResoredTerminal) {
+TEST_F(ZtkprtScreen, SigtermEndsWithItsTextAndStatusAndARestoredTerminal) {
   startZtkprt();
   const int pid = session_->programPid();
   ASSERT_GT(pid, 0);
