@@ -12,7 +12,7 @@
 #include "datamodel/isvalid.h"
 #include "datamodel/memory.h"
 #include "datamodel/nodes.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 

@@ -13,11 +13,13 @@
 #include "common_libraries/paths/paths.h"
 #include "datamodel/binary_description.h"
 #include "datamodel/darray.h"
+#include "datamodel/descriptions.h"
 #include "datamodel/hooks.h"
 #include "datamodel/isvalid.h"
+#include "datamodel/listings.h"
 #include "datamodel/memory.h"
 #include "datamodel/nodes.h"
-#include "datamodel/utilities.h"
+#include "datamodel/privilege.h"
 
 namespace {
 
@@ -131,16 +133,11 @@ void pushExisting(const ListKind &kind) {
   pushOrFree(node);
 }
 
+// The dropped items' strings are freed: the list frees only the items it
+// counts.
 void dropLastItems(ListNode *list, int n) {
-  while (n-- > 0 && list->count > 0) {
-    ListStruct &item = list->items[--list->count];
-    Free(item.label);
-    Free(item.description);
-    Free(item.value);
-    Free(item.printer_code);
-    Free(item.next);
-    item = ListStruct{};
-  }
+  for (; n > 0 && list->count > 0; --n, --list->count)
+    addListItem(list, list->count - 1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 // A description file becomes the additional tree; null after message n.

@@ -17,11 +17,12 @@
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
+#include "datamodel/commands.h"
 #include "datamodel/darray.h"
 #include "datamodel/isvalid.h"
 #include "datamodel/memory.h"
 #include "datamodel/nodes.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "datamodel/darray.h"
 #include "datamodel/isvalid.h"
 #include "datamodel/nodes.h"
-#include "datamodel/utilities.h"
+#include "datamodel/privilege.h"
 
 namespace {
 

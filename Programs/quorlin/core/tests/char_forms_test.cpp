@@ -21,7 +21,7 @@
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/darray.h"
 #include "datamodel/nodes.h"
-#include "datamodel/utilities.h"
+#include "datamodel/privilege.h"
 #include "tests/support/temp_root.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "datamodel/hooks.h"
 #include "datamodel/isvalid.h"
 #include "datamodel/nodes.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 #include "tests/support/in_child.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "datamodel/binary_description.h"
 #include "datamodel/hooks.h"
 #include "datamodel/isvalid.h"
-#include "datamodel/utilities.h"
+#include "datamodel/program_options.h"
 
 namespace devquetest {
 namespace {
