@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -358,6 +359,56 @@ TEST_F(DevQueForms, ATerminationDuringAnInstallationIsHandledAfterIt) {
   EXPECT_TRUE(contains(result.err, "has exited due to a signal 15")) << result.err;
   EXPECT_TRUE(fs::exists(queueFile("q1")));
   EXPECT_EQ(lp_.queue("q1")["enabled"], "1");
+}
+
+}  // namespace
+
+namespace {
+
+class SinglePurposeTool : public devquetest::DevQueTest {
+ protected:
+  static void runAs(const char *tool) {
+    initProgramNames();
+    char program[32];
+    snprintf(program, sizeof program, "%s", tool);
+    char *argv[] = {program, nullptr};
+    setRealName(argv);
+    setOkToRewind(0);
+  }
+};
+
+// Started as mkztkdev, the report goes to standard error and the end of the
+// form run ends the program.
+TEST_F(SinglePurposeTool, AnInstallationEndsTheRunWithItsReportOnStandardError) {
+  testsupport::ChildResult result = testsupport::in_child([] {
+    runAs("mkztkdev");
+    while (!atStartOfCurrentNode()) popCurrentNode();
+    popCurrentNode();
+    mkvirdev();
+    enter("device_name", "d1");
+    choose("Serial");
+    acceptNode();
+    return 1;
+  });
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, message(513, "d1"));
+  EXPECT_TRUE(fs::exists(spool("vir_devices/d1")));
+}
+
+TEST_F(SinglePurposeTool, AnAnsweredMessageRewindsEveryToolButThePrinterTools) {
+  struct Case {
+    const char *tool;
+    int place;
+  };
+  for (const Case &c : {Case{"lsztkprt", 1}, Case{"chztkprt", 1}, Case{"ztkprt", 0}}) {
+    SCOPED_TRACE(c.tool);
+    runAs(c.tool);
+    setOkToRewind(1);
+    ASSERT_EQ(pushMainTreeNode("mkbootp()"), 0);
+    popErrorNodeStack();
+    EXPECT_EQ(place(), c.place);
+    while (place() > 0) popCurrentNode();
+  }
 }
 
 }  // namespace
