@@ -57,6 +57,10 @@ void LpStandIn::fail(std::string_view command, int status, std::string_view text
   control({"fail", std::string(command), std::to_string(status), std::string(text)});
 }
 
+void LpStandIn::delay(std::string_view command, double seconds) const {
+  control({"delay", std::string(command), std::to_string(seconds)});
+}
+
 void LpStandIn::addRequest(std::string_view queue) const {
   control({"request", std::string(queue)});
 }

@@ -29,6 +29,8 @@ class LpStandIn {
   void addModel(std::string_view name) const;
   // Every later call of command prints text and exits with status.
   void fail(std::string_view command, int status, std::string_view text) const;
+  // Every later call of command waits seconds once its call is logged.
+  void delay(std::string_view command, double seconds) const;
   // One more request waiting in queue (made when unknown).
   void addRequest(std::string_view queue) const;
   // lpstat prints line before anything else.

@@ -23,6 +23,7 @@ The test drives it with:
     lp_standin.py control warning TEXT               lpstat's first line is TEXT
     lp_standin.py control queue QUEUE                an existing LP queue
     lp_standin.py control show QUEUE                 "key=value" lines, nothing if unknown
+    lp_standin.py control delay COMMAND SECONDS      COMMAND waits SECONDS after its log line
 
 Texts and exit statuses follow the System V commands: messages
 "UX:cmd: ERROR: ..." and status 1 for unknown destinations and bad models.
@@ -31,6 +32,7 @@ Texts and exit statuses follow the System V commands: messages
 import json
 import os
 import sys
+import time
 
 SEPARATOR = "\x1f"
 
@@ -201,6 +203,8 @@ def control(state, args):
         queue = state["queues"].setdefault(args[1], new_queue())
         queue["requests"].append(f"{args[1]}-{state['next_request']}")
         state["next_request"] += 1
+    elif args[:1] == ["delay"] and len(args) == 3:
+        state.setdefault("delay", {})[args[1]] = float(args[2])
     elif args[:1] == ["warning"] and len(args) == 2:
         state["warning"] = args[1]
     elif args[:1] == ["queue"] and len(args) == 2:
@@ -245,6 +249,9 @@ def main():
         sys.stdout.flush()
         os.execv("/bin/cp", ["/bin/cp"] + argv[1:])
     state = load()
+    delay = state.get("delay", {}).get(command)
+    if delay:
+        time.sleep(delay)
     knob = state["fail"].get(command)
     if knob:
         print(knob["text"])

@@ -43,7 +43,7 @@ NodePtr *engineMainTree() {
   ListNode *tools = choiceList("Tools", {{"Fields", "name_field"},
                                          {"Install", "install_queue()"},
                                          {"Nowhere", "no_such_node"},
-                                         {"Unbound", "lpc_status()"},
+                                         {"Unbound", "run_old_prog()"},
                                          {"Extra", "extra_only"},
                                          {"Both", "in_both"}});
   StringNode *sub = stringField("Sub", "", "old");

@@ -33,7 +33,7 @@ NodePtr *fileTree(const std::vector<NodePtr> &nodes);
 
 // The tools' tree of the engine tests, and an additional tree.
 //   ztkprtTopNode  choice list: Fields -> name_field, Install -> install_queue(),
-//                  Nowhere -> no_such_node, Unbound -> lpc_status(),
+//                  Nowhere -> no_such_node, Unbound -> run_old_prog(),
 //                  Extra -> extra_only, Both -> in_both
 //   name_field     string "Name" ("old") -> count_field
 //   count_field    number "Count" 5 in 1..255 -> settings

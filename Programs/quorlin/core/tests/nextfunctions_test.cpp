@@ -1,7 +1,8 @@
 // The table of next functions: its names in their order, whole-name look-up,
-// and the rows no operation is bound to yet.
+// and which rows an operation is bound to.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 
@@ -57,6 +58,11 @@ const char *const kNames[kNextFunctionNames] = {
     "updztkprts_start()",
 };
 
+// The rows of the operations on the system's own devices, queues and BOOTP
+// entries.
+const std::set<int> kBoundRows = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                  13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 35, 39};
+
 int lastRow = -1;
 
 template <int Row>
@@ -83,8 +89,9 @@ TEST_F(NextFunctions, TheTableHoldsTheNamesInOrderAndSixEmptyRows) {
       EXPECT_STREQ(table[row].name, kNames[row]);
     else
       EXPECT_EQ(table[row].name, nullptr);
-    // No operation is part of the client yet.
-    EXPECT_EQ(table[row].handler, nullptr);
+    // The device, queue and BOOTP operations are bound; the rest are not
+    // part of the client yet.
+    EXPECT_EQ(table[row].handler != nullptr, kBoundRows.count(row) == 1);
   }
 }
 
