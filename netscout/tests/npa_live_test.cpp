@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "netscout/npa.h"
@@ -36,8 +37,11 @@ class SimDevice {
               "--address", address, "--script", root.write("/tmp/npa-" + address + ".json", script),
               "--log", log_path_, "--lifetime", "60"},
              out_path_) {
-    if (!testsupport::wait_for_file(out_path_, 10) ||
-        testsupport::TempRoot::read(out_path_) != "ready\n") {
+    // The line may land in two writes: wait for all of it.
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (testsupport::TempRoot::read(out_path_) != "ready\n" && Clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (testsupport::TempRoot::read(out_path_) != "ready\n") {
       throw std::runtime_error("sim_npa did not start: " + testsupport::TempRoot::read(out_path_));
     }
   }

@@ -23,6 +23,9 @@ void installCharFrontEnd() {
   hooks.getAboutMessage = getAboutMessage;
   hooks.getTopNode = getTopNode;
   hooks.display = display;
+  hooks.getTitleWidth = getTitleWidth;
+  hooks.getLabelWidth = getLabelWidth;
+  hooks.getAllStatic = getAllStatic;
   hooks.waitSignals = handledSignalSet;
   hooks.serviceSignals = handlePendingSignal;
   setCharScreenHooks(hooks);

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "Programs/quorlin/core/control.h"
 #include "Programs/quorlin/core/display.h"
+#include "Programs/quorlin/core/programs.h"
 #include "datamodel/memory.h"
 
 namespace {
@@ -23,6 +25,26 @@ const char *valueAt(int argc, char **argv, int index, const char *flag, int *tak
   *taken = 1;
   return nullptr;
 }
+
+constexpr const char *kZtkprtMenu = "ztkprtTopNode";
+
+// ztkprt opens its menu, to which every operation returns.
+void setupZtkprt(int * /*argc*/, char ** /*argv*/) { pushMainTreeNode(kZtkprtMenu); }
+
+enum class Rewind { unchanged, allowed };
+
+// A tool's row of the dispatch: the operation code it starts with (none: -1
+// keeps the code), whether its end rewinds to its first form, its set-up.
+struct ToolSetup {
+  int tool;
+  int executing;
+  Rewind rewind;
+  void (*setup)(int *argc, char **argv);
+};
+
+constexpr ToolSetup kToolSetups[] = {
+    {TOOL_ZTKPRT, TOOL_ZTKPRT, Rewind::allowed, setupZtkprt},
+};
 
 }  // namespace
 
@@ -60,4 +82,13 @@ void shiftArguments(int *argc, char **argv, int index, int n) {
   *argc -= n;
 }
 
-void parseCommandline(int * /*argc*/, char ** /*argv*/) { setToDisplayMode(DISPLAY_COMMAND); }
+void parseCommandline(int *argc, char **argv) {
+  setToDisplayMode(DISPLAY_COMMAND);
+  for (const ToolSetup &row : kToolSetups) {
+    if (row.tool != clientRealName()) continue;
+    if (row.executing >= 0) setCurrentlyExecuting(row.executing);
+    if (row.rewind == Rewind::allowed) setOkToRewind(1);
+    row.setup(argc, argv);
+    return;
+  }
+}

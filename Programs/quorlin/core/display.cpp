@@ -10,6 +10,7 @@
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/server.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/memory.h"
@@ -19,7 +20,6 @@ int FLAG = 0;
 
 namespace {
 
-constexpr int kGENPressAnyKey = 377;
 // Error kinds that are questions, kept on the form engine's stack.
 constexpr int kQuestion = 3;
 constexpr int kYesNoQuestion = 4;
@@ -226,7 +226,7 @@ void initDisplayMode(int *argc, char **argv) {
     setupMotifWindow(*argc, argv);
   } else if (displayMode == DISPLAY_CURSES || displayMode == DISPLAY_CHARACTER) {
     if (anErrorOccured) {
-      char *text = NLSText(kGENPressAnyKey);
+      char *text = NLSText(msg::GENPressAnyKey_377);
       fprintf(stderr, "\n%s\n", text ? text : "");
       Free(text);
       if (auto wait = charFrontEnd().pressAnyKey) wait();

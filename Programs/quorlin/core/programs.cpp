@@ -6,6 +6,7 @@
 
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/start.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/memory.h"
 
@@ -15,7 +16,6 @@ int Char_Mode = 0;
 
 namespace {
 
-constexpr int kGENProgUnknown = 384;
 constexpr int kUnknownProgramStatus = -1;
 
 const char *const kToolNames[kToolCount] = {
@@ -59,7 +59,7 @@ void setRealName(char **argv) {
       return;
     }
   }
-  NLSCreateErrorNode(kGENProgUnknown, 1, "PU", nullptr, started.c_str());
+  NLSCreateErrorNode(msg::GENProgUnknown_384, NLSErrorType, "PU", nullptr, started.c_str());
   cleanUpAndExit(kUnknownProgramStatus);
 }
 

@@ -8,6 +8,7 @@
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/start.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/hooks.h"
@@ -19,15 +20,6 @@
 
 namespace {
 
-constexpr int kGENConnected = 238;
-constexpr int kGENConnecting = 239;
-constexpr int kGENNotConnected = 348;
-constexpr int kGENSFlagArgument = 395;
-constexpr int kGENServerUnknown = 406;
-constexpr int kQNPrtViewListFlagNoArg = 2446;
-
-constexpr int kError = 1;
-constexpr int kInformation = 6;
 constexpr int kNoServerStatus = -2;
 
 bool resolved = false;
@@ -39,7 +31,7 @@ std::string viewFileServer(int argc, char **argv) {
   if (findFlag(argc, argv, "-v") < 0) return {};
   char *name = getArgumentNoShift(argc, argv, "-v");
   if (!name) {
-    NLSfprintf(stderr, kQNPrtViewListFlagNoArg);
+    NLSfprintf(stderr, msg::QNPrtViewListFlagNoArg_2446);
     return {};
   }
   char found[TAG_VALUE_SIZE] = "";
@@ -69,7 +61,7 @@ std::string serverName(int *argc, char **argv) {
   if (findFlag(*argc, argv, "-S") >= 0) {
     char *value = getArgument(argc, argv, "-S");
     if (!value) {
-      NLSCreateErrorNode(kGENSFlagArgument, kError, "SFA", nullptr);
+      NLSCreateErrorNode(msg::GENSFlagArgument_395, NLSErrorType, "SFA", nullptr);
       cleanUpAndExit(kNoServerStatus);
     }
     std::string name = value;
@@ -80,7 +72,7 @@ std::string serverName(int *argc, char **argv) {
 }
 
 [[noreturn]] void notConnected() {
-  NLSCreateErrorNode(kGENNotConnected, kError, "NC", nullptr, server->h_name);
+  NLSCreateErrorNode(msg::GENNotConnected_348, NLSErrorType, "NC", nullptr, server->h_name);
   cleanUpAndExit(kNoServerStatus);
 }
 
@@ -93,7 +85,7 @@ HostEntry *getLocalServer(int *argc, char **argv) {
   if (name.empty()) return nullptr;
   server = createHostEntryFromString(name.c_str());
   if (!server) {
-    NLSCreateErrorNode(kGENServerUnknown, kError, "SU", nullptr);
+    NLSCreateErrorNode(msg::GENServerUnknown_406, NLSErrorType, "SU", nullptr);
     cleanUpAndExit(kNoServerStatus);
   }
   return server;
@@ -103,7 +95,7 @@ int getLanguage() { return 0; }
 
 void initServer(int *argc, char **argv) {
   if (!getLocalServer(argc, argv)) return;
-  NLSCreateErrorNode(kGENConnecting, kInformation, "C", nullptr,
+  NLSCreateErrorNode(msg::GENConnecting_239, NLSInformationType, "C", nullptr,
                      clientProgramNames()[getRealName()], server->h_name);
   const bool splash = Char_Mode == 0 && !DontDisplayAgain;
   if (splash) Popup_Splash_Screen();
@@ -115,7 +107,7 @@ void initServer(int *argc, char **argv) {
   if (qn_download_tags() != 1) notConnected();
   setServerVersion(answer);
   if (splash) Destroy_Splash_Screen();
-  NLSCreateErrorNode(kGENConnected, kInformation, "C", nullptr);
+  NLSCreateErrorNode(msg::GENConnected_238, NLSInformationType, "C", nullptr);
 }
 
 void setServerVersion(const char *text) {

@@ -12,6 +12,7 @@
 #include "Programs/quorlin/core/control.h"
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/motif_services.h"
+#include "Programs/quorlin/core/nextfunctions.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/rights.h"
 #include "Programs/quorlin/core/server.h"
@@ -39,7 +40,6 @@ constexpr int kFailure = -1;
 constexpr int kNoServerStatus = -2;
 constexpr int kQuestion = 3;
 constexpr int kYesNoQuestion = 4;
-constexpr int kError = 1;
 
 constexpr const char *kVersionRule = "=================================================\n";
 
@@ -68,7 +68,7 @@ void printVersion(int *argc, char **argv) {
 void stackAndShow(NodePtr *node, bool question) {
   const bool onMenu = inMenu();
   const int wasJustPushed = getJustPushed();
-  if (onMenu ? pushMenuStack(node) != 0 : pushCurrentNode(node) != 0) {
+  if (onMenu ? pushMenuMessage(node) != 0 : pushCurrentNode(node) != 0) {
     display(node);
     freeNodePtr(node, 0);
     return;
@@ -77,7 +77,6 @@ void stackAndShow(NodePtr *node, bool question) {
   if (question || !characterMode(getTempDisplay())) return;
   if (onMenu) {
     popMenuStack();
-    freeNodePtr(node, 0);
     setJustPushed(wasJustPushed);
   } else {
     popCurrentNode();
@@ -91,7 +90,7 @@ void displayError(const char *text, int type, const char *name, const char *extr
   NodePtr *node = createErrorNode(name, type, text, question ? extra : nullptr);
   if (!node) return;
   const bool stacked =
-      isMemoryInited() && (question || (type == kError && getDisplayMode() != DISPLAY_MOTIF));
+      isMemoryInited() && (question || (type == NLSErrorType && getDisplayMode() != DISPLAY_MOTIF));
   if (stacked) {
     stackAndShow(node, question);
     return;
@@ -142,6 +141,7 @@ void initApplication(int *argc, char **argv) {
   const int privileged = isPrivilidged();
   if (!settleRights(privileged, getRealName())) rightsFailed(argv[0]);
   initValidFunctionArray();
+  initNextFunctionArray();
   initMemory();
   printVersion(argc, argv);
   initStatusArray();
@@ -156,6 +156,12 @@ void initMemory() {
 
 void cleanUpMemory() {
   setMemoryInited(0);
+  // The display is gone by now: the rewind's last control must not reach it.
+  const int mode = getDisplayMode();
+  setToDisplayMode(DISPLAY_SILENT);
+  setOkToRewind(1);
+  rewindCurrentNode();
+  setToDisplayMode(mode);
   freeFormRoots();
 }
 

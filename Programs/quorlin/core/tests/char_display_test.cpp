@@ -16,6 +16,7 @@
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/start.h"
 #include "Programs/quorlin/core/tests/recording_front_end.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
@@ -159,8 +160,8 @@ class RaisedMessages : public ::testing::Test {
 TEST_F(RaisedMessages, BeforeTheFormsEveryMessageIsShownAndFreed) {
   auto result = raise([] {
     initFormStacks();
-    NLSCreateErrorNode(239, 3, "C", "next()", "tool", "host");
-    NLSCreateErrorNode(384, 1, "PU", nullptr, "foo");
+    NLSCreateErrorNode(msg::GENConnecting_239, 3, "C", "next()", "tool", "host");
+    NLSCreateErrorNode(msg::GENProgUnknown_384, NLSErrorType, "PU", nullptr, "foo");
     return takeCalls() + " " + top();
   });
   EXPECT_EQ(result.out, "charError,charError none");
@@ -172,7 +173,7 @@ TEST_F(RaisedMessages, AQuestionStaysOnTheStackForItsAnswer) {
     setMemoryInited(1);
     NodePtr *first = createErrorNode("first", 6, "a form", nullptr);
     pushCurrentNode(first);
-    NLSCreateErrorNode(384, 3, "Q", "next()", "foo");
+    NLSCreateErrorNode(msg::GENProgUnknown_384, 3, "Q", "next()", "foo");
     auto *question = static_cast<ErrorNode *>(getTopNode()->record);
     return takeCalls() + " " + top() + " " + question->extra;
   });
@@ -184,14 +185,14 @@ TEST_F(RaisedMessages, ACharacterModeErrorIsShownFromTheStackAndTakenOff) {
     initFormStacks();
     setMemoryInited(1);
     pushCurrentNode(createErrorNode("first", 6, "a form", nullptr));
-    NLSCreateErrorNode(384, 1, "PU", "dropped", "foo");
+    NLSCreateErrorNode(msg::GENProgUnknown_384, NLSErrorType, "PU", "dropped", "foo");
     std::string current = takeCalls() + " " + top();
     // With a menu open the error goes on the menu stack, and the menu's
     // just-pushed state is as it was.
     NodePtr menu = {const_cast<char *>("menu"), NODE_MENU, nullptr};
     pushMenuStack(&menu);
     setJustPushed(0);
-    NLSCreateErrorNode(384, 1, "PU", nullptr, "foo");
+    NLSCreateErrorNode(msg::GENProgUnknown_384, NLSErrorType, "PU", nullptr, "foo");
     return current + " | " + takeCalls() + " " + top() + " " + std::to_string(getJustPushed());
   });
   EXPECT_EQ(result.out, "charError first | charError menu 0");
@@ -203,7 +204,7 @@ TEST_F(RaisedMessages, ACommandModeErrorStaysForTheFormsToUnwind) {
     setMemoryInited(1);
     setToDisplayMode(DISPLAY_COMMAND);
     setTempDisplay(DISPLAY_COMMAND);
-    NLSCreateErrorNode(384, 1, "PU", nullptr, "foo");
+    NLSCreateErrorNode(msg::GENProgUnknown_384, NLSErrorType, "PU", nullptr, "foo");
     return top();
   });
   EXPECT_EQ(result.out, "PU");

@@ -14,6 +14,7 @@
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/server.h"
 #include "Programs/quorlin/core/start.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/host.h"
 #include "datamodel/printer_view.h"
@@ -112,7 +113,7 @@ TEST_F(ServerChoice, TheRegistrationNoticesAreNoStartUpError) {
     setupCharClient(argv);
     initServer(&argc, argv);
     const int afterNotices = getAnErrorOccured();
-    NLSCreateErrorNode(406, 1, "SU", nullptr);
+    NLSCreateErrorNode(msg::GENServerUnknown_406, NLSErrorType, "SU", nullptr);
     printf("%d %d", afterNotices, getAnErrorOccured());
     return 0;
   });

@@ -1,14 +1,10 @@
 # Installs the lp component into scratch DESTDIRs: the spool directory under
 # /var/spool with /usr/spool/quorlin a link to it, the BOOTP table's
 # template; and a /usr/spool/quorlin that exists already is left as it is.
-# Arguments: BUILD_DIR, INSTALL_DIR, WORK_DIR.
+# Arguments: SOURCE_DIR, BUILD_DIR, INSTALL_DIR, WORK_DIR.
+include(${SOURCE_DIR}/cmake/install-component.cmake)
 function(install_into dir)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${dir}
-                          ${CMAKE_COMMAND} --install ${BUILD_DIR} --component lp
-                  RESULT_VARIABLE status OUTPUT_QUIET)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "install of the lp component into ${dir} failed: ${status}")
-  endif()
+  quorlin_install_component(lp ${dir})
 endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
