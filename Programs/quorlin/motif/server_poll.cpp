@@ -26,6 +26,8 @@ int pollBusy = 0;
 int pollCount = 0;
 XtIntervalId timer = 0;
 XtInputId input = 0;
+// The pending re-arm after a send, 0 when none.
+XtIntervalId rearm = 0;
 
 __attribute__((format(printf, 1, 2))) void trace(const char *format, ...) {
   if (!debug) return;
@@ -42,6 +44,11 @@ void timerFired(XtPointer, XtIntervalId *) {
   // The toolkit has dropped the timer already: nothing to remove.
   timer = 0;
   pollServer(0);
+}
+
+void rearmAfterSend(XtPointer, XtIntervalId *) {
+  rearm = 0;
+  pollServer(1);
 }
 
 }  // namespace
@@ -90,9 +97,19 @@ void pollServer(int removePending) {
   pollBusy = 0;
 }
 
-// The protocol's hook on every send and resend.
+// The protocol's hook on every send and resend. The protocol calls it
+// before the new request or resend has its deadline, so the timer is re-armed
+// once the send has returned, from a zero-length toolkit timer: re-armed at
+// once, the first request of an idle client armed no timer and a lost packet
+// of it was never sent again.
 void startTimeOut() {
-  if (getDisplayMode() == kXDisplayMode) pollServer(1);
+  if (getDisplayMode() != kXDisplayMode) return;
+  XtAppContext context = getAppContext();
+  if (!context) {
+    pollServer(1);
+    return;
+  }
+  if (!rearm) rearm = XtAppAddTimeOut(context, 0, rearmAfterSend, nullptr);
 }
 
 void setupQuor() {
@@ -112,7 +129,9 @@ void readClientInput(XtPointer, int *, XtInputId *) { quorlinMainLoop(); }
 XtIntervalId pollTimer() { return timer; }
 void resetPolling() {
   if (timer) XtRemoveTimeOut(timer);
+  if (rearm) XtRemoveTimeOut(rearm);
   timer = 0;
+  rearm = 0;
   polling = Polling::Undecided;
   pollBusy = 0;
   pollCount = 0;

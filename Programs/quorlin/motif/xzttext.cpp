@@ -213,8 +213,11 @@ void verifyText(Widget field, XtPointer node, XtPointer verifyData) {
     newText = 1;
     return;
   }
+  // What the edit replaces leaves the field first: overtyping a selection
+  // in a full field is not adding to it.
+  const auto replaced = verify->endPos - verify->startPos;
   const FilterResult result =
-      filterInsertion(static_cast<int>(XmTextGetLastPosition(field)),
+      filterInsertion(static_cast<int>(XmTextGetLastPosition(field) - replaced),
                       std::string(verify->text->ptr, static_cast<size_t>(verify->text->length)),
                       rulesOf(fieldKind(field), node), ignoreLength != 0);
   for (char c : result.rejected) {

@@ -10,14 +10,18 @@
 #include <Xm/MessageB.h>
 #include <Xm/Text.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
 
 #include "Programs/quorlin/core/control.h"
+#include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/motif/dispatcher.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/server_poll.h"
+#include "Programs/quorlin/motif/tests/main_window_fixture.h"
 #include "Programs/quorlin/motif/tests/widget_kit_fixture.h"
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/x_errors.h"
@@ -26,19 +30,12 @@
 #include "Programs/quorlin/motif/xzttext.h"
 #include "common_libraries/trace/trace_switch.h"
 #include "datamodel/nodes.h"
+#include "protocol/qn_engine.h"
 #include "tests/support/in_child.h"
+#include "tests/support/sim_quorlind.h"
 #include "tests/support/x_client.h"
 
-namespace xstart {
-
-StartOptions startOptions() { return {{MAIN_WINDOW_PROGRAM}, true, true}; }
-
-}  // namespace xstart
-
 namespace {
-
-// The binary's one X start-up, registered before main.
-[[maybe_unused]] xstart::Environment &started = xstart::environment();
 
 const bool kOwnName = std::string(MAIN_WINDOW_PROGRAM) == "quorlin";
 
@@ -59,15 +56,7 @@ Widget find(const char *path) { return XtNameToWidget(shellWindow, path); }
 
 class MainWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static bool built = false;
-    if (built) return;
-    built = true;
-    char program[] = MAIN_WINDOW_PROGRAM;
-    char *argv[] = {program, nullptr};
-    setupMotifWindow(1, argv);
-    pump();
-  }
+  static void SetUpTestSuite() { mainwindow::buildOnce(); }
   void SetUp() override {
     debug = 0;
     clearErrorWindow();
@@ -232,6 +221,50 @@ TEST_F(MainWindow, PollTimer) {
               "The program is not quorlin don't allow polling\n"
               "Time 0: In pollServer already. Proc 0 Data 1\n");
   }
+}
+
+int answered = 0;
+void countAnswer(ResponseRecord *, int) { ++answered; }
+
+// The client under its own name against the simulated server, which drops
+// the first two copies of a request: the timer alone drives the resends.
+TEST_F(MainWindow, ThePollTimerDrivesResendsWhileIdle) {
+  if (!kOwnName) GTEST_SKIP() << "the tools never poll";
+  testsupport::SimQuorlind sim(
+      xstart::environment().root().dir(), testsupport::SimQuorlind::loopback_for("poll"),
+      R"({"faults": [{"dir": "in", "what": "data", "nth": 1, "count": 2, "action": "drop"}]})");
+  sim.connectEngine();
+  qn_ack_timeout = 1;
+  setToDisplayMode(0);
+  resetPolling();
+  setupQuor();
+  answered = 0;
+  ASSERT_EQ(qn_send_packet(8, 1, 0, nullptr, 0, countAnswer, 0), 1);
+  EXPECT_TRUE(testsupport::pump(
+      app_context, [] { return answered == 1; }, 20000));
+  int drops = 0;
+  for (const testsupport::SimQuorlind::Event &event : sim.log()) drops += event.kind == "drop-in";
+  EXPECT_EQ(drops, 2) << "the third copy got through";
+
+  // A pending request arms the timer; the next send replaces it.
+  ASSERT_EQ(qn_send_packet(8, 1, 0, nullptr, 0, countAnswer, 0), 1);
+  pump();
+  EXPECT_NE(pollTimer(), 0u);
+  debug = 1;
+  widgetkit::StandardOutputCapture capture;
+  ASSERT_EQ(qn_send_packet(8, 1, 0, nullptr, 0, countAnswer, 0), 1);
+  pump();
+  const std::string trace = capture.finish();
+  debug = 0;
+  EXPECT_NE(trace.find(": Time out removed."), std::string::npos) << trace;
+  EXPECT_NE(trace.find(",2:Time out changed to: 1000 Proc: "), std::string::npos) << trace;
+  EXPECT_TRUE(testsupport::pump(
+      app_context, [] { return answered == 3; }, 20000));
+  testsupport::pump(
+      app_context, [] { return pollTimer() == 0; }, 20000);
+  EXPECT_EQ(pollTimer(), 0u) << "nothing pending, no timer";
+  close(qn_cli_sd);
+  qn_cli_sd = -1;
 }
 
 // Last: the child's clean-up closes the display the process shares.

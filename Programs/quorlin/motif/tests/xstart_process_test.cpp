@@ -121,7 +121,18 @@ TEST_F(InstalledClient, AWindowRunStartsTheToolkitOnTheServer) {
       {"lsztkprt", {"-NS", "-D"}},
   };
   for (const ToolRun &r : runs) {
-    const auto result = run(QUORLIN, r.name, r.args, {server.display_env()});
+    // The window stays up until the window manager closes it.
+    const std::string link = root_.path("/links/" + std::string(r.name));
+    if (!fs::is_symlink(link)) fs::create_symlink(QUORLIN, link);
+    std::vector<std::string> args = r.args;
+    args.insert(args.begin(), link);
+    const std::vector<std::string> env = {server.display_env(), "LANG=C", "QUORLIN_TEST_QN_PORT=9"};
+    testsupport::Child child([&]() -> int { testsupport::exec_child(args, env); });
+    const auto shells = testsupport::find_windows(server.display(), "shellWindow", 20000,
+                                                  testsupport::WindowKey::Instance);
+    ASSERT_EQ(shells.size(), 1u) << r.name;
+    testsupport::send_wm_delete(server.display(), shells[0]);
+    const auto result = child.finish(30000);
     EXPECT_EQ(result.status, 0) << r.name << result.err;
     EXPECT_EQ(result.err.find("Error"), std::string::npos) << r.name << result.err;
     EXPECT_EQ(result.err.find("Can't read the resources file"), std::string::npos) << r.name;
