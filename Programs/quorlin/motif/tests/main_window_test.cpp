@@ -31,8 +31,10 @@
 #include "common_libraries/trace/trace_switch.h"
 #include "datamodel/nodes.h"
 #include "protocol/qn_engine.h"
+#include "protocol/qn_requests.h"
 #include "tests/support/in_child.h"
 #include "tests/support/sim_quorlind.h"
+#include "tests/support/temp_root.h"
 #include "tests/support/x_client.h"
 
 namespace {
@@ -134,6 +136,14 @@ TEST_F(MainWindow, ArrowsAndUnknownIdsReachTheMessageWindow) {
   menuCallback(nullptr, asData(99), nullptr);
   EXPECT_EQ(messages(), "\nMenuButton NEXT.\nMenuButton PREVIOUS.\nMenuButton: 99.");
   menuCallback(nullptr, asData(kMenuClearMessages), nullptr);
+  EXPECT_EQ(messages(), "");
+}
+
+TEST_F(MainWindow, TheMessageWindowsPopupClearsIt) {
+  Widget clear = XtNameToWidget(getErrorWidgetHandle(), "*menuPopup.Clear");
+  ASSERT_NE(clear, nullptr);
+  XErrorPrintf("something");
+  XtCallCallbacks(clear, XmNactivateCallback, nullptr);
   EXPECT_EQ(messages(), "");
 }
 
@@ -267,15 +277,24 @@ TEST_F(MainWindow, ThePollTimerDrivesResendsWhileIdle) {
   qn_cli_sd = -1;
 }
 
-// Last: the child's clean-up closes the display the process shares.
+// Last: the child's exit also ends what the binary's environment holds (its
+// tree, its X server), so the server's files live in a tree of the test's own.
 TEST_F(MainWindow, AToolkitErrorEndsTheClient) {
-  const testsupport::ChildResult child = testsupport::in_child([] {
+  const testsupport::TempRoot own;
+  testsupport::SimQuorlind sim(own.dir(), testsupport::SimQuorlind::loopback_for("xterror"));
+  const testsupport::ChildResult child = testsupport::in_child([&sim] {
+    sim.connectEngine();
+    client_registered = 1;
     XtAppSetErrorHandler(app_context, XtWinError);
     XtAppError(app_context, "broken");
     return 0;
   });
   EXPECT_EQ(child.status, 255);
   EXPECT_NE(child.err.find("Xt ERROR: broken\n"), std::string::npos) << child.err;
+  bool unregistered = false;
+  for (const auto &command : sim.commands())
+    unregistered |= command.number("cmd") == 6 && command.number("sub") == 2;
+  EXPECT_EQ(unregistered, kOwnName) << "only the client under its own name is registered";
 }
 
 }  // namespace

@@ -146,6 +146,7 @@ TEST_F(TextFields, ANumberOutOfRangeTakesTheNearerLimit) {
   } const cases[] = {
       {"below 10-999", 10, 999, "5", "10"},
       {"below 1-9", 1, 9, "0", "1"},
+      {"above 10-50", 10, 50, "75", "50"},
       {"within 10-999", 10, 999, "42", "42"},
   };
   for (const Case &c : cases) {
