@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Programs/quorlin/motif/tests/installed_client.h"
 #include "tests/support/in_child.h"
 #include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
@@ -27,15 +28,7 @@ constexpr const char *kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
 
 class InstalledClient : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directories(root_.path("/usr/quorlin/etc/catalogs/C"));
-    fs::copy_file(FORM_TREE, root_.path("/usr/quorlin/etc/ldd.b"));
-    fs::copy_file(QUORLIN_SOURCE_DIR "/Programs/quorlin/motif/data/Quorlin",
-                  root_.path("/usr/quorlin/etc/catalogs/C/Quorlin"));
-    root_.write("/usr/quorlin/etc/pixmap/printers.def", "{\n}\n");
-    root_.write("/usr/quorlin/etc/pixmap/status.def", "{\n}\n");
-    fs::create_directories(root_.path("/links"));
-  }
+  void SetUp() override { xstart::installClientTree(root_); }
 
   // Runs program (the Motif client or quorlin_char) under name.
   testsupport::RunResult run(const std::string &program, const std::string &name,
