@@ -1,15 +1,12 @@
 // The empty Motif services: all of them in quorlin_char, whose display mode
 // is never the Motif one, so none of these is reached there; they exist
 // because the core calls them. The Motif client links those its front end
-// does not provide yet (the X start-up is in stub_xstart.cpp). The panel-lock
+// does not provide yet (the X start-up is in stub_xstart.cpp, the main
+// window and its poll in stub_mainwindow.cpp). The panel-lock
 // hook stays the data model's empty one.
 #include "Programs/quorlin/core/motif_services.h"
 
-void setupMotifWindow(int, char **) {}
-void startMotifWindow() {}
-void cleanUpMotifDisplay() {}
 void flushXEvents() {}
-void pollServer(int) {}
 
 void xParseMenu(MenuNode *, int) {}
 void xSCList(ListNode *, int) {}
@@ -50,4 +47,3 @@ void GUICommands(PrinterHost *, int) {}
 void CreatingDevice() {}
 void DestroyWindow() {}
 void setPrinterCount(int, int) {}
-void WatchCursor(int, void *) {}

@@ -1,14 +1,21 @@
-// Services of the main window and of the menu dispatcher that the widget
-// kit and the menus call. Until those are built, the client links the empty
-// versions of libquorlin_motif_pending, each in a file of its own so that a
-// working version, once linked, simply takes its place.
+// Services of other parts of the client that the main window calls before
+// those parts are built. libquorlin_motif_pending holds empty or minimal
+// versions, one function to a file, so that the working version, once
+// linked, simply takes its place and the file goes.
 #pragma once
 
 #include <X11/Intrinsic.h>
 
-// Appends text to the message window.
-void XErrorPrintf(const char *text);
+// The status rows: button-press handler that posts the popup menu (client
+// data) on button 3; and a new copy of the rows' column title.
+void popupMenu(Widget widget, XtPointer menu, XEvent *event, Boolean *more);
+char *getPrinterLineTitle();
 
-// The one dispatcher of menu ids: the activate callback of every menu item,
-// with the item's menu id as client data.
-void menuCallback(Widget widget, XtPointer id, XtPointer callData);
+// The form builder: the work area a form is built in (null: none), and the
+// callback that ends the client through the core's clean-up.
+void setWorkAreaHandle(Widget widget);
+void exitProgCallback(Widget widget, XtPointer clientData, XtPointer callData);
+
+// The core's pump: reads the pending server replies, runs their callbacks,
+// redraws what changed; 0.
+int quorlinMainLoop();

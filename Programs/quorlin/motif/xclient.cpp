@@ -10,6 +10,7 @@
 #include "Programs/quorlin/core/start.h"
 #include "Programs/quorlin/motif/command_line_run.h"
 #include "Programs/quorlin/motif/display_choice.h"
+#include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/resources.h"
 #include "Programs/quorlin/motif/toolkit_arguments.h"
 #include "datamodel/hooks.h"
@@ -49,6 +50,7 @@ int setupXClient(int *argc, char **argv) {
     ZtkprtFlag = 1;
     title = "Ztkprt";
   }
+  initActionBar();
   Arg shell[2];
   XtSetArg(shell[0], XtNtitle, title);
   XtSetArg(shell[1], XtNiconName, title);

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "Programs/quorlin/motif/dispatcher.h"
 #include "Programs/quorlin/motif/menu_builders.h"
 #include "Programs/quorlin/motif/menu_handles.h"
 #include "Programs/quorlin/motif/menu_tables.h"
-#include "Programs/quorlin/motif/pending.h"
 #include "Programs/quorlin/motif/tests/widget_kit_fixture.h"
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"

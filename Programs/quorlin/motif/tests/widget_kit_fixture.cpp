@@ -14,12 +14,6 @@
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"
 
-namespace xstart {
-
-StartOptions startOptions() { return {{"quorlin"}, true, true}; }
-
-}  // namespace xstart
-
 namespace widgetkit {
 
 Widget board(Dimension width, Dimension height) {

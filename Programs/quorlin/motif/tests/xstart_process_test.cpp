@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Programs/quorlin/motif/tests/installed_client.h"
 #include "tests/support/in_child.h"
 #include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
@@ -27,15 +28,7 @@ constexpr const char *kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
 
 class InstalledClient : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directories(root_.path("/usr/quorlin/etc/catalogs/C"));
-    fs::copy_file(FORM_TREE, root_.path("/usr/quorlin/etc/ldd.b"));
-    fs::copy_file(QUORLIN_SOURCE_DIR "/Programs/quorlin/motif/data/Quorlin",
-                  root_.path("/usr/quorlin/etc/catalogs/C/Quorlin"));
-    root_.write("/usr/quorlin/etc/pixmap/printers.def", "{\n}\n");
-    root_.write("/usr/quorlin/etc/pixmap/status.def", "{\n}\n");
-    fs::create_directories(root_.path("/links"));
-  }
+  void SetUp() override { xstart::installClientTree(root_); }
 
   // Runs program (the Motif client or quorlin_char) under name.
   testsupport::RunResult run(const std::string &program, const std::string &name,
@@ -121,7 +114,18 @@ TEST_F(InstalledClient, AWindowRunStartsTheToolkitOnTheServer) {
       {"lsztkprt", {"-NS", "-D"}},
   };
   for (const ToolRun &r : runs) {
-    const auto result = run(QUORLIN, r.name, r.args, {server.display_env()});
+    // The window stays up until the window manager closes it.
+    const std::string link = root_.path("/links/" + std::string(r.name));
+    if (!fs::is_symlink(link)) fs::create_symlink(QUORLIN, link);
+    std::vector<std::string> args = r.args;
+    args.insert(args.begin(), link);
+    const std::vector<std::string> env = {server.display_env(), "LANG=C", "QUORLIN_TEST_QN_PORT=9"};
+    testsupport::Child child([&]() -> int { testsupport::exec_child(args, env); });
+    const auto shells = testsupport::find_windows(server.display(), "shellWindow", 20000,
+                                                  testsupport::WindowKey::Instance);
+    ASSERT_EQ(shells.size(), 1u) << r.name;
+    testsupport::send_wm_delete(server.display(), shells[0]);
+    const auto result = child.finish(30000);
     EXPECT_EQ(result.status, 0) << r.name << result.err;
     EXPECT_EQ(result.err.find("Error"), std::string::npos) << r.name << result.err;
     EXPECT_EQ(result.err.find("Can't read the resources file"), std::string::npos) << r.name;
