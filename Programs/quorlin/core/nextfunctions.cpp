@@ -1,5 +1,6 @@
 #include "Programs/quorlin/core/nextfunctions.h"
 
+#include "Programs/quorlin/core/restart.h"
 #include "datamodel/memory.h"
 
 namespace {
@@ -43,7 +44,7 @@ constexpr NextFunctionEntry kRows[kNextFunctionNames] = {
     {"add_printer()", nullptr},
     {"mkztkprt_add()", nullptr},
     {"reset_current_adapter()", nullptr},
-    {"restart()", nullptr},
+    {"restart()", withoutArguments<restart>},
     {"run_new_prog()", nullptr},
     {"remove_errors()", nullptr},
     {"updztkprt_multi()", nullptr},
