@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "Programs/quorlin/core/control.h"
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/motif_services.h"
-#include "Programs/quorlin/core/control.h"
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/core/printers_internal.h"
 #include "Programs/quorlin/core/programs.h"
@@ -36,10 +36,9 @@ namespace {
 
 constexpr size_t kNicknameLimit = 80;
 
-const Requests kServerRequests = {qn_get_printer_list, getPrinterFromServer,
-                                  addPrinterToServer,  registerStatus,
-                                  qn_refresh_printer,  qn_reg_panel,
-                                  qn_select};
+const Requests kServerRequests = {
+    qn_get_printer_list, getPrinterFromServer, addPrinterToServer, registerStatus,
+    qn_refresh_printer,  qn_reg_panel,         qn_select};
 const Requests *current = &kServerRequests;
 
 }  // namespace
@@ -124,8 +123,8 @@ bool sameHostLabels(const char *a, const char *b) {
   }
 }
 
-NodePtr *findPrinterFromString(const char *host, char port, HostEntry **resolved,
-                               NodeArray *list, int portMustMatch) {
+NodePtr *findPrinterFromString(const char *host, char port, HostEntry **resolved, NodeArray *list,
+                               int portMustMatch) {
   HostEntry *entry = createHostEntryFromString(host);
   if (!entry) {
     NLSCreateErrorNode(msg::GENInvalidAdapter_302, NLSInformationType, "", "", host ? host : "",
@@ -146,8 +145,8 @@ NodePtr *findPrinterFromString(const char *host, char port, HostEntry **resolved
   return found;
 }
 
-NodePtr *addPrinterSent(const char *host, const char *readCommunity,
-                        const char *writeCommunity, const char *nickname, bool *sent) {
+NodePtr *addPrinterSent(const char *host, const char *readCommunity, const char *writeCommunity,
+                        const char *nickname, bool *sent) {
   *sent = false;
   if (debug) printf("Entering addPrinter.\n");
   // The port is read from a copy: the caller's text stays whole.
@@ -165,7 +164,8 @@ NodePtr *addPrinterSent(const char *host, const char *readCommunity,
   if (!entry) return nullptr;
   freeHostEntry(entry);
   entry = nullptr;
-  if (NodePtr *known = findPrinterFromString(hostPart.c_str(), port, &entry, clientAllPrinters(), 1)) {
+  if (NodePtr *known =
+          findPrinterFromString(hostPart.c_str(), port, &entry, clientAllPrinters(), 1)) {
     freeHostEntry(entry);
     return known;
   }
@@ -298,7 +298,8 @@ int firstFullGUIHostEntryBack(PrinterHost *printer) {
     const std::string host = std::string(fullGuiHost->h_name) + ":" + port;
     if (findPrinterFromString(fullGuiHost->h_name, port, nullptr, getResponsePrinters(), 1))
       continue;
-    NodePtr *node = findPrinterFromString(fullGuiHost->h_name, port, nullptr, clientAllPrinters(), 1);
+    NodePtr *node =
+        findPrinterFromString(fullGuiHost->h_name, port, nullptr, clientAllPrinters(), 1);
     if (node) {
       if (!inList(clientViewedPrinters(), printerOf(node)))
         pushNodeArray(clientViewedPrinters(), node);
@@ -323,8 +324,13 @@ void setPrinterRequests(const PrinterRequests *seam) {
     printers::current = &printers::kServerRequests;
     return;
   }
-  installed = {seam->getPrinterList, seam->getPrinterFromServer, seam->addPrinterToServer,
-               seam->registerStatus, seam->refresh,  seam->regPanel, seam->select};
+  installed = {seam->getPrinterList,
+               seam->getPrinterFromServer,
+               seam->addPrinterToServer,
+               seam->registerStatus,
+               seam->refresh,
+               seam->regPanel,
+               seam->select};
   printers::current = &installed;
 }
 

@@ -80,8 +80,7 @@ bool hasInput(PrinterHost *printer, int kind, int index, int capacity) {
   const GeneralInputTable *inputs = gui && gui->info ? gui->info->inputs : nullptr;
   for (int i = 0; inputs && i < inputs->count && i < QN_MAX_INPUTS; ++i) {
     const GeneralInput *row = inputs->rows[i];
-    if (row && row->first == kind && row->number == index && row->capacity == capacity)
-      return true;
+    if (row && row->first == kind && row->number == index && row->capacity == capacity) return true;
   }
   return false;
 }
@@ -209,7 +208,8 @@ void checkForType251Printer(PrinterHost *printer) {
 void changePrinterStatus(PrinterHost *printer, StatusBody *body) {
   if (!printer || !body) return;
   if (body->state == QN_STATE_PRINTER_CHANGED) {
-    if (debug) printf("Got printer changed getting printer entry \nPrinter number: %d\n", printer->number);
+    if (debug)
+      printf("Got printer changed getting printer entry \nPrinter number: %d\n", printer->number);
     requests().getPrinterFromServer(printer, qnCallback);
     if (graphicViewOpen(printer)) interfaceCommands(printer, kGraphicViewBusy);
     if (PrinterOpPanel *panel = findPanel(printer)) panel->registered = 0;
@@ -226,8 +226,8 @@ void changePrinterStatus(PrinterHost *printer, StatusBody *body) {
   addStatusList(printer, body);
   if (status->refreshPending) {
     status->refreshPending = 0;
-    NLSCreateErrorNode(msg::QNSuccessPrinterRefreshed_737, NLSInformationType,
-                       "RefreshSuccssful", nullptr, getPrinterName(printer), portOf(printer));
+    NLSCreateErrorNode(msg::QNSuccessPrinterRefreshed_737, NLSInformationType, "RefreshSuccssful",
+                       nullptr, getPrinterName(printer), portOf(printer));
   }
 }
 
@@ -248,7 +248,8 @@ void changePrinterOpPanel(PrinterHost *printer, PanelBody *body) {
 
 void qnCallback(ResponseRecord *record, int number) {
   if (exitingNow() || !record) return;
-  if (debug) printf("\n\nEntering qnCallback. retrurnInfo->type=%d.  Printer #%d\n", record->kind, number);
+  if (debug)
+    printf("\n\nEntering qnCallback. retrurnInfo->type=%d.  Printer #%d\n", record->kind, number);
   printers::firstReply();
   PrinterHost *printer = findIn(clientAllPrinters(), number);
   setDataBackYet(1);
@@ -305,8 +306,8 @@ void qnErrors(ResponseRecord *record, int number) {
     requests().getPrinterFromServer(printer, qnCallback);
   } else if (code == kStatusNotRegistered && reregisterStatus(printer)) {
   } else {
-    NLSCreateErrorNode(msg::GENServerHostPortInternalError_404, NLSInformationType, "SHIE",
-                       nullptr, code, getPrinterName(printer), portOf(printer), text);
+    NLSCreateErrorNode(msg::GENServerHostPortInternalError_404, NLSInformationType, "SHIE", nullptr,
+                       code, getPrinterName(printer), portOf(printer), text);
     reported = true;
   }
   if (reported && getResponsePrinters()->last >= 0) {

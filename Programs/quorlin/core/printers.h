@@ -49,14 +49,14 @@ int newPrinterNumber();
 NodePtr *addPrinter(const char *host, const char *readCommunity, const char *writeCommunity,
                     const char *nickname);
 // The same, and whether an add request went out.
-NodePtr *addPrinterSent(const char *host, const char *readCommunity,
-                        const char *writeCommunity, const char *nickname, bool *sent);
+NodePtr *addPrinterSent(const char *host, const char *readCommunity, const char *writeCommunity,
+                        const char *nickname, bool *sent);
 // The first printer of list whose host name matches host's resolved name
 // label by label (and, when portMustMatch, whose port is port); null when
 // none does or host does not resolve (message 302). The resolved entry goes
 // to *resolved when asked, else it is freed.
-NodePtr *findPrinterFromString(const char *host, char port, HostEntry **resolved,
-                               NodeArray *list, int portMustMatch);
+NodePtr *findPrinterFromString(const char *host, char port, HostEntry **resolved, NodeArray *list,
+                               int portMustMatch);
 // 1 when two host names match label by label: the comparison stops after
 // the first label in which either name has no further ".".
 bool sameHostLabels(const char *a, const char *b);

@@ -44,6 +44,4 @@ void resetLoadWatch();
 // 1 once firstFullGUIHostEntryBack has run for the "-G" printer.
 bool fullGuiEntrySeen();
 
-namespace printers {
-
-}  // namespace printers
+namespace printers {}  // namespace printers
