@@ -603,7 +603,11 @@ class Server:
             answer = {'reply': '1/8', 'fields': [['printer', printer]]} if printer else \
                 {'reply': '1/2', 'error': {'code': 1, 'text': 'Printer not found'}}
         elif answer.get('add'):
-            answer = {'reply': '1/8', 'fields': [['printer', self.added_printer(request)]]}
+            added = self.added_printer(request)
+            # The server knows an added printer from then on.
+            if not self.printer_at(adapter(*added['address'])):
+                self.printers.append(added)
+            answer = {'reply': '1/8', 'fields': [['printer', added]]}
         if (cmd, sub) in ((2, 4), (3, 5)):
             self.registrations[(addr, cli)] = ((cmd, sub), request)
         if (cmd, sub) in ((2, 5), (3, 6)):
