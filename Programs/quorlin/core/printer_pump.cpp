@@ -36,7 +36,7 @@ bool panelToRedraw(PrinterHost *printer) {
   PrinterOpPanel *panel = findPanel(printer);
   if (!panel || !panel->changed) return false;
   PrinterFullGUI *gui = findFullGUI(printer);
-  return panel->panelWindow || (gui && gui->board && panel->viewPanel);
+  return panel->panelWindow || panel->panelHandle || (gui && gui->board && panel->viewPanel);
 }
 
 // The order of two printers: by name (or host), then port.

@@ -99,7 +99,7 @@ bool graphicViewOpen(PrinterHost *printer) {
 
 bool panelShown(PrinterHost *printer) {
   PrinterOpPanel *panel = findPanel(printer);
-  return panel && panel->panelWindow;
+  return panel && (panel->panelWindow || panel->panelHandle);
 }
 
 // The first entry of a printer, or a fresh one.
