@@ -2,9 +2,9 @@
 // functions behind the core's front-end table, and the client's state behind
 // the front end's hooks.
 #include "Programs/quorlin/core/char/char_hooks.h"
-#include "Programs/quorlin/core/char/charquor.h"
 #include "Programs/quorlin/core/char/charhelp.h"
 #include "Programs/quorlin/core/char/charparsenodes.h"
+#include "Programs/quorlin/core/char/charquor.h"
 #include "Programs/quorlin/core/char/input.h"
 #include "Programs/quorlin/core/char/screen_state.h"
 #include "Programs/quorlin/core/char/ti.h"

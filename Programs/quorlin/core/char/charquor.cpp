@@ -268,8 +268,7 @@ void unRegisterPanel() {
   if (PrinterOpPanel *panel = findPanel(printer)) panel->panelHandle = nullptr;
   setDisplayingPanel(nullptr);
   charHideCancel();
-  if (!statusScreenNode)
-    statusScreenNode = create_node_ptr(NODE_STATUS_LINES, nullptr, "PRINTERS");
+  if (!statusScreenNode) statusScreenNode = create_node_ptr(NODE_STATUS_LINES, nullptr, "PRINTERS");
   statusScreenNode->record = clientViewedPrinters();
   display(statusScreenNode);
 }
