@@ -81,7 +81,7 @@ class NodeStack {
   std::vector<Holding> holdings_;
 };
 
-// The stack of open menus and pop-up nodes, in the spec's NodeArray.
+// The stack of open menus and pop-up nodes: a NodeArray, each node with its Holding.
 class MenuStack {
  public:
   bool create() {

@@ -3,7 +3,7 @@
 // help, and the help file's reader.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -48,9 +48,22 @@ ListNode *numberedList(int n) {
   return list;
 }
 
+// The exit key and the end of the keys end the program with status 0, which
+// must not pass for a test's success: outside the cases that expect it, an
+// exit fails the test program.
+bool exitExpected = true;
+void failUnexpectedExit() {
+  if (exitExpected) return;
+  std::fputs("the tool ended in the middle of a test\n", stderr);
+  std::_Exit(1);
+}
+
 class CharForms : public ::testing::Test {
  protected:
   void SetUp() override {
+    static const bool guarded = std::atexit(failUnexpectedExit) == 0;
+    ASSERT_TRUE(guarded);
+    exitExpected = false;
     setenv("TERM", "tmux-256color", 1);
     setenv("COLUMNS", "80", 1);
     setenv("LINES", "24", 1);
@@ -67,6 +80,7 @@ class CharForms : public ::testing::Test {
     SetNodeStatus(1);
   }
   void TearDown() override {
+    exitExpected = true;
     tiFeedKeys(nullptr, 0);
     tiCaptureOutput(nullptr);
     freeFormRoots();
@@ -83,9 +97,9 @@ class CharForms : public ::testing::Test {
   }
 
   // One answer typed with keys; the output it gave.
-  std::string answer(const std::string &keys) {
+  std::string answer(const std::string &keys, int erase = kErase) {
     keys_ = keys;
-    tiFeedKeys(&keys_, kErase);
+    tiFeedKeys(&keys_, erase);
     getCharacterInput();
     tiFeedKeys(nullptr, 0);
     std::string taken;
@@ -108,6 +122,7 @@ TEST_F(CharForms, KeyRulesOnAList) {
     int bells;
     int picked;  // the item selected afterwards (-1: none)
     unsigned char status;
+    int erase = kErase;  // the terminal's erase character
   } cases[] = {
       {"a third digit rings and keeps 12", 12, 0, "123\r", 1, 11, 1},
       {"backspace erases a digit", 13, 0,
@@ -118,9 +133,15 @@ TEST_F(CharForms, KeyRulesOnAList) {
        "\x7f"
        "2\r",
        1, 1, 1},
-      {"DEL without an erase character is dropped", 3, 0, "2\r", 0, 1, 1},
+      {"DEL that is no erase character is dropped", 3, 0,
+       "\x7f"
+       "2\r",
+       0, 1, 1, 0},
       {"an empty Enter rings and waits", 3, 0, "\r1\r", 1, 0, 1},
-      {"a number not shown rings", 3, 0, "4\r1\r", 1, 0, 1},
+      {"a number not shown rings", 3, 0,
+       "4\r\x7f"
+       "1\r",
+       1, 0, 1},
       {"a leading letter of no active key rings", 3, 0, "x1\r", 1, 0, 1},
       {"the accept letter alone accepts", 3, 1u << PROMPT_ACCEPT, "a\r", 0, -1, 1},
       {"upper case works as lower case", 3, 1u << PROMPT_ACCEPT, "A\r", 0, -1, 1},
@@ -135,18 +156,7 @@ TEST_F(CharForms, KeyRulesOnAList) {
     topList()->current = -1;
     setPrompt(getThePrompt() | c.extraPrompts);
     SetNodeStatus(c.status == 1 ? 0 : 1);
-    std::string keys = c.keys;
-    if (std::string(c.label).find("without an erase") != std::string::npos) {
-      keys_ =
-          "\x7f"
-          "2\r";
-      tiFeedKeys(&keys_, 0);
-      getCharacterInput();
-      tiFeedKeys(nullptr, 0);
-      keys.clear();
-    }
-    const std::string shown = keys.empty() ? out_ : answer(keys);
-    EXPECT_EQ(count(shown, kBell), c.bells);
+    EXPECT_EQ(count(answer(c.keys, c.erase), kBell), c.bells);
     EXPECT_EQ(topList()->current, c.picked);
     EXPECT_EQ(GetNodeStatus(), c.status);
   }
@@ -303,7 +313,12 @@ TEST_F(CharForms, TheExitKeyAndTheEndOfTheInputEndTheTool) {
   for (const std::string keys : {"e\r", "1"}) {
     SCOPED_TRACE(keys);
     show(NODE_LIST, numberedList(3));
-    EXPECT_EXIT(answer(keys), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+          exitExpected = true;
+          answer(keys);
+        },
+        ::testing::ExitedWithCode(0), "");
   }
 }
 

@@ -14,6 +14,7 @@
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/tests/form_trees.h"
 #include "Programs/quorlin/core/tests/recording_front_end.h"
+#include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/nodes.h"
 
@@ -295,6 +296,18 @@ TEST_F(FormEngine, CancelPassesOverTheErrorsUnderWhatItCloses) {
   cancelNode();
   EXPECT_EQ(takeCalls(), kHides + ",charShowCancel,charParseMenu");
   EXPECT_EQ(topName(), "settings");
+}
+
+TEST_F(FormEngine, AQuestionRaisedOverAMenuIsTheStacksToFree) {
+  push("settings");
+  auto *settings = static_cast<MenuNode *>(getTopNode()->record);
+  ASSERT_EQ(pushMenuStack(&settings->children[1]), 0);
+  setMemoryInited(1);
+  NLSCreateErrorNode(msg::GENProgUnknown_384, kYesNoQuestion, "Q", "remove_que_dev()", "foo");
+  setMemoryInited(0);
+  EXPECT_EQ(topName(), "Q");
+  cancelNode();  // a question left unfreed here is a leak the sanitizer reports
+  EXPECT_EQ(topName(), "inner");
 }
 
 TEST_F(FormEngine, ARewindReturnsToTheFirstNodeWithoutDrawing) {
