@@ -320,18 +320,8 @@ bool fullGuiEntrySeen() { return fullGuiFirstSeen; }
 #ifdef QUORLIN_TEST_SEAMS
 void setPrinterRequests(const PrinterRequests *seam) {
   static printers::Requests installed;
-  if (!seam) {
-    printers::current = &printers::kServerRequests;
-    return;
-  }
-  installed = {seam->getPrinterList,
-               seam->getPrinterFromServer,
-               seam->addPrinterToServer,
-               seam->registerStatus,
-               seam->refresh,
-               seam->regPanel,
-               seam->select};
-  printers::current = &installed;
+  if (seam) installed = *seam;
+  printers::current = seam ? &installed : &printers::kServerRequests;
 }
 
 void resetPrinterState() {

@@ -231,19 +231,20 @@ void changePrinterStatus(PrinterHost *printer, StatusBody *body) {
   }
 }
 
+PrinterOpPanel *panelPart(PrinterHost *printer) {
+  if (PrinterOpPanel *panel = findPanel(printer)) return panel;
+  NodePtr *part = CreatePrinterOpPanel(static_cast<short>(printer->entry->printer_type));
+  if (!part) return nullptr;
+  if (pushNodeArray(printer->parts, part) != 0) {
+    freeNodePtr(part, 0);
+    return nullptr;
+  }
+  return static_cast<PrinterOpPanel *>(part->record);
+}
+
 void changePrinterOpPanel(PrinterHost *printer, PanelBody *body) {
   if (!printer || !body) return;
-  PrinterOpPanel *panel = findPanel(printer);
-  if (!panel) {
-    NodePtr *part = CreatePrinterOpPanel(static_cast<short>(printer->entry->printer_type));
-    if (!part) return;
-    if (pushNodeArray(printer->parts, part) != 0) {
-      freeNodePtr(part, 0);
-      return;
-    }
-    panel = static_cast<PrinterOpPanel *>(part->record);
-  }
-  CopyPrinterOpPanel(panel, body, printer);
+  if (PrinterOpPanel *panel = panelPart(printer)) CopyPrinterOpPanel(panel, body, printer);
 }
 
 void qnCallback(ResponseRecord *record, int number) {

@@ -9,6 +9,7 @@
 // viewed list shares the nodes of the list of all printers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "protocol/qn_engine.h"
@@ -20,6 +21,7 @@ struct HostEntry;
 struct ResponseRecord;
 struct StatusBody;
 struct PanelBody;
+struct PrinterOpPanel;
 
 // The lists, created empty on first use. AllPrinters, ResponsePrinters and
 // RemoveFromServer own their nodes; CurrentlyViewedPrinters shares them.
@@ -125,8 +127,7 @@ void unlock_file_for_counter();
 extern int hFlag;
 extern int View_Flag_ON;
 
-#ifdef QUORLIN_TEST_SEAMS
-// The request functions the printer lists send through, replaced by tests.
+// The request functions the printer lists send through.
 struct PrinterRequests {
   int (*getPrinterList)(NetAddress ***list, uint16_t *count);
   void (*getPrinterFromServer)(PrinterHost *printer, QnCallback callback);
@@ -136,7 +137,13 @@ struct PrinterRequests {
   int (*regPanel)(const NetAddress *address, QnCallback callback, int user);
   int (*select)(int fd, int seconds, int microseconds);
 };
-// Null restores the real ones.
+
+// The printer's "PANEL" part, made for its type when it has none; null when
+// it cannot be made.
+PrinterOpPanel *panelPart(PrinterHost *printer);
+
+#ifdef QUORLIN_TEST_SEAMS
+// Replaces the request functions; null restores the real ones.
 void setPrinterRequests(const PrinterRequests *requests);
 // Forgets every list, flag and counter of this unit.
 void resetPrinterState();

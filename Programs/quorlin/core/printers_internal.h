@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Programs/quorlin/core/printers.h"
 #include "protocol/qn_engine.h"
 
 struct PrinterHost;
@@ -12,15 +13,7 @@ struct ResponseRecord;
 
 namespace printers {
 
-struct Requests {
-  int (*getPrinterList)(NetAddress ***list, uint16_t *count);
-  void (*getPrinterFromServer)(PrinterHost *printer, QnCallback callback);
-  void (*addPrinterToServer)(PrinterHost *printer, QnCallback callback);
-  void (*registerStatus)(PrinterHost *printer, QnCallback callback);
-  int (*refresh)(const NetAddress *address, QnCallback callback, int user);
-  int (*regPanel)(const NetAddress *address, QnCallback callback, int user);
-  int (*select)(int fd, int seconds, int microseconds);
-};
+using Requests = PrinterRequests;
 const Requests &requests();
 
 // The start-up load: set by addPrinter once an add request went out.

@@ -14,7 +14,6 @@
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/core/start.h"
-#include "datamodel/gengui_panel.h"
 #include "datamodel/nodes.h"
 #include "datamodel/printer.h"
 #include "datamodel/qnclientutils.h"
@@ -242,16 +241,8 @@ void registerPanel() {
   NodeArray *viewed = clientViewedPrinters();
   if (currentNumber < 0 || currentNumber > viewed->last) return;
   PrinterHost *printer = printerAt(viewed, currentNumber);
-  PrinterOpPanel *panel = findPanel(printer);
-  if (!panel) {
-    NodePtr *part = CreatePrinterOpPanel(static_cast<short>(printer->entry->printer_type));
-    if (!part) return;
-    if (pushNodeArray(printer->parts, part) != 0) {
-      freeNodePtr(part, 0);
-      return;
-    }
-    panel = static_cast<PrinterOpPanel *>(part->record);
-  }
+  PrinterOpPanel *panel = panelPart(printer);
+  if (!panel) return;
   qn_reg_panel(&printer->entry->address, qnCallback, printer->number);
   // The character screen marks its panel shown by a handle of 1, which no
   // window stands behind.

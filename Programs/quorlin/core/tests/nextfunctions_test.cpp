@@ -83,8 +83,11 @@ TEST_F(NextFunctions, TheTableHoldsTheNamesInOrderAndSixEmptyRows) {
       EXPECT_STREQ(table[row].name, kNames[row]);
     else
       EXPECT_EQ(table[row].name, nullptr);
-    // No operation is part of the client yet.
-    EXPECT_EQ(table[row].handler, nullptr);
+    // Of the operations only the restart is part of the client yet.
+    if (row < kNextFunctionNames && std::string(kNames[row]) == "restart()")
+      EXPECT_NE(table[row].handler, nullptr);
+    else
+      EXPECT_EQ(table[row].handler, nullptr);
   }
 }
 

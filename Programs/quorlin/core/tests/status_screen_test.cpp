@@ -2,21 +2,19 @@
 // terminal of 80 x 24 against the simulated management server on a loopback
 // address of the test's own, in a temporary installation tree.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
 
@@ -45,20 +43,12 @@ std::string scenario(const std::vector<std::string> &printers, const std::string
   return text + "]" + extra + "}";
 }
 
-// Polls a condition every 20 ms for at most timeout_ms.
-bool eventually(const std::function<bool()> &condition, int timeout_ms = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+bool eventually(const std::function<bool()> &condition) {
+  return testsupport::TmuxSession::waitUntil(condition);
 }
 
 class StatusScreen : public ::testing::Test {
  protected:
-  ~StatusScreen() override { tmux({"kill-server"}); }
-
   // The installation: the form tree, the status definitions, the server host
   // file naming the simulated server, and quorlin as a link to the program.
   void start(const std::string &scenarioText, const std::string &args = "-C") {
@@ -83,32 +73,18 @@ class StatusScreen : public ::testing::Test {
     root_.write("/usr/quorlin/bin/quorlin",
                 "#!/bin/sh\necho \"restarted:$*\" >> " + root_.path("/restart.log") + "\n");
     fs::permissions(root_.path("/usr/quorlin/bin/quorlin"), fs::perms::owner_all);
-    const std::string command =
-        "env QUORLIN_TEST_ROOT=" + root_.dir() + " QUORLIN_TEST_HOSTS=" + root_.path("/hosts") +
-        " QUORLIN_TEST_QN_PORT=" + std::to_string(server_->port()) + " TERM=xterm " + run +
-        "/quorlin " + args + "; echo EXIT=$?; sleep 60";
-    tmux({"new-session", "-d", "-x", "80", "-y", "24", command});
-    tmux({"pipe-pane", "-o", "cat >> " + root_.path("/raw.log")});
+    ASSERT_TRUE(session_.start(
+        {run + "/quorlin", args},
+        {"QUORLIN_TEST_ROOT=" + root_.dir(), "QUORLIN_TEST_HOSTS=" + root_.path("/hosts"),
+         "QUORLIN_TEST_QN_PORT=" + std::to_string(server_->port())}));
     // The registration's notice waits for a key.
     ASSERT_TRUE(eventually([&] { return screen().find("Press Any Key") != std::string::npos; }))
         << screen();
     keys({"x"});
   }
 
-  testsupport::RunResult tmux(std::vector<std::string> words) {
-    words.insert(words.begin(), {"/usr/bin/tmux", "-L", socket_});
-    return testsupport::run(words);
-  }
-  std::string screen(bool escapes = false) {
-    std::vector<std::string> words = {"capture-pane", "-p"};
-    if (escapes) words.push_back("-e");
-    return tmux(words).out;
-  }
-  void keys(const std::vector<std::string> &words) {
-    std::vector<std::string> all = {"send-keys"};
-    all.insert(all.end(), words.begin(), words.end());
-    tmux(all);
-  }
+  std::string screen(bool escapes = false) { return session_.screen(escapes); }
+  void keys(const std::vector<std::string> &names) { session_.keys(names); }
   bool shows(const std::string &text) {
     return eventually([&] { return screen().find(text) != std::string::npos; });
   }
@@ -118,12 +94,16 @@ class StatusScreen : public ::testing::Test {
       if (event.number("cmd") == cmd && event.number("sub") == sub) ++n;
     return n;
   }
-  std::string rawLog() { return testsupport::TempRoot::read(root_.path("/raw.log")); }
+  std::string rawLog() { return session_.rawLog(); }
+  int exitStatus() {
+    int status = -1;
+    return session_.waitForExit(&status) ? status : -1;
+  }
 
   testsupport::TempRoot root_;
   std::string address_ = testsupport::SimQuorlind::loopback_for("status_screen_test");
-  std::string socket_ = "quorlin-screen-" + std::to_string(getpid());
   std::unique_ptr<testsupport::SimQuorlind> server_;
+  testsupport::TmuxSession session_{root_.dir()};
 };
 
 TEST_F(StatusScreen, ThePrinterInErrorComesFirstInReverseVideo) {
@@ -191,7 +171,7 @@ TEST_F(StatusScreen, AServerRestartAsksAndStartsTheClientAgain) {
       R"(, "answers": {"3/5": {"reply": "3/5", "error": {"code": 2, "text": "restarted"}}})"));
   ASSERT_TRUE(shows("Server restarted.  Do you want to restart Quorlin ?")) << screen();
   keys({"y", "Enter"});
-  ASSERT_TRUE(shows("EXIT=254")) << screen();
+  EXPECT_EQ(exitStatus(), 254) << screen();
   EXPECT_EQ(testsupport::TempRoot::read(root_.path("/restart.log")),
             "restarted:-C  -S " + address_ + "\n");
 }
@@ -200,7 +180,7 @@ TEST_F(StatusScreen, ExitEndsTheRunAndUnregisters) {
   start(scenario({printer("alpha", 1, 32, 0)}));
   ASSERT_TRUE(shows("alpha")) << screen();
   keys({"e", "Enter"});
-  ASSERT_TRUE(shows("EXIT=0")) << screen();
+  EXPECT_EQ(exitStatus(), 0) << screen();
   EXPECT_TRUE(eventually([&] { return commands(6, 2) == 1; }));
 }
 
