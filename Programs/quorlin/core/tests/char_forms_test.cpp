@@ -214,6 +214,21 @@ TEST_F(CharForms, FieldAnswers) {
   }
 }
 
+TEST_F(CharForms, AValueLongerThanTheLimitIsSeededWholeAndKeptOnEnter) {
+  NumberNode *field = testsupport::numberField("Offset", "Offset", "", -100, -100, 999);
+  ASSERT_EQ(getMaxString(nullptr), 0);
+  show(NODE_NUMBER, field);
+  ASSERT_GT(std::string(field->valueText).size(),
+            static_cast<std::size_t>(getMaxString(getTopNode())));
+  SetNodeStatus(0);
+  const std::string shown = answer("5\r");  // full: the key rings
+  EXPECT_EQ(count(shown, kBell), 1);
+  EXPECT_NE(shown.find("-100"), std::string::npos);
+  EXPECT_STREQ(field->valueText, "-100");
+  EXPECT_EQ(field->current, -100);
+  EXPECT_EQ(GetNodeStatus(), 1);
+}
+
 TEST_F(CharForms, QuestionsTakeTheirKeys) {
   struct Case {
     int kind;
