@@ -94,6 +94,17 @@ class StatusScreen : public ::testing::Test {
       if (event.number("cmd") == cmd && event.number("sub") == sub) ++n;
     return n;
   }
+  // The status replies closed by the server's DONE, on which the client
+  // hands them to its callback.
+  int statusesDone() {
+    constexpr long kDone = 0x40;
+    int n = 0;
+    for (const auto &event : server_->log())
+      if (event.kind == "out" && event.number("cmd") == 3 && event.number("sub") == 4 &&
+          (event.number("flags", 16) & kDone))
+        ++n;
+    return n;
+  }
   std::string rawLog() { return session_.rawLog(); }
   int exitStatus() {
     int status = -1;
@@ -150,6 +161,8 @@ TEST_F(StatusScreen, MorePrintersThanFitArePaged) {
   start(scenario(printers));
   ASSERT_TRUE(shows("[f] Forward")) << screen();
   EXPECT_TRUE(shows("p101"));
+  // Every status is in (each redraw starts at the first page again).
+  ASSERT_TRUE(eventually([&] { return statusesDone() == 25; })) << statusesDone();
   keys({"f", "Enter"});
   EXPECT_TRUE(shows("p125")) << screen();
   EXPECT_TRUE(eventually([&] { return screen().find("p101 ") == std::string::npos; })) << screen();
