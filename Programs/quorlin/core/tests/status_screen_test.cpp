@@ -120,8 +120,10 @@ class StatusScreen : public ::testing::Test {
 TEST_F(StatusScreen, ThePrinterInErrorComesFirstInReverseVideo) {
   start(
       scenario({printer("alpha", 1, 32, 0), printer("beta", 2, 32, 1), printer("gamma", 3, 0, 0)}));
+  // Every status is in and the screen drawn to its entry prompt.
+  ASSERT_TRUE(eventually([&] { return statusesDone() == 3; })) << statusesDone();
   ASSERT_TRUE(shows("Paper jam")) << screen();
-  ASSERT_TRUE(shows("gamma")) << screen();
+  ASSERT_TRUE(shows("Choice:")) << screen();
   std::istringstream lines(screen());
   std::vector<std::string> rows;
   for (std::string line; std::getline(lines, line);)
