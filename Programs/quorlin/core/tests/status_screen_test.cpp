@@ -172,7 +172,8 @@ TEST_F(StatusScreen, MorePrintersThanFitArePaged) {
 
 TEST_F(StatusScreen, AStatusPushRedrawsAndKeepsTheTypedNumber) {
   start(scenario({printer("alpha", 1, 32, 0), printer("beta", 2, 32, 0)}));
-  ASSERT_TRUE(shows("beta")) << screen();
+  ASSERT_TRUE(eventually([&] { return statusesDone() == 2; })) << statusesDone();
+  ASSERT_TRUE(shows("Choice:")) << screen();
   keys({"1"});
   server_->command("push beta");
   ASSERT_TRUE(shows("Paper jam")) << screen();
