@@ -19,6 +19,7 @@ struct ResolverSeam {
   std::optional<ResolvedHost> (*byName)(const std::string &name);
   std::optional<ResolvedHost> (*byAddress)(uint32_t address);
 };
-// Null members keep the system's resolver.
+// Null members keep the system's resolver. Without a seam, a test build
+// answers from the file named by QUORLIN_TEST_HOSTS when that is set.
 void setResolverSeam(const ResolverSeam &seam);
 #endif

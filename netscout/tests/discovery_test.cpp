@@ -243,7 +243,7 @@ TEST_F(Discovery, BudgetsAboveTheSelectLimitWork) {
   if (limit.rlim_max < 1200) GTEST_SKIP() << "descriptor limit " << limit.rlim_max;
   card({"127.5.6.200"}, 1, "740264C", "far up");
   std::string trace = root.path("/tmp/trace");
-  testsupport::RunResult r = netscout({"-I", "-o", "1104", "-d", "8", "-f", trace, "-t", "1,1",
+  testsupport::RunResult r = netscout({"-I", "-o", "1104", "-d", "8", "-f", trace, "-t", "1,3",
                                        "-r", "127.5.1.1-127.5.6.254", db()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(TempRoot::read(trace).find("Max_connections = 1100\n"), std::string::npos);

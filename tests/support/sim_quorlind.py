@@ -20,6 +20,8 @@ does not read its input and only the lifetime ends it.
 
 Input lines while it runs:
   ping            send a PING to the last client seen
+  push NAME       send the next of the printer's "statuses" to its status
+                  registrations
   quit            end
 
 The scenario (JSON; every key optional):
@@ -59,7 +61,11 @@ FIELD: ["byte", n] ["word", n] ["long", n] ["ip", "a.b.c.d"] ["string", s]
        ["printer_list"] ["echo"] (the command's own data)
 PRINTER: {"address": [kind, "a.b.c.d", port], "name", "description",
           "read_community", "write_community", "printer_type",
-          "adapter_type", "features", "general": GENERAL or null}
+          "adapter_type", "features", "general": GENERAL or null,
+          "statuses": [STATUS...], "status_interval": seconds}
+  "statuses": the first is sent to each status registration (3/5) of the
+  printer, the next ones on "push NAME" or every "status_interval" seconds,
+  in turn.
 GENERAL: {"color", "duplex", "memory", "name", "npa_revision", "serial",
           "extra": [b1, b2] or null, "padding": n, "inputs": [[b, number,
           b, b, capacity, name, b5]...], "outputs": [[capacity, name,
@@ -364,6 +370,8 @@ class Server:
         self.responses = {}         # server ident -> Response
         self.registrations = {}     # (addr, client ident) -> (command, payload)
         self.timers = []            # (time, function)
+        self.status_subscribers = {}  # printer name -> [(cli, addr, request)]
+        self.status_index = {}      # printer name -> index of its status now
         self.held = {'in': None, 'out': None}  # reordered datagrams
         self.fault_counts = [0] * len(scenario.get('faults', []))
         self.answer_uses = {}
@@ -603,17 +611,53 @@ class Server:
             answer = {'reply': '1/8', 'fields': [['printer', printer]]} if printer else \
                 {'reply': '1/2', 'error': {'code': 1, 'text': 'Printer not found'}}
         elif answer.get('add'):
-            answer = {'reply': '1/8', 'fields': [['printer', self.added_printer(request)]]}
+            added = self.added_printer(request)
+            # The server knows an added printer from then on.
+            if not self.printer_at(adapter(*added['address'])):
+                self.printers.append(added)
+            answer = {'reply': '1/8', 'fields': [['printer', added]]}
         if (cmd, sub) in ((2, 4), (3, 5)):
             self.registrations[(addr, cli)] = ((cmd, sub), request)
         if (cmd, sub) in ((2, 5), (3, 6)):
             cli = self.unregistration_ident(cmd, addr, cli, request)
         if not answer.get('none'):
             self.send_reply(answer, cli, addr, request)
+        if (cmd, sub) == (3, 5):
+            self.subscribe_status(self.printer_at(request), cli, addr, request)
         if (cmd, sub) in ((2, 4), (3, 5)):
             interval = self.s.get('update_interval', 0.05)
             for i, update in enumerate(self.s.get('updates', {}).get('%d/%d' % (cmd, sub), [])):
                 self.later(interval * (i + 1), lambda u=update: self.send_reply(u, cli, addr, request))
+
+    def subscribe_status(self, printer, cli, addr, request):
+        """A printer with "statuses" sends its first to a new status
+        registration; "push NAME" (or every "status_interval" seconds) sends
+        the next to all of them."""
+        if not printer or not printer.get('statuses'):
+            return
+        name = printer.get('name', '')
+        subscribers = self.status_subscribers.setdefault(name, [])
+        first = not subscribers
+        subscribers.append((cli, addr, request))
+        status = printer['statuses'][self.status_index.get(name, 0) % len(printer['statuses'])]
+        self.later(0.01, lambda: self.send_reply(
+            {'reply': '3/4', 'fields': [['status', status]]}, cli, addr, request))
+        interval = printer.get('status_interval')
+        if first and interval:
+            def again():
+                self.push_status(name)
+                self.later(interval, again)
+            self.later(interval, again)
+
+    def push_status(self, name):
+        printer = next((p for p in self.printers if p.get('name') == name), None)
+        if not printer or not printer.get('statuses'):
+            return
+        index = self.status_index.get(name, 0) + 1
+        self.status_index[name] = index
+        status = printer['statuses'][index % len(printer['statuses'])]
+        for cli, addr, request in self.status_subscribers.get(name, []):
+            self.send_reply({'reply': '3/4', 'fields': [['status', status]]}, cli, addr, request)
 
     def unregistration_ident(self, cmd, addr, cli, request):
         registration = (2, 4) if cmd == 2 else (3, 5)
@@ -736,6 +780,8 @@ class Server:
                     return
                 if line.strip() == 'ping':
                     self.ping()
+                if line.startswith('push '):
+                    self.guarded(lambda: self.push_status(line.split()[1]))
             if self.sock in readable:
                 datagram, addr = self.sock.recvfrom(65536)
                 self.guarded(lambda: self.receive(datagram, addr))

@@ -4,6 +4,7 @@
 #include "Programs/quorlin/core/char/char_hooks.h"
 #include "Programs/quorlin/core/char/charhelp.h"
 #include "Programs/quorlin/core/char/charparsenodes.h"
+#include "Programs/quorlin/core/char/charquor.h"
 #include "Programs/quorlin/core/char/input.h"
 #include "Programs/quorlin/core/char/screen_state.h"
 #include "Programs/quorlin/core/char/ti.h"
@@ -34,7 +35,10 @@ void installCharFrontEnd() {
   frontEnd.charShowAdd = charShowAdd;
   frontEnd.charShowRemove = charShowRemove;
   frontEnd.charShowRefresh = charShowRefresh;
+  frontEnd.charPrinterStatusLines = charPrinterStatusLines;
   frontEnd.getCharacterInput = getCharacterInput;
+  frontEnd.getQuorCharInput = getQuorCharInput;
+  frontEnd.mainQuorCharLoop = mainQuorCharLoop;
   frontEnd.mainCharacterLoop = mainCharacterLoop;
   frontEnd.setupCharWindow = setupCharWindow;
   frontEnd.pressAnyKey = pressAnyKey;
@@ -49,6 +53,7 @@ void installCharFrontEnd() {
   hooks.getTopNode = getTopNode;
   hooks.display = display;
   hooks.displayCharHelp = displayCharHelp;
+  hooks.redrawPrinterScreen = reDisplayPrinterScreen;
   hooks.getTitleWidth = getTitleWidth;
   hooks.getLabelWidth = getLabelWidth;
   hooks.getAllStatic = getAllStatic;

@@ -5,6 +5,7 @@
 #include "Programs/quorlin/core/control.h"
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/programs.h"
+#include "Programs/quorlin/core/quorlin_commandline.h"
 #include "datamodel/memory.h"
 
 namespace {
@@ -43,6 +44,7 @@ struct ToolSetup {
 };
 
 constexpr ToolSetup kToolSetups[] = {
+    {TOOL_QUORLIN, TOOL_QUORLIN, Rewind::unchanged, parseQuorlinCommandline},
     {TOOL_ZTKPRT, TOOL_ZTKPRT, Rewind::allowed, setupZtkprt},
 };
 

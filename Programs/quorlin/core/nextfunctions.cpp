@@ -1,6 +1,7 @@
 #include "Programs/quorlin/core/nextfunctions.h"
 
 #include "Programs/quorlin/core/devque_ops.h"
+#include "Programs/quorlin/core/restart.h"
 #include "datamodel/memory.h"
 
 namespace {
@@ -44,7 +45,7 @@ constexpr NextFunctionEntry kRows[kNextFunctionNames] = {
     {"add_printer()", nullptr},
     {"mkztkprt_add()", withoutArguments<mkztkprt_add>},
     {"reset_current_adapter()", nullptr},
-    {"restart()", nullptr},
+    {"restart()", withoutArguments<restart>},
     {"run_new_prog()", nullptr},
     {"remove_errors()", withoutArguments<remove_errors>},
     {"updztkprt_multi()", nullptr},

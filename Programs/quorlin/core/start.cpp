@@ -13,6 +13,7 @@
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/nextfunctions.h"
+#include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/rights.h"
 #include "Programs/quorlin/core/server.h"
@@ -105,6 +106,8 @@ void installClientHooks() {
   hooks.getTempName = clientTempName;
   hooks.getProgramNames = clientProgramNames;
   hooks.noCache = clientNoCache;
+  hooks.getAllPrinters = clientAllPrinters;
+  hooks.getCurrentlyViewedPrinters = clientViewedPrinters;
   hooks.interfaceCommands = dispatchInterfaceCommand;
   setProgramHooks(hooks);
 }
@@ -127,7 +130,10 @@ void actualMain(int argc, char **argv) {
   initApplication(&argc, argv);
   parseCommandline(&argc, argv);
   initDisplayMode(&argc, argv);
-  if (getRealName() != TOOL_QUORLIN) startZtkprt();
+  if (getRealName() == TOOL_QUORLIN)
+    startQuorlin();
+  else
+    startZtkprt();
   startDisplay();
   cleanUpAndExit(0);
 }
@@ -149,6 +155,7 @@ void initApplication(int *argc, char **argv) {
 }
 
 void initMemory() {
+  initQuorlinMemory();
   initZtkprtMemory();
   setMemoryInited(1);
   clearValueInError();
@@ -156,6 +163,7 @@ void initMemory() {
 
 void cleanUpMemory() {
   setMemoryInited(0);
+  freePrinterLists();
   // The display is gone by now: the rewind's last control must not reach it.
   const int mode = getDisplayMode();
   setToDisplayMode(DISPLAY_SILENT);
@@ -164,6 +172,16 @@ void cleanUpMemory() {
   setToDisplayMode(mode);
   freeFormRoots();
 }
+
+void initQuorlinMemory() {
+  clientAllPrinters();
+  getResponsePrinters();
+  clientViewedPrinters();
+  getRemoveFromServer();
+  if (getRealName() == TOOL_QUORLIN) setupPrinterList();
+}
+
+void startQuorlin() { setupPrinters(); }
 
 void startZtkprt() {
   display(getTopNode());

@@ -12,6 +12,11 @@ void initApplication(int *argc, char **argv);
 // The form roots and the tools' form tree; then the memory-ready flag.
 void initMemory();
 void cleanUpMemory();
+// The four printer lists; for the client under its own name also the
+// server's printer list.
+void initQuorlinMemory();
+// The client under its own name asks every printer's entry.
+void startQuorlin();
 // The top node of the form engine, and Cancel unless it is the first node.
 void startZtkprt();
 

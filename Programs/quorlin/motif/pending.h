@@ -16,6 +16,3 @@ char *getPrinterLineTitle();
 void setWorkAreaHandle(Widget widget);
 void exitProgCallback(Widget widget, XtPointer clientData, XtPointer callData);
 
-// The core's pump: reads the pending server replies, runs their callbacks,
-// redraws what changed; 0.
-int quorlinMainLoop();

@@ -8,6 +8,7 @@
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/sighand.h"
 #include "Programs/quorlin/motif/main_window.h"
+#include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/pending.h"
 #include "common_libraries/trace/trace_switch.h"
 #include "datamodel/hooks.h"

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "Programs/quorlin/core/char/charquor.h"
 #include "Programs/quorlin/core/char/output.h"
 #include "Programs/quorlin/core/char/screen_state.h"
 #include "Programs/quorlin/core/char/ti.h"
@@ -285,6 +286,14 @@ int validateEntry(const char *answer, NodePtr *node) {
       auto *menu = static_cast<MenuNode *>(node->record);
       if (position >= menu->count) return 0;
       return pushMenuStack(&menu->children[position]) == 0 ? 1 : 0;
+    }
+    if (node->type == NODE_STATUS_LINES) {
+      setCurrentNumber(position);
+      return 1;
+    }
+    if (node->type == NODE_PANEL) {
+      setCurrentNumber(position + 1);
+      return 1;
     }
     if (node->type == NODE_LIST || node->type == NODE_EXISTING_LIST) {
       auto *list = static_cast<ListNode *>(node->record);
