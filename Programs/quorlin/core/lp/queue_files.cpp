@@ -95,11 +95,28 @@ bool queueUsesDevice(const std::string &entry, const char *device, bool *usable)
   return std::strcmp(value, device) == 0;
 }
 
+// A folder of the spool, opened without following a link: the spool belongs
+// to lp, and a link planted there must never lead a removal elsewhere.
+int openSpoolFolder(const std::string &path) {
+  return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) close(fd);
+  }
+};
+
 // Unlinks every entry of the queue's directory, then the directory. The
-// directory is opened without following a link, and its entries are removed
-// through it, so that a link planted in the spool never leads elsewhere.
-int removeQueueDirectory(const std::string &path) {
-  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// queues' folder and the queue's directory are opened without following a
+// link, and everything is removed through them.
+int removeQueueDirectory(const char *queue) {
+  const std::string path = queueDir(queue);
+  FdCloser queues{openSpoolFolder(virtualQueueDir())};
+  int fd = queues.fd >= 0
+               ? openat(queues.fd, queue, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+               : -1;
   Directory dir(fd >= 0 ? fdopendir(fd) : nullptr);
   if (!dir) {
     if (fd >= 0) close(fd);
@@ -114,7 +131,7 @@ int removeQueueDirectory(const std::string &path) {
     }
   }
   dir.reset();
-  if (!removed || rmdir(path.c_str()) != 0) {
+  if (!removed || unlinkat(queues.fd, queue, AT_REMOVEDIR) != 0) {
     NLSCreateErrorNode(msg::ZTKUnLinkErr_564, NLSErrorType, "R_VDev", nullptr, path.c_str());
     return -1;
   }
@@ -192,7 +209,8 @@ int Remove_device(const char *device) {
     return -1;
   }
   std::string path = deviceFile(device);
-  if (unlink(path.c_str()) != 0) {
+  FdCloser devices{openSpoolFolder(virtualDeviceDir())};
+  if (devices.fd < 0 || unlinkat(devices.fd, device, 0) != 0) {
     NLSCreateErrorNode(msg::ZTKUnLinkErr_564, NLSErrorType, "R_VDev", nullptr, path.c_str());
     return -1;
   }
@@ -202,7 +220,7 @@ int Remove_device(const char *device) {
 int Remove_queue(const char *queue) {
   if (!queueName(queue, "R_VQue")) return -1;
   if (Remove_printer(queue) != 0) return -1;
-  return removeQueueDirectory(queueDir(queue));
+  return removeQueueDirectory(queue);
 }
 
 int Show_device_info(const char *device) {

@@ -292,6 +292,33 @@ TEST_F(QueueFiles, AQueueDirectoryThatIsALinkIsNotEmptied) {
   EXPECT_EQ(TempRoot::read(elsewhere), "root:x:0:0\n");
 }
 
+// The spool belongs to lp: a link lp plants in place of "vir_devices" or
+// "vir_queues" must not lead a removal to files outside the spool.
+TEST_F(QueueFiles, RemovalsNeverFollowALinkedSpoolFolder) {
+  REQUIRE_LP_OWNER();
+  struct Case {
+    const char *folder;
+    const char *name;  // of the device or queue removed: a file or folder under /etc
+    int (*remove)(const char *name);
+  };
+  for (const Case &c : {Case{"vir_devices", "passwd", Remove_device},
+                        Case{"vir_queues", "ssh", Remove_queue}}) {
+    TempRoot root;
+    testsupport::LpStandIn lp(root);
+    makeDevice("d1");
+    makeQueue("q0", "d1");
+    std::string passwd = root.write("/etc/keep/passwd", "root:x:0:0\n");
+    std::string inside = root.write("/etc/keep/ssh/sshd_config", "PermitRootLogin no\n");
+    std::string folder = root.path(std::string("/usr/spool/quorlin/") + c.folder);
+    std::filesystem::rename(folder, folder + ".old");
+    std::filesystem::create_directory_symlink(root.path("/etc/keep"), folder);
+    lp.addQueue(c.name);
+    EXPECT_EQ(c.remove(c.name), -1) << c.folder;
+    EXPECT_EQ(TempRoot::read(passwd), "root:x:0:0\n") << c.folder;
+    EXPECT_EQ(TempRoot::read(inside), "PermitRootLogin no\n") << c.folder;
+  }
+}
+
 // Names come from forms, command lines and stored files; none that could
 // leave its directory, pass for an option or break a line gets anywhere.
 TEST_F(QueueFiles, NamesThatAreNoSpoolNamesAreRefused) {
