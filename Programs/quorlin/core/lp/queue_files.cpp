@@ -51,6 +51,16 @@ bool exists(const std::string &path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+// lp owns the spool and may put a link in place of one of its folders;
+// nothing is written through one. A folder that is there but is no plain
+// directory is refused with message 243; a missing one is left to the caller.
+bool plainOrMissing(const std::string &path, const char *node) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return true;
+  NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, node, nullptr, path.c_str());
+  return false;
+}
+
 // The directory made for lp unless it is one already.
 bool haveDirectory(const std::string &path) {
   return isDirectory(path.c_str()) || Make_the_directory(path.c_str()) == 0;
@@ -143,7 +153,9 @@ int removeQueueDirectory(const char *queue) {
 int Create_device(NodePtr *tree) {
   const char *name = getNodeValue(tree, kDeviceTag);
   if (!deviceName(name, "Cr_V_Dev")) return -1;
-  if (!haveDirectory(paths::spool_dir()) || !haveDirectory(virtualDeviceDir())) return -1;
+  if (!haveDirectory(paths::spool_dir()) || !plainOrMissing(virtualDeviceDir(), "Cr_V_Dev") ||
+      !haveDirectory(virtualDeviceDir()))
+    return -1;
   std::string path = deviceFile(name);
   if (exists(path)) {
     NLSCreateErrorNode(msg::ZTKPathExists_546, NLSErrorType, "Cr_V_Dev", nullptr, path.c_str());
@@ -160,7 +172,8 @@ int Create_queue(NodePtr *tree) {
     NLSCreateErrorNode(msg::ZTKPathError_545, NLSErrorType, "CR_V_Que", nullptr, spool.c_str());
     return -1;
   }
-  if (!haveDirectory(virtualQueueDir())) return -1;
+  if (!plainOrMissing(virtualQueueDir(), "CR_V_Que") || !haveDirectory(virtualQueueDir()))
+    return -1;
   std::string dir = queueDir(name);
   if (exists(dir)) {
     NLSCreateErrorNode(msg::ZTKPathExists_546, NLSErrorType, "CR_V_Que", nullptr, dir.c_str());
@@ -178,13 +191,15 @@ int Create_queue(NodePtr *tree) {
 
 int Change_device(NodePtr *tree) {
   const char *name = getNodeValue(tree, kDeviceTag);
-  if (!deviceName(name, "Q_D_I")) return -1;
+  if (!deviceName(name, "Q_D_I") || !plainOrMissing(virtualDeviceDir(), "Q_D_I")) return -1;
   return Que_dev_input(deviceFile(name).c_str(), tree);
 }
 
 int Change_queue(NodePtr *tree) {
   const char *name = getNodeValue(tree, kQueueTag);
-  if (!queueName(name, "Q_D_I")) return -1;
+  if (!queueName(name, "Q_D_I") || !plainOrMissing(virtualQueueDir(), "Q_D_I") ||
+      !plainOrMissing(queueDir(name), "Q_D_I"))
+    return -1;
   return Que_dev_input(queueFile(name).c_str(), tree);
 }
 

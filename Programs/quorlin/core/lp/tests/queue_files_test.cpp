@@ -17,6 +17,7 @@
 
 namespace {
 
+using lptest::Entry;
 using lptest::fileState;
 using lptest::message;
 using lptest::raisedTexts;
@@ -316,6 +317,42 @@ TEST_F(QueueFiles, RemovalsNeverFollowALinkedSpoolFolder) {
     EXPECT_EQ(c.remove(c.name), -1) << c.folder;
     EXPECT_EQ(TempRoot::read(passwd), "root:x:0:0\n") << c.folder;
     EXPECT_EQ(TempRoot::read(inside), "PermitRootLogin no\n") << c.folder;
+  }
+}
+
+// Nor may such a link lead a creation or a change to write outside it.
+TEST_F(QueueFiles, WritesNeverGoThroughALinkedSpoolFolder) {
+  REQUIRE_LP_OWNER();
+  struct Case {
+    const char *label;
+    const char *linked;  // the spool folder that is a link to /etc/keep
+    int (*write)(NodePtr *tree);
+    Entry name;
+  };
+  for (const Case &c : {
+           Case{"new device", "vir_devices", Create_device, {"device_name", "hosts"}},
+           Case{"changed device", "vir_devices", Change_device, {"device_name", "passwd"}},
+           Case{"new queue", "vir_queues", Create_queue, {"queue_name", "sudoers.d"}},
+           Case{"changed queue", "vir_queues", Change_queue, {"queue_name", "ssh"}},
+           Case{"changed queue's folder", "vir_queues/q1", Change_queue, {"queue_name", "q1"}},
+       }) {
+    TempRoot root;
+    testsupport::LpStandIn lp(root);
+    makeDevice("d1");
+    makeQueue("q1", "d1");
+    std::string passwd = root.write("/etc/keep/passwd", "root:x:0:0\n");
+    root.write("/etc/keep/ssh/.ssh", "kept\n");
+    root.write("/etc/keep/.q1", "kept\n");
+    std::string folder = root.path(std::string("/usr/spool/quorlin/") + c.linked);
+    std::filesystem::rename(folder, folder + ".old");
+    std::filesystem::create_directory_symlink(root.path("/etc/keep"), folder);
+    Tree tree{c.name, {"transport_type", "network"}};
+    EXPECT_EQ(c.write(tree.get()), -1) << c.label;
+    EXPECT_EQ(TempRoot::read(passwd), "root:x:0:0\n") << c.label;
+    EXPECT_EQ(TempRoot::read(root.path("/etc/keep/ssh/.ssh")), "kept\n") << c.label;
+    EXPECT_EQ(TempRoot::read(root.path("/etc/keep/.q1")), "kept\n") << c.label;
+    EXPECT_FALSE(std::filesystem::exists(root.path("/etc/keep/hosts"))) << c.label;
+    EXPECT_FALSE(std::filesystem::exists(root.path("/etc/keep/sudoers.d"))) << c.label;
   }
 }
 
