@@ -302,8 +302,8 @@ TEST_F(QueueFiles, RemovalsNeverFollowALinkedSpoolFolder) {
     const char *name;  // of the device or queue removed: a file or folder under /etc
     int (*remove)(const char *name);
   };
-  for (const Case &c : {Case{"vir_devices", "passwd", Remove_device},
-                        Case{"vir_queues", "ssh", Remove_queue}}) {
+  for (const Case &c :
+       {Case{"vir_devices", "passwd", Remove_device}, Case{"vir_queues", "ssh", Remove_queue}}) {
     TempRoot root;
     testsupport::LpStandIn lp(root);
     makeDevice("d1");
@@ -438,6 +438,33 @@ TEST_F(QueueFiles, WithoutAUserLpTheDirectoryIsTakenBack) {
   setUserLookupSeam(nullptr);
   EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(544, "lp")});
   EXPECT_FALSE(fileState(spool()).exists);
+}
+
+// lp owns the spool: between the making of a folder in it and its handing
+// over, lp can put a link in its place. The handing over never follows it.
+std::string swappedTarget;
+std::optional<UserIds> lpAfterASwap(const char *) {
+  const std::string folder = paths::spool_dir() + "/vir_devices";
+  std::filesystem::rename(folder, folder + ".old");
+  std::filesystem::create_symlink(swappedTarget, folder);
+  return UserIds{4321, 4321};
+}
+
+TEST_F(QueueFiles, AFolderSwappedForALinkIsNotHandedOver) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d0");
+  std::filesystem::remove_all(spool() + "/vir_devices");
+  swappedTarget = root_.write("/etc/shadow", "root:*:1:0\n");
+  chmod(swappedTarget.c_str(), 0600);
+  setUserLookupSeam(lpAfterASwap);
+  Tree tree{{"device_name", "d1"}};
+  EXPECT_EQ(Create_device(tree.get()), -1);
+  setUserLookupSeam(nullptr);
+  EXPECT_EQ(raisedTexts(),
+            std::vector<std::string>{message(543, (spool() + "/vir_devices").c_str())});
+  lptest::FileState shadow = fileState(swappedTarget);
+  EXPECT_EQ(shadow.uid, geteuid());
+  EXPECT_EQ(shadow.mode, 0600u);
 }
 
 TEST_F(QueueFiles, ADirectoryThatCannotBeMadeIsReported) {
