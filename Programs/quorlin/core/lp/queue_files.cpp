@@ -239,13 +239,15 @@ int Remove_queue(const char *queue) {
 }
 
 int Show_device_info(const char *device) {
-  if (!deviceName(device, "Show_V")) return -1;
+  if (!deviceName(device, "Show_V") || !plainOrMissing(virtualDeviceDir(), "Show_V")) return -1;
   clear_options();
   return Read_tags(deviceFile(device).c_str());
 }
 
 int Show_queue_info(const char *queue) {
-  if (!queueName(queue, "Show_V")) return -1;
+  if (!queueName(queue, "Show_V") || !plainOrMissing(virtualQueueDir(), "Show_V") ||
+      !plainOrMissing(queueDir(queue), "Show_V"))
+    return -1;
   clear_options();
   return Read_tags(queueFile(queue).c_str());
 }

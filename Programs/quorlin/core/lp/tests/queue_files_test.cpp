@@ -423,6 +423,36 @@ TEST_F(QueueFiles, ChangesRewriteTheFileAndShowReadsItBack) {
   clear_options();
 }
 
+// Nor may such a link show a file of the system that lp points it at.
+TEST_F(QueueFiles, ShowingNeverReadsThroughALink) {
+  REQUIRE_LP_OWNER();
+  struct Case {
+    const char *linked;  // under the spool, a link to /etc/keep/secret or to /etc/keep
+    int (*show)(const char *name);
+    const char *name;
+  };
+  for (const Case &c : {Case{"vir_devices/d1", Show_device_info, "d1"},
+                        Case{"vir_queues/q1/.q1", Show_queue_info, "q1"},
+                        Case{"vir_devices", Show_device_info, "secret"},
+                        Case{"vir_queues/q1", Show_queue_info, "q1"}}) {
+    TempRoot root;
+    testsupport::LpStandIn lp(root);
+    makeDevice("d1");
+    makeQueue("q1", "d1");
+    std::string secret = root.write("/etc/keep/secret", "root=$6$hash\n");
+    root.write("/etc/keep/.q1", "root=$6$hash\n");
+    std::string linked = root.path(std::string("/usr/spool/quorlin/") + c.linked);
+    std::filesystem::rename(linked, linked + ".old");
+    if (std::filesystem::is_directory(linked + ".old"))
+      std::filesystem::create_directory_symlink(root.path("/etc/keep"), linked);
+    else
+      std::filesystem::create_symlink(secret, linked);
+    EXPECT_EQ(c.show(c.name), -1) << c.linked;
+    EXPECT_STREQ(option_value("root"), "") << c.linked;
+    clear_options();
+  }
+}
+
 TEST_F(QueueFiles, ShowingAMissingFileReportsIt) {
   EXPECT_EQ(Show_device_info("absent"), -1);
   EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(243, device("absent").c_str())});
