@@ -1,7 +1,9 @@
 // Reading a binary description file of many records: the time per record
 // must stay flat as the file grows (menus are resolved by name against the
 // nodes before them, which must not turn quadratic). Reported with the
-// fitted complexity over files of 10,000 and 20,000 records.
+// fitted complexity over files of 10,000 and 20,000 records, of which the
+// reader keeps the first 199; and for a file of 199 records, all kept, as
+// the largest description a program loads.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -74,4 +76,5 @@ void ReadDescription(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(ReadDescription)->Arg(10000)->Arg(20000)->Complexity(benchmark::oN);
+BENCHMARK(ReadDescription)->Name("ReadFullDescription")->Arg(kMaxFileNodes);
 BENCHMARK_MAIN();

@@ -1,17 +1,23 @@
 // How long netscout takes to sweep a /24 and a /16 of addresses, most of them
-// silent like absent hosts, against the lower bound L = ceil(N / C) x D (N
-// silent addresses, C probes in flight, D the time one silent address costs)
-// and against nmap asking the same addresses the same way.
+// silent like absent hosts, against its lower bound L and against nmap asking
+// the same addresses the same way (nmap's /16 takes minutes: it runs only
+// when QUORLIN_BENCH_NMAP16 is set).
 //
-// Everything runs in namespaces of the benchmark's own: loopback only, /etc
-// under an overlay (the compiled MIB is written there), a firewall rule that
-// drops SNMP to the silent addresses so that nmap, too, hears nothing from
-// them instead of a port-unreachable.
+// L is the soonest a sweep can end: N silent addresses, each costing D (the
+// time-outs of its tries) in one of C probe slots, the slots started in five
+// waves one second apart, C / 5 a wave (with fewer than 60 slots, all at
+// once), every slot going on with the next address the moment one ends.
+//
+// Everything runs in namespaces of the benchmark's own: loopback only, /tmp a
+// fresh tmpfs, /etc under an overlay whose changes (the compiled MIB) live
+// there, a firewall rule that drops SNMP to the silent addresses so that
+// nmap, too, hears nothing from them instead of a port-unreachable.
 #include <benchmark/benchmark.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "tests/support/netscout_mib_fixture.h"
 #include "tests/support/netscout_netns.h"
 #include "tests/support/netscout_snmpd.h"
@@ -57,9 +64,29 @@ double silent_time(const Sweep &s) {
   return d;
 }
 
+constexpr int kWaves = 5;
+constexpr int kLeastForWaves = 60;
+
 double lower_bound(const Sweep &s) {
-  int silent = s.addresses - static_cast<int>(s.answering->size());
-  return std::ceil(static_cast<double>(silent) / in_flight(s.max_connections)) * silent_time(s);
+  const int silent = s.addresses - static_cast<int>(s.answering->size());
+  const int slots = in_flight(s.max_connections);
+  const double d = silent_time(s);
+  if (slots < kLeastForWaves) return std::ceil(static_cast<double>(silent) / slots) * d;
+  // A slot of wave k, started at k seconds, has ended floor((T - k) / D)
+  // addresses by T: the bound is the first end of a slot at which all the
+  // slots together have ended them all.
+  const int per_wave = slots / kWaves;
+  std::vector<double> ends;
+  for (int m = 1; m <= silent / per_wave + 1; ++m)
+    for (int k = 0; k < kWaves; ++k) ends.push_back(k + m * d);
+  std::sort(ends.begin(), ends.end());
+  for (double t : ends) {
+    long done = 0;
+    for (int k = 0; k < kWaves && k < t; ++k)
+      done += per_wave * static_cast<long>(std::floor((t - k) / d + 1e-9));
+    if (done >= silent) return t;
+  }
+  return ends.back();
 }
 
 int count_lines(const std::string &text, const std::string &part) {
@@ -121,12 +148,11 @@ void nmap_sweep(benchmark::State &state, Sweep s, bool matched) {
   state.counters["L"] = lower_bound(s);
 }
 
-// /etc under an overlay whose upper layer is a tmpfs of the namespace.
+// /etc under an overlay whose upper layer is in the namespace's /tmp.
 bool private_etc() {
-  std::string dir = "/tmp/netscout-bench-XXXXXX";
-  if (!mkdtemp(dir.data())) return false;
+  if (!bench::private_tmp()) return false;
+  const std::string dir = "/tmp/netscout-bench";
   work = dir;
-  if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64m") != 0) return false;
   std::filesystem::create_directories(dir + "/upper");
   std::filesystem::create_directories(dir + "/work");
   std::string options = "lowerdir=/etc,upperdir=" + dir + "/upper,workdir=" + dir + "/work";
@@ -185,7 +211,7 @@ int main(int argc, char **argv) {
   add("netscout/24/1,1", netscout_sweep, fast24);
   add("nmap/24/1,1/matched", nmap_sweep, fast24, true);
   add("netscout/16/1,1/o1004", netscout_sweep, fast16);
-  add("nmap/16/1,1/matched", nmap_sweep, fast16, true);
+  if (getenv("QUORLIN_BENCH_NMAP16")) add("nmap/16/1,1/matched", nmap_sweep, fast16, true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,9 +1,10 @@
-# A 256 MiB job through netfeed and npafeed to a sink on loopback, beside nc
-# and the cups socket backend sending the same job to the same sink; npafeed's
-# management server is the simulated one of the tests.
+# A 256 MiB job through netfeed and npafeed to a sink on loopback, at
+# loopback's MTU and at 1500, beside nc and the cups socket backend sending
+# the same job to the same sink; npafeed's management server is the simulated
+# one of the tests.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_executable(transport_sink transport_sink.cpp)
-add_executable(bench_transports bench_transports.cpp)
+add_executable(bench_transports bench_transports.cpp bench_support.cpp)
 target_link_libraries(bench_transports PRIVATE benchmark::benchmark)
 set(cups_dir ${CMAKE_CURRENT_BINARY_DIR}/cups)
 target_compile_definitions(bench_transports PRIVATE

@@ -10,39 +10,41 @@
 
 namespace {
 
-// Writes all of data, going on after interruptions; false on a short write.
-bool write_all(int fd, const void *data, size_t size) {
-  const char *p = static_cast<const char *>(data);
-  while (size > 0) {
-    ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+int decode_int(const char *bytes) {
+  const unsigned char *b = reinterpret_cast<const unsigned char *>(bytes);
+  return static_cast<int>(static_cast<unsigned int>(b[0]) | static_cast<unsigned int>(b[1]) << 8 |
+                          static_cast<unsigned int>(b[2]) << 16 |
+                          static_cast<unsigned int>(b[3]) << 24);
 }
 
-// Reads up to size bytes, going on after interruptions; the number read.
-size_t read_all(int fd, void *data, size_t size) {
-  char *p = static_cast<char *>(data);
+// The first "$$$" in [text, end), or null.
+const char *find_string_end(const char *text, const char *end) {
+  while (end - text >= kStringEndLength) {
+    const char *d = static_cast<const char *>(
+        memchr(text, '$', static_cast<size_t>(end - text) - (kStringEndLength - 1)));
+    if (!d) return nullptr;
+    if (d[1] == '$' && d[2] == '$') return d;
+    text = d + 1;
+  }
+  return nullptr;
+}
+
+void report_short_read(int fd) {
+  fprintf(stderr, "manage_binary: read_int(): \nread failed on:  %d", fd);
+}
+
+// Reads up to size bytes, going on after interruptions; the number read, or
+// -1 when a read fails.
+ssize_t read_all(int fd, char *data, size_t size) {
   size_t got = 0;
   while (got < size) {
-    ssize_t n = read(fd, p + got, size - got);
+    ssize_t n = read(fd, data + got, size - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) return -1;
+    if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  return got;
-}
-
-// Bytes between the file position and the end of the file; -1 when the
-// descriptor is not a seekable regular file.
-off_t bytes_left(int fd) {
-  struct stat st;
-  off_t here = lseek(fd, 0, SEEK_CUR);
-  if (here < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return st.st_size > here ? st.st_size - here : 0;
+  return static_cast<ssize_t>(got);
 }
 
 }  // namespace
@@ -52,17 +54,14 @@ bool storable_string(const char *text) {
   return strstr(text, kStringEnd) == nullptr && (n == 0 || text[n - 1] != '$');
 }
 
-int write_int(int fd, int value) {
+void put_int(Out &out, int value) {
   unsigned int u = static_cast<unsigned int>(value);
-  unsigned char bytes[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
-                            static_cast<unsigned char>(u >> 16),
-                            static_cast<unsigned char>(u >> 24)};
-  if (write_all(fd, bytes, sizeof bytes)) return 0;
-  fprintf(stderr, "manage_binary: write_int(): \nwrite failed on:  %d", value);
-  return -1;
+  const char bytes[4] = {static_cast<char>(u), static_cast<char>(u >> 8),
+                         static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
+  out.append(bytes, sizeof bytes);
 }
 
-int write_string(int fd, const char *text, int *stringBytes, int *stringCount) {
+int put_string(Out &out, const char *text, int *stringBytes, int *stringCount) {
   if (!storable_string(text)) {
     fprintf(stderr,
             "manage_binary: write_string(): \ncannot store '%s': a text may not hold \"$$$\" "
@@ -71,38 +70,67 @@ int write_string(int fd, const char *text, int *stringBytes, int *stringCount) {
     return -1;
   }
   size_t n = strlen(text);
-  if (!write_all(fd, text, n)) {
-    fprintf(stderr, "manage_binary: write_int(): \nwrite failed on:  %s", text);
-    return -1;
-  }
-  if (!write_all(fd, kStringEnd, kStringEndLength)) return -1;
+  out.append(text, n).append(kStringEnd, kStringEndLength);
   *stringBytes += static_cast<int>(n) + kStringEndLength;
   *stringCount += 1;
   return 0;
 }
 
-int write_string_block(int fd, const std::vector<const char *> &texts) {
+int put_string_block(Out &out, const std::vector<const char *> &texts) {
   int bytes = 0;
   for (const char *t : texts) bytes += static_cast<int>(strlen(t)) + kStringEndLength;
-  if (write_int(fd, bytes) || write_int(fd, static_cast<int>(texts.size()))) return -1;
+  put_int(out, bytes);
+  put_int(out, static_cast<int>(texts.size()));
   int written = 0, count = 0;
   for (const char *t : texts)
-    if (write_string(fd, t, &written, &count)) return -1;
+    if (put_string(out, t, &written, &count)) return -1;
   return 0;
 }
 
-int read_code(int fd, int *value) {
-  unsigned char b[4];
-  if (read_all(fd, b, sizeof b) != sizeof b) return -1;
-  *value = static_cast<int>(static_cast<unsigned int>(b[0]) | static_cast<unsigned int>(b[1]) << 8 |
-                            static_cast<unsigned int>(b[2]) << 16 |
-                            static_cast<unsigned int>(b[3]) << 24);
+bool write_all(int fd, const void *data, size_t size) {
+  const char *p = static_cast<const char *>(data);
+  while (size > 0) {
+    ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int write_int(int fd, int value) {
+  Out out;
+  put_int(out, value);
+  if (write_all(fd, out.data(), out.size())) return 0;
+  fprintf(stderr, "manage_binary: write_int(): \nwrite failed on:  %d", value);
+  return -1;
+}
+
+int write_string(int fd, const char *text, int *stringBytes, int *stringCount) {
+  Out out;
+  int bytes = 0, count = 0;
+  if (put_string(out, text, &bytes, &count)) return -1;
+  if (!write_all(fd, out.data(), out.size())) {
+    fprintf(stderr, "manage_binary: write_int(): \nwrite failed on:  %s", text);
+    return -1;
+  }
+  *stringBytes += bytes;
+  *stringCount += count;
   return 0;
 }
 
 int read_int(int fd, int *value) {
-  if (read_code(fd, value) == 0) return 0;
-  fprintf(stderr, "manage_binary: read_int(): \nread failed on:  %d", fd);
+  char b[4];
+  if (read_all(fd, b, sizeof b) == sizeof b) {
+    *value = decode_int(b);
+    return 0;
+  }
+  report_short_read(fd);
   return -1;
 }
 
@@ -120,33 +148,66 @@ void reset_string_array(char **array, int n, int size) {
   }
 }
 
-int read_string_block(int fd, int wanted, std::vector<std::string> &strings, bool keep,
+bool read_whole_file(int fd, std::string &contents) {
+  // A regular file is read in one call of the size it has: description files
+  // are replaced by renaming, never written in place. Anything else (a pipe,
+  // a file that tells no size) is read in growing steps until its end.
+  struct stat st;
+  bool sized = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  size_t step = sized ? static_cast<size_t>(st.st_size) : 64 * 1024;
+  size_t used = 0;
+  for (;; step *= 2) {
+    contents.resize(used + step);
+    ssize_t got = read_all(fd, contents.data() + used, step);
+    if (got < 0) {
+      contents.resize(used);
+      return false;
+    }
+    used += static_cast<size_t>(got);
+    if (sized || static_cast<size_t>(got) < step) break;
+  }
+  contents.resize(used);
+  return true;
+}
+
+bool RecordReader::get_code(int &value) {
+  if (remaining() < 4) return false;
+  value = decode_int(position());
+  offset_ += 4;
+  return true;
+}
+
+int RecordReader::get_int(int &value) {
+  if (get_code(value)) return 0;
+  report_short_read(fd_);
+  return -1;
+}
+
+int read_string_block(RecordReader &in, int wanted, std::vector<std::string> &strings, bool keep,
                       StringBlockHeader *header) {
   strings.clear();
   int bytes = 0, count = 0;
-  if (read_int(fd, &bytes) || read_int(fd, &count)) return -1;
+  if (in.get_int(bytes) || in.get_int(count)) return -1;
   if (header) *header = {bytes, count};
   if (bytes < 0) return -1;
-  off_t left = bytes_left(fd);
-  if (left < 0) return -1;
-  if (bytes > left) {
-    lseek(fd, 0, SEEK_END);
+  size_t size = static_cast<size_t>(bytes);
+  if (size > in.remaining()) {
+    in.skip_to_end();
     return -1;
   }
-  if (count < wanted || count > kMaxBlockStrings || !keep) {
-    lseek(fd, bytes, SEEK_CUR);
-    return count < wanted || count > kMaxBlockStrings ? -1 : 0;
-  }
-  std::string block(static_cast<size_t>(bytes), '\0');
-  if (read_all(fd, block.data(), block.size()) != block.size()) return -1;
-  // block.c_str() ends in a NUL, so no search runs past the block.
-  char *text = block.data();
-  size_t offset = 0;
+  const char *text = in.position();
+  in.skip(size);
+  if (count < wanted || count > kMaxBlockStrings) return -1;
+  if (!keep) return 0;
+  // Each string ends at the first "$$$" after its start; a NUL before it
+  // ends the text there, so the string has no end and the record fails.
+  const char *end = text + size;
+  strings.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; i++) {
-    char *s = extract_string(text + offset);
-    if (!s) return -1;
-    strings.emplace_back(s);
-    offset += strings.back().size() + kStringEndLength;
+    const char *stop = find_string_end(text, end);
+    if (!stop || memchr(text, '\0', static_cast<size_t>(stop - text))) return -1;
+    strings.emplace_back(text, stop);
+    text = stop + kStringEndLength;
   }
   return 0;
 }

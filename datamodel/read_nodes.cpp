@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common_libraries/trace/trace_switch.h"
@@ -14,10 +16,14 @@
 
 namespace {
 
-// The state of the file being read: one file at a time.
-int fd = -1;
+// The state of the file being read: one file at a time, held whole in
+// memory while its records are decoded.
+RecordReader *in = nullptr;
 NodePtr *node_table[kNodeTableSlots];
 int node_count = 0;
+// The first node of each name, as find_node0 finds it in the table: a menu's
+// children are looked up here rather than by a search of the whole table.
+std::unordered_map<std::string_view, NodePtr *> first_of_name;
 
 // Strings of one record, in file order.
 using Strings = std::vector<std::string>;
@@ -28,9 +34,9 @@ bool table_full() { return node_count >= kMaxFileNodes; }
 
 // Reads one string block, tracing it.
 int read_block(const char *reader, int wanted, Strings &strings, bool keep) {
-  off_t offset = lseek(fd, 0, SEEK_CUR);
+  size_t offset = in->offset();
   StringBlockHeader header;
-  int result = read_string_block(fd, wanted, strings, keep, &header);
+  int result = read_string_block(*in, wanted, strings, keep, &header);
   if (qn_tracing(QN_TRACE_TABLES))
     fprintf(debug_file, "%s: offset %ld, string count %d, string bytes %d\n", reader,
             static_cast<long>(offset), header.count, header.bytes);
@@ -40,8 +46,14 @@ int read_block(const char *reader, int wanted, Strings &strings, bool keep) {
 // Reads count integers.
 int read_ints(int *values, int count) {
   for (int i = 0; i < count; i++)
-    if (read_int(fd, &values[i])) return -1;
+    if (in->get_int(values[i])) return -1;
   return 0;
+}
+
+// The next slot of the table.
+void file_node(NodePtr *node) {
+  node_table[node_count++] = node;
+  if (node->name) first_of_name.emplace(node->name, node);
 }
 
 // Files the record as the next node, named by its tag; on failure the
@@ -52,7 +64,7 @@ int add_node(int type, void *record, const char *tag) {
     freeNodeRecord(type, record);
     return -1;
   }
-  node_table[node_count++] = node;
+  file_node(node);
   return 0;
 }
 
@@ -103,7 +115,7 @@ int read_items(int count, std::vector<Item> &items, bool keep) {
   for (int i = 0; i < count; i++) {
     int code;
     Strings s;
-    if (read_code(fd, &code) || code != static_cast<int>(NodeFileCode::ListItem)) return -1;
+    if (!in->get_code(code) || code != static_cast<int>(NodeFileCode::ListItem)) return -1;
     if (read_block("read_list_struct", 5, s, keep)) return -1;
     if (keep) items.push_back({s[0], s[1], s[2], s[3], s[4]});
   }
@@ -172,15 +184,15 @@ int read_menu_node() {
   bool keep = !table_full();
   Strings s, names;
   int count;
-  if (read_block("read_menu_node", 5, s, keep) || read_int(fd, &count)) return -1;
+  if (read_block("read_menu_node", 5, s, keep) || in->get_int(count)) return -1;
   // A menu of no children cannot be made; what follows is read as records.
   if (count <= 0) return -1;
   if (read_block("read_menu_node", count, names, keep) || !keep) return -1;
   std::vector<NodePtr *> children;
   for (int i = 0; i < count; i++) {
-    NodePtr *child = find_node0(node_table, names[static_cast<size_t>(i)].c_str());
-    if (!child) return -1;
-    children.push_back(child);
+    auto found = first_of_name.find(names[static_cast<size_t>(i)]);
+    if (found == first_of_name.end()) return -1;
+    children.push_back(found->second);
   }
   // title, tag, prompt, help, next
   MenuNode *menu = create_menu_node(s[0].c_str(), s[1].c_str(), s[2].c_str(), s[3].c_str(),
@@ -195,7 +207,7 @@ int read_menu_node() {
     free_menu_alone(menu);
     return -1;
   }
-  node_table[node_count++] = node;
+  file_node(node);
   if (qn_tracing(QN_TRACE_TABLES)) print_node_ptr(node, 1);
   return 0;
 }
@@ -235,7 +247,7 @@ int read_ddd_node() {
 
 int read_node_ptr() {
   int code;
-  if (read_code(fd, &code)) return -1;
+  if (!in->get_code(code)) return -1;
   switch (static_cast<NodeFileCode>(code)) {
     case NodeFileCode::String:
       read_string_node();
@@ -264,17 +276,25 @@ int read_node_ptr() {
 NodePtr *read_parsed_node_ptr(const char *path) {
   node_count = 0;
   memset(node_table, 0, sizeof node_table);
-  fd = open(path, O_RDONLY | O_CLOEXEC);
+  first_of_name.clear();
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     fputs("ERROR !! \n", stderr);
     fprintf(stderr, "An error has occurred while trying to read : %s\n", path);
     fprintf(stderr, "Can't open [ %s ] for reading.\n", path);
     return nullptr;
   }
+  // A file that cannot be read to its end gives what could be read, as a
+  // short read of a record would.
+  std::string bytes;
+  read_whole_file(fd, bytes);
+  RecordReader reader(bytes, fd);
+  in = &reader;
   while (read_node_ptr() == 0) {
   }
+  in = nullptr;
+  first_of_name.clear();
   close(fd);
-  fd = -1;
   // The top menu adopts every link of the table; with no nodes it cannot be
   // made and the file gives no tree.
   MenuNode *top = create_menu_node("wow", "we", "did", "it!", "Really?", node_count, node_table);

@@ -55,7 +55,8 @@ int next_char() {
     pending.erase(0, 1);
   } else {
     if (ended) return EOF;
-    c = getc(input);
+    // One thread reads the input: no lock per character.
+    c = getc_unlocked(input);
     if (c == EOF) return EOF;
   }
   count_char();

@@ -9,9 +9,34 @@
 
 namespace {
 
-constexpr size_t kBlock = 8192;
+// The job is most of what goes down the print path, into a pipe to the
+// transport: blocks as large as cat's keep the pipe as busy as cat would.
+constexpr size_t kBlock = 128 * 1024;
+
+enum class Moved { All, Unable, Failed };
+
+// Moves the rest of fd to standard output inside the kernel, where one of
+// the two is a pipe (the print path's usual case): the job then never passes
+// through the program. Unable when nothing could be moved this way.
+Moved splice_to_output(int fd) {
+  for (bool moved = false;;) {
+    ssize_t n = splice(fd, nullptr, STDOUT_FILENO, nullptr, kBlock, SPLICE_F_MOVE | SPLICE_F_MORE);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return !moved && errno == EINVAL ? Moved::Unable : Moved::Failed;
+    if (n == 0) return Moved::All;
+    moved = true;
+  }
+}
 
 bool copy_fd(int fd) {
+  switch (splice_to_output(fd)) {
+    case Moved::All:
+      return true;
+    case Moved::Failed:
+      return false;
+    case Moved::Unable:
+      break;
+  }
   char block[kBlock];
   for (;;) {
     ssize_t n = read(fd, block, sizeof block);

@@ -18,8 +18,9 @@ class JobStream {
   // carriage return and blank are "%!" and at least three bytes follow them
   // there, else PCL. What was read stays part of the job, also from a pipe.
   int sniff();
-  // Copies the rest of the job, sniffed bytes included, to standard output
-  // in blocks of 8192 bytes; false when a read or write fails.
+  // Copies the rest of the job, sniffed bytes included, to standard output:
+  // inside the kernel where the input or the output is a pipe, else in
+  // blocks of 128 KiB; false when a read or write fails.
   bool copy_to_output();
 
  private:

@@ -61,6 +61,22 @@ TEST_F(Formatter, PassesAPassthroughJobThroughUnchanged) {
   EXPECT_EQ(banner.out, "");
 }
 
+// A job of many blocks from a file, and one from a pipe (the runner writes
+// its input whole before it reads, so that one fits in the pipe), comes out
+// whole.
+TEST_F(Formatter, PassesALargeJobThroughWhole) {
+  queue("ds_list=passthrough\n");
+  std::string job(3 * 128 * 1024 + 7, '\0');
+  for (size_t i = 0; i < job.size(); ++i) job[i] = static_cast<char>(i * 13 + i / 4099);
+  RunResult from_file = run({"-q", "q1", "-f", root.write("/tmp/large", job)});
+  EXPECT_EQ(from_file.status, 0);
+  EXPECT_TRUE(from_file.out == job) << from_file.out.size() << " bytes of " << job.size();
+  const std::string piped_job = job.substr(0, 60000);
+  RunResult piped = run({"-q", "q1"}, piped_job);
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_TRUE(piped.out == piped_job) << piped.out.size() << " bytes of " << piped_job.size();
+}
+
 TEST_F(Formatter, WrapsAJobInTheCodesOfItsOptions) {
   queue(
       "ds_list=ps\npdd=laser_ps_pcl.b\nps_jobname=yes\nps_username=no\nps_copies=2\n"

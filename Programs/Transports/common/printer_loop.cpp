@@ -49,7 +49,7 @@ PrinterLoop::PrinterLoop(Hooks hooks, int job_input, const std::string &host, in
       host_(host),
       ir_port_(ir_port),
       pty_master_(pty_master),
-      input_(new char[hooks_.input_block]) {}
+      input_(hooks_.read_framed ? nullptr : new char[hooks_.input_block]) {}
 
 void PrinterLoop::run() {
   for (;;) {
@@ -116,7 +116,8 @@ void PrinterLoop::printer_readable() {
 }
 
 void PrinterLoop::job_readable() {
-  ssize_t n = read(job_, input_.get(), hooks_.input_block);
+  ssize_t n = hooks_.read_framed ? hooks_.read_framed(job_, framed_)
+                                 : read(job_, input_.get(), hooks_.input_block);
   if (n < 0) {
     if (errno == EINTR || errno == EAGAIN) return;
     input_failed(errno);
@@ -127,9 +128,7 @@ void PrinterLoop::job_readable() {
     exit_prog(0);
   }
   if (printer_ < 0) reopen_printer();
-  if (hooks_.frame) {
-    framed_.clear();
-    hooks_.frame(framed_, input_.get(), static_cast<size_t>(n));
+  if (hooks_.read_framed) {
     block_ = framed_.data();
     pending_size_ = framed_.size();
   } else {

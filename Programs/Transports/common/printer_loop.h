@@ -3,6 +3,8 @@
 // reported, and a connection the printer closes or loses is opened again.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -11,14 +13,16 @@
 class PrinterLoop {
  public:
   struct Hooks {
-    // The most job input read at once.
+    // The most job input read at once, without read_framed.
     size_t input_block = 65536;
     // Opens the data connection, port header included; ends the program when
     // it cannot.
     std::function<int()> open_printer;
-    // Appends the bytes that carry a block of the job to out (npafeed wraps
-    // them in data packets; none: as they are).
-    std::function<void(std::string &out, const char *bytes, size_t count)> frame;
+    // Reads the next block of the job from fd straight into the bytes that
+    // carry it (out, replaced: npafeed reads into its data packets); the job
+    // bytes read, 0 at the end of the input, -1 when the read fails (errno
+    // tells). None: blocks of input_block, sent as they are.
+    std::function<ssize_t(int fd, std::string &out)> read_framed;
     // The framed bytes are packets of this size, the last of a block shorter
     // (0: a plain stream). A packet cut short by a lost or closed connection
     // goes again whole on the next one: the printer cannot take its rest.

@@ -154,6 +154,7 @@ int main(int argc, char **argv) {
     printer = open_printer(target);
   }
   PrinterLoop::Hooks hooks;
+  hooks.input_block = job_block(printer);
   hooks.open_printer = [&target] { return open_printer(target); };
   hooks.end_of_input = finish_job;
   PrinterLoop loop(hooks, job, o.host, o.ir_port, pty_master);

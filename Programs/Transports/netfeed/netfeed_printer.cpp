@@ -1,5 +1,8 @@
 #include "Programs/Transports/netfeed/netfeed_printer.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "Programs/Transports/common/printer_socket.h"
@@ -37,4 +40,13 @@ int open_printer(PrinterTarget &t) {
     // Neither port could be had this round; no busy loop while it lasts.
     transport_wait(kRoundWait);
   }
+}
+
+size_t job_block(int fd) {
+  int segment = 0;
+  socklen_t length = sizeof segment;
+  if (fd < 0 || getsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, &length) != 0 || segment <= 0)
+    return kMinJobBlock;
+  const size_t unit = static_cast<size_t>(segment);
+  return (kMinJobBlock + unit - 1) / unit * unit;
 }

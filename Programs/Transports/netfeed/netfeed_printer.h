@@ -2,6 +2,7 @@
 // server takes it, else the raw port 9100.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Programs/Transports/common/port_header.h"
@@ -16,3 +17,11 @@ struct PrinterTarget {
 // has ended the program in open_socket), sends the header on 9400, and makes
 // the connection non-blocking.
 int open_printer(PrinterTarget &target);
+
+// The most job input read at once for the data connection fd: whole segments
+// of the connection (its TCP_MAXSEG), at least kMinJobBlock bytes. A block
+// that ended inside a segment would leave a short segment behind every block.
+// kMinJobBlock when fd tells no segment size (device mode opens the printer
+// only when the first bytes arrive).
+inline constexpr size_t kMinJobBlock = 256 * 1024;
+size_t job_block(int fd);

@@ -1,5 +1,7 @@
 #include "Programs/Transports/npafeed/job_packets.h"
 
+#include <sys/uio.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,6 +21,16 @@ void shorten(std::string &field, size_t &excess) {
   const size_t cut = std::min(excess, field.size());
   field.resize(field.size() - cut);
   excess -= cut;
+}
+
+// The head of a data packet carrying n bytes.
+void put_data_head(char *head, size_t n) {
+  const size_t length = n + 2;
+  head[0] = static_cast<char>(netscout::kNpaStart);
+  head[1] = static_cast<char>(length >> 8);
+  head[2] = static_cast<char>(length & 0xff);
+  head[3] = static_cast<char>(kDataFlags);
+  head[4] = 0x00;
 }
 
 }  // namespace
@@ -57,19 +69,24 @@ Bytes name_job_packet(uint16_t job_id, const std::string &text) {
   return netscout::npa_packet(kReplyWanted, kExtension, kNameJob, data);
 }
 
-void append_data_packets(std::string &out, const char *bytes, size_t count) {
-  // The job's bytes are the bulk of all traffic: each packet is written in
-  // place rather than built on its own and copied.
-  out.reserve(out.size() + count +
-              (count / kDataPacketBytes + 1) * (kDataPacketSize - kDataPacketBytes));
-  for (size_t at = 0; at < count; at += kDataPacketBytes) {
-    const size_t n = std::min(kDataPacketBytes, count - at);
-    const size_t length = n + 2;
-    const char head[] = {static_cast<char>(netscout::kNpaStart), static_cast<char>(length >> 8),
-                         static_cast<char>(length & 0xff), static_cast<char>(kDataFlags), 0x00};
-    out.append(head, sizeof head);
-    out.append(bytes + at, n);
+ssize_t read_data_packets(int fd, std::string &out) {
+  constexpr size_t kPackets = kJobBlockBytes / kDataPacketBytes;
+  out.resize(kPackets * kDataPacketSize);
+  iovec places[kPackets];
+  for (size_t k = 0; k < kPackets; ++k)
+    places[k] = {out.data() + k * kDataPacketSize + kDataHeadSize, kDataPacketBytes};
+  const ssize_t got = readv(fd, places, static_cast<int>(kPackets));
+  if (got <= 0) {
+    out.clear();
+    return got;
   }
+  const size_t count = static_cast<size_t>(got);
+  const size_t packets = (count + kDataPacketBytes - 1) / kDataPacketBytes;
+  for (size_t k = 0; k < packets; ++k)
+    put_data_head(out.data() + k * kDataPacketSize,
+                  std::min(kDataPacketBytes, count - k * kDataPacketBytes));
+  out.resize(count + packets * kDataHeadSize);
+  return got;
 }
 
 size_t StartJobReply::add(const uint8_t *bytes, size_t count) {

@@ -240,7 +240,7 @@ int main(int argc, char **argv) {
   const PortHeader header = job_header();
   PrinterLoop::Hooks hooks;
   hooks.open_printer = [&header] { return open_printer(o.host, header); };
-  hooks.frame = append_data_packets;
+  hooks.read_framed = read_data_packets;
   hooks.frame_unit = kDataPacketSize;
   hooks.first_pass = start_job;
   hooks.end_of_input = finish_job;

@@ -134,16 +134,31 @@ TEST_F(Loop, BytesPendingAtALostConnectionGoFirstOnTheNextOne) {
 }
 
 // Packets of 100 bytes: "<", 98 job bytes, ">".
+void frame_hundreds(std::string &out, const char *bytes, size_t count) {
+  for (size_t at = 0; at < count; at += 98)
+    out += "<" + std::string(bytes + at, std::min<size_t>(98, count - at)) + ">";
+}
+
+// A framing reader: at most size job bytes read at once, framed by frame.
+template <size_t size>
+ssize_t read_and_frame(int fd, std::string &out,
+                       void (*frame)(std::string &, const char *, size_t)) {
+  char bytes[size];
+  ssize_t n = read(fd, bytes, size);
+  out.clear();
+  if (n > 0) frame(out, bytes, static_cast<size_t>(n));
+  return n;
+}
+
 TEST_F(Loop, APacketCutShortGoesAgainWholeOnTheNextConnection) {
   hooks.frame_unit = 100;
-  hooks.frame = [](std::string &out, const char *bytes, size_t count) {
-    for (size_t at = 0; at < count; at += 98)
-      out += "<" + std::string(bytes + at, std::min<size_t>(98, count - at)) + ">";
+  hooks.read_framed = [](int fd, std::string &out) {
+    return read_and_frame<65536>(fd, out, frame_hundreds);
   };
   std::string block(98 * 600, '\0');
   for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
   std::string framed;
-  hooks.frame(framed, block.data(), block.size());
+  frame_hundreds(framed, block.data(), block.size());
   start();
   feed(block);
   int first = connections.printer(0);
@@ -164,9 +179,10 @@ TEST_F(Loop, APacketCutShortGoesAgainWholeOnTheNextConnection) {
 
 TEST_F(Loop, FramedBlocksAndOneFirstPass) {
   int first_passes = 0;
-  hooks.input_block = 10;
-  hooks.frame = [](std::string &out, const char *bytes, size_t count) {
-    out += "[" + std::string(bytes, count) + "]";
+  hooks.read_framed = [](int fd, std::string &out) {
+    return read_and_frame<10>(fd, out, [](std::string &o, const char *bytes, size_t count) {
+      o += "[" + std::string(bytes, count) + "]";
+    });
   };
   hooks.first_pass = [&first_passes](PrinterLoop &loop) {
     ++first_passes;

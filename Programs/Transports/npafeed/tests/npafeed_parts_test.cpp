@@ -1,9 +1,14 @@
 // npafeed's pieces without a network: the job packets byte for byte, the
 // Start Job reply in pieces, the server host file and the reading of the
 // server's answer about the printer.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Programs/Transports/npafeed/job_packets.h"
 #include "Programs/Transports/npafeed/server_host_file.h"
@@ -53,24 +58,62 @@ TEST(JobPackets, NameJobFieldsAreCutJobNameFirstUntilTheLengthByteTellsTheTruth)
   EXPECT_EQ(name_job_text(server, "", " ", "").size(), 16 + server.size() + 1);
 }
 
+// The job through a pipe; the blocks read_data_packets makes of it, until
+// the end of the input.
+std::vector<std::string> blocks_through_pipe(const std::string &job) {
+  int ends[2];
+  EXPECT_EQ(pipe(ends), 0);
+  std::thread writer([&] {
+    EXPECT_EQ(write(ends[1], job.data(), job.size()), static_cast<ssize_t>(job.size()));
+    close(ends[1]);
+  });
+  std::vector<std::string> blocks;
+  std::string out = "old";
+  for (ssize_t n; (n = read_data_packets(ends[0], out)) > 0;) blocks.push_back(out);
+  EXPECT_EQ(out, "") << "the end of the input leaves nothing to send";
+  writer.join();
+  close(ends[0]);
+  return blocks;
+}
+
 TEST(JobPackets, DataPacketsOfAtMost1019Bytes) {
   std::string job(2500, '\0');
   for (size_t i = 0; i < job.size(); ++i) job[i] = static_cast<char>(i * 7);
-  std::string out = "before";
-  append_data_packets(out, job.data(), job.size());
   auto packet = [&job](size_t from, size_t n) {
     return std::string("\xa5", 1) + static_cast<char>((n + 2) >> 8) +
            static_cast<char>((n + 2) & 0xff) + std::string("\x20\x00", 2) + job.substr(from, n);
   };
-  EXPECT_EQ(out, "before" + packet(0, 1019) + packet(1019, 1019) + packet(2038, 462));
+  EXPECT_EQ(blocks_through_pipe(job),
+            std::vector<std::string>{packet(0, 1019) + packet(1019, 1019) + packet(2038, 462)});
+  EXPECT_EQ(blocks_through_pipe(""), std::vector<std::string>{});
+  const std::vector<std::string> one = blocks_through_pipe(job.substr(0, 1019));
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0], packet(0, 1019));
+  EXPECT_EQ(one[0].size(), kDataPacketSize);
+}
 
-  std::string none;
-  append_data_packets(none, job.data(), 0);
-  EXPECT_EQ(none, "");
-  std::string one;
-  append_data_packets(one, job.data(), 1019);
-  EXPECT_EQ(one, packet(0, 1019));
-  EXPECT_EQ(one.size(), kDataPacketSize);
+// From a file every read is a whole block: full packets up to the job's last.
+TEST(JobPackets, ABlockIsWholePacketsOfAtLeast256KiB) {
+  EXPECT_GE(kJobBlockBytes, 256u * 1024);
+  EXPECT_EQ(kJobBlockBytes % kDataPacketBytes, 0u);
+  testsupport::TempRoot root;
+  std::string job(kJobBlockBytes + 10, '\0');
+  for (size_t i = 0; i < job.size(); ++i) job[i] = static_cast<char>(i % 251);
+  int fd = open(root.write("/tmp/job", job).c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::string out;
+  ASSERT_EQ(read_data_packets(fd, out), static_cast<ssize_t>(kJobBlockBytes));
+  const size_t packets = kJobBlockBytes / kDataPacketBytes;
+  ASSERT_EQ(out.size(), packets * kDataPacketSize);
+  for (size_t k = 0; k < packets; ++k) {
+    const std::string p = out.substr(k * kDataPacketSize, kDataPacketSize);
+    ASSERT_EQ(p.substr(0, 5), std::string("\xa5\x03\xfd\x20\x00", 5)) << "packet " << k;
+    ASSERT_EQ(p.substr(5), job.substr(k * kDataPacketBytes, kDataPacketBytes)) << "packet " << k;
+  }
+  ASSERT_EQ(read_data_packets(fd, out), 10);
+  EXPECT_EQ(out, std::string("\xa5\x00\x0c\x20\x00", 5) + job.substr(kJobBlockBytes));
+  EXPECT_EQ(read_data_packets(fd, out), 0);
+  close(fd);
 }
 
 TEST(StartJobReply, PiecesMakeOneReplyAndNothingBeyondIsTaken) {

@@ -387,10 +387,9 @@ TEST_F(Npafeed, APacketCutShortGoesAgainWholeOnTheNextConnection) {
   const std::string second = printer->job(2);
   ASSERT_FALSE(second.empty());
   ASSERT_LT(second.size(), job.size());
-  // The job is read in blocks of 64 KiB, each cut into packets of 1019 bytes.
+  // The job is read in blocks of whole packets of 1019 bytes.
   const size_t from = job.size() - second.size();
-
-  EXPECT_EQ(from % 65536 % 1019, 0u) << from;
+  EXPECT_EQ(from % 1019, 0u) << from;
   EXPECT_EQ(second, job.substr(from));
   EXPECT_EQ(printer_events("bad start byte"), 0);
   EXPECT_EQ(printer_events("cut short"), 0);

@@ -37,4 +37,11 @@ std::string neutralised(std::string_view text);
 // The text of catalogue message n ("" for none).
 std::string messageText(int n);
 
+#ifdef QUORLIN_TEST_SEAMS
+// The keys a test feeds in place of standard input: true while it does,
+// with the next key (-1 at their end) or the erase character it gave.
+bool fedKey(int *key);
+bool fedErase(int *erase);
+#endif
+
 }  // namespace ti

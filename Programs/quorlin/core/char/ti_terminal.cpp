@@ -104,12 +104,18 @@ int getNumOfRows() { return ti::lineMode() ? kLineModeRows : description.rows; }
 int make_term_raw() {
   cooked_flag = 0;
   int erase = 0;
+#ifdef QUORLIN_TEST_SEAMS
+  if (ti::fedErase(&erase)) return erase;
+#endif
   return switchMode(true, &erase) ? erase : 0;
 }
 
 int make_term_cooked() {
   cooked_flag = 1;
   int erase = 0;
+#ifdef QUORLIN_TEST_SEAMS
+  if (ti::fedErase(&erase)) return 1;
+#endif
   return switchMode(false, &erase) ? 1 : 0;
 }
 

@@ -15,6 +15,7 @@
 #include "Programs/quorlin/core/char/screen_state.h"
 #include "Programs/quorlin/core/char/ti.h"
 #include "Programs/quorlin/core/char/ti_internal.h"
+#include "Programs/quorlin/core/char/ti_test_seams.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "datamodel/nodes.h"
 
@@ -22,6 +23,12 @@ namespace {
 
 volatile std::sig_atomic_t size_changed = 0;
 bool waiting = false;
+
+#ifdef QUORLIN_TEST_SEAMS
+const std::string *fed_keys = nullptr;
+std::size_t fed_next = 0;
+int fed_erase = 0;
+#endif
 
 // SIGWINCH and the client's signals blocked for the life of the object;
 // unblocked() is the mask to wait under.
@@ -70,6 +77,30 @@ void redrawScreen() {
 
 }  // namespace
 
+#ifdef QUORLIN_TEST_SEAMS
+void tiFeedKeys(const std::string *keys, int erase) {
+  fed_keys = keys;
+  fed_next = 0;
+  fed_erase = erase;
+}
+
+namespace ti {
+
+bool fedKey(int *key) {
+  if (!fed_keys) return false;
+  *key = fed_next < fed_keys->size() ? static_cast<unsigned char>((*fed_keys)[fed_next++]) : -1;
+  return true;
+}
+
+bool fedErase(int *erase) {
+  if (!fed_keys) return false;
+  *erase = fed_erase;
+  return true;
+}
+
+}  // namespace ti
+#endif
+
 void handleWinSig(int) { size_changed = 1; }
 
 void setWinChSig() {
@@ -117,6 +148,9 @@ void waitForLargeEnoughScreen() {
 }
 
 int tiReadKey() {
+#ifdef QUORLIN_TEST_SEAMS
+  if (int key = 0; ti::fedKey(&key)) return key;
+#endif
   for (;;) {
     {
       // Blocked until the wait, so that a change between the check of the

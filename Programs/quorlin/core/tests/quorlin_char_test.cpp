@@ -81,9 +81,13 @@ TEST_F(InstalledClient, PacketSizeLimits) {
 }
 
 TEST_F(InstalledClient, VersionBanner) {
+  // The banner comes before the menu, which the end of the input leaves.
   auto result = run("ztkprt", {"-NS", "-Version"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, kVersionBanner + kLineModeEnd);
+  EXPECT_EQ(result.out.substr(0, kVersionBanner.size()), kVersionBanner);
+  EXPECT_NE(result.out.find("[ Printer administration ]", kVersionBanner.size()),
+            std::string::npos);
+  EXPECT_TRUE(ends_with(result.out, "Choice: " + kLineModeEnd)) << result.out;
 }
 
 TEST_F(InstalledClient, ExitStatuses) {

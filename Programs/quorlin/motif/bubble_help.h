@@ -1,0 +1,25 @@
+// Bubble help, the yellow tooltip of the graphic view's pictures, tabs and
+// buttons, and the look-up of a widget's top-level shell.
+#pragma once
+
+#include <X11/Intrinsic.h>
+#include <Xm/Xm.h>
+
+// The bubble shell now shown, or null; at most one exists at a time. It is
+// cleared when the shell is destroyed with the widget it hangs under.
+extern Widget BHelp;
+// The font list of every bubble, made on the first call from the resource
+// "Quorlin*statusLine.fontList" (not for the language "ja"); null when there
+// is none, and the label's own font applies.
+extern XmFontList bubble_font_list;
+
+// An event handler, registered for enter and leave events (and on some
+// buttons for button presses) with the text as client data, text a char *.
+// Enter shows the text in a bubble under w's lower left corner; leave and a
+// button press remove it. Called with the text "D" (event may be null), it
+// removes any bubble.
+void BubbleHelp(Widget w, XtPointer text, XEvent *event, Boolean *continue_to_dispatch);
+
+// w itself when it is a window-manager shell, else its nearest ancestor that
+// is one; null when there is none or w is null.
+Widget GetTopShell(Widget w);
