@@ -55,6 +55,13 @@ class QueueFiles : public lptest::LpTest {
   static Argv run(LpCommand command, const std::string &argument) {
     return {paths::lp_command(command), argument};
   }
+  // Puts a link to target in place of the spool's entry, as lp could.
+  static void linkInPlace(const TempRoot &root, const std::string &entry,
+                          const std::string &target) {
+    const std::string path = root.path("/usr/spool/quorlin/" + entry);
+    std::filesystem::rename(path, path + ".old");
+    std::filesystem::create_symlink(target, path);
+  }
   static Argv removing(LpCommand command, const std::string &queue) {
     return {paths::lp_command(command), "-rprinter " + queue + " is being removed.", queue};
   }
@@ -310,9 +317,7 @@ TEST_F(QueueFiles, RemovalsNeverFollowALinkedSpoolFolder) {
     makeQueue("q0", "d1");
     std::string passwd = root.write("/etc/keep/passwd", "root:x:0:0\n");
     std::string inside = root.write("/etc/keep/ssh/sshd_config", "PermitRootLogin no\n");
-    std::string folder = root.path(std::string("/usr/spool/quorlin/") + c.folder);
-    std::filesystem::rename(folder, folder + ".old");
-    std::filesystem::create_directory_symlink(root.path("/etc/keep"), folder);
+    linkInPlace(root, c.folder, root.path("/etc/keep"));
     lp.addQueue(c.name);
     EXPECT_EQ(c.remove(c.name), -1) << c.folder;
     EXPECT_EQ(TempRoot::read(passwd), "root:x:0:0\n") << c.folder;
@@ -343,9 +348,7 @@ TEST_F(QueueFiles, WritesNeverGoThroughALinkedSpoolFolder) {
     std::string passwd = root.write("/etc/keep/passwd", "root:x:0:0\n");
     root.write("/etc/keep/ssh/.ssh", "kept\n");
     root.write("/etc/keep/.q1", "kept\n");
-    std::string folder = root.path(std::string("/usr/spool/quorlin/") + c.linked);
-    std::filesystem::rename(folder, folder + ".old");
-    std::filesystem::create_directory_symlink(root.path("/etc/keep"), folder);
+    linkInPlace(root, c.linked, root.path("/etc/keep"));
     Tree tree{c.name, {"transport_type", "network"}};
     EXPECT_EQ(c.write(tree.get()), -1) << c.label;
     EXPECT_EQ(TempRoot::read(passwd), "root:x:0:0\n") << c.label;
@@ -441,12 +444,8 @@ TEST_F(QueueFiles, ShowingNeverReadsThroughALink) {
     makeQueue("q1", "d1");
     std::string secret = root.write("/etc/keep/secret", "root=$6$hash\n");
     root.write("/etc/keep/.q1", "root=$6$hash\n");
-    std::string linked = root.path(std::string("/usr/spool/quorlin/") + c.linked);
-    std::filesystem::rename(linked, linked + ".old");
-    if (std::filesystem::is_directory(linked + ".old"))
-      std::filesystem::create_directory_symlink(root.path("/etc/keep"), linked);
-    else
-      std::filesystem::create_symlink(secret, linked);
+    const bool folder = std::filesystem::is_directory(root.path("/usr/spool/quorlin/") + c.linked);
+    linkInPlace(root, c.linked, folder ? root.path("/etc/keep") : secret);
     EXPECT_EQ(c.show(c.name), -1) << c.linked;
     EXPECT_STREQ(option_value("root"), "") << c.linked;
     clear_options();
