@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <optional>
 #include <string>
 
 #include "Programs/quorlin/core/commandline.h"
@@ -48,11 +49,12 @@ std::string hostFileServer() {
   return "localhost";
 }
 
-// The name of the server to register with; empty for none.
-std::string serverName(int *argc, char **argv) {
+// The name of the server to register with; none after "-NS". An empty
+// name given with "-S" is a name, which no server has.
+std::optional<std::string> serverName(int *argc, char **argv) {
   if (getRealName() != TOOL_QUORLIN && findFlag(*argc, argv, "-NS") >= 0) {
     Free(getArgument(argc, argv, "-NS"));
-    return {};
+    return std::nullopt;
   }
   if (getRealName() == TOOL_QUORLIN) {
     std::string name = viewFileServer(*argc, argv);
@@ -81,9 +83,9 @@ std::string serverName(int *argc, char **argv) {
 HostEntry *getLocalServer(int *argc, char **argv) {
   if (resolved || !argc || !argv) return server;
   resolved = true;
-  const std::string name = serverName(argc, argv);
-  if (name.empty()) return nullptr;
-  server = createHostEntryFromString(name.c_str());
+  const std::optional<std::string> name = serverName(argc, argv);
+  if (!name) return nullptr;
+  server = createHostEntryFromString(name->c_str());
   if (!server) {
     NLSCreateErrorNode(msg::GENServerUnknown_406, NLSErrorType, "SU", nullptr);
     cleanUpAndExit(kNoServerStatus);

@@ -1,5 +1,6 @@
 #include "Programs/quorlin/core/lp/lp_directory.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,7 +45,12 @@ int Make_the_directory(const char *path) {
     NLSCreateErrorNode(msg::ZTKPasswdError_544, NLSErrorType, "Cr_V_Dir", nullptr, kLpUser);
     return -1;
   }
-  if (chown(path, lp->uid, lp->gid) != 0 || chmod(path, 0755) != 0) {
+  // The folder may lie in one that lp owns, where lp can put a link in its
+  // place: it is handed over through a descriptor that never follows one.
+  int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const bool handedOver = fd >= 0 && fchown(fd, lp->uid, lp->gid) == 0 && fchmod(fd, 0755) == 0;
+  if (fd >= 0) close(fd);
+  if (!handedOver) {
     rmdir(path);
     NLSCreateErrorNode(msg::ZTKOwnership_543, NLSErrorType, "Cr_V_Dir", nullptr, path);
     return -1;

@@ -51,6 +51,16 @@ bool exists(const std::string &path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+// lp owns the spool and may put a link in place of one of its folders;
+// nothing is written through one. A folder that is there but is no plain
+// directory is refused with message 243; a missing one is left to the caller.
+bool plainOrMissing(const std::string &path, const char *node) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return true;
+  NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, node, nullptr, path.c_str());
+  return false;
+}
+
 // The directory made for lp unless it is one already.
 bool haveDirectory(const std::string &path) {
   return isDirectory(path.c_str()) || Make_the_directory(path.c_str()) == 0;
@@ -95,11 +105,28 @@ bool queueUsesDevice(const std::string &entry, const char *device, bool *usable)
   return std::strcmp(value, device) == 0;
 }
 
+// A folder of the spool, opened without following a link: the spool belongs
+// to lp, and a link planted there must never lead a removal elsewhere.
+int openSpoolFolder(const std::string &path) {
+  return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) close(fd);
+  }
+};
+
 // Unlinks every entry of the queue's directory, then the directory. The
-// directory is opened without following a link, and its entries are removed
-// through it, so that a link planted in the spool never leads elsewhere.
-int removeQueueDirectory(const std::string &path) {
-  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// queues' folder and the queue's directory are opened without following a
+// link, and everything is removed through them.
+int removeQueueDirectory(const char *queue) {
+  const std::string path = queueDir(queue);
+  FdCloser queues{openSpoolFolder(virtualQueueDir())};
+  int fd = queues.fd >= 0
+               ? openat(queues.fd, queue, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+               : -1;
   Directory dir(fd >= 0 ? fdopendir(fd) : nullptr);
   if (!dir) {
     if (fd >= 0) close(fd);
@@ -114,7 +141,7 @@ int removeQueueDirectory(const std::string &path) {
     }
   }
   dir.reset();
-  if (!removed || rmdir(path.c_str()) != 0) {
+  if (!removed || unlinkat(queues.fd, queue, AT_REMOVEDIR) != 0) {
     NLSCreateErrorNode(msg::ZTKUnLinkErr_564, NLSErrorType, "R_VDev", nullptr, path.c_str());
     return -1;
   }
@@ -126,7 +153,9 @@ int removeQueueDirectory(const std::string &path) {
 int Create_device(NodePtr *tree) {
   const char *name = getNodeValue(tree, kDeviceTag);
   if (!deviceName(name, "Cr_V_Dev")) return -1;
-  if (!haveDirectory(paths::spool_dir()) || !haveDirectory(virtualDeviceDir())) return -1;
+  if (!haveDirectory(paths::spool_dir()) || !plainOrMissing(virtualDeviceDir(), "Cr_V_Dev") ||
+      !haveDirectory(virtualDeviceDir()))
+    return -1;
   std::string path = deviceFile(name);
   if (exists(path)) {
     NLSCreateErrorNode(msg::ZTKPathExists_546, NLSErrorType, "Cr_V_Dev", nullptr, path.c_str());
@@ -143,7 +172,8 @@ int Create_queue(NodePtr *tree) {
     NLSCreateErrorNode(msg::ZTKPathError_545, NLSErrorType, "CR_V_Que", nullptr, spool.c_str());
     return -1;
   }
-  if (!haveDirectory(virtualQueueDir())) return -1;
+  if (!plainOrMissing(virtualQueueDir(), "CR_V_Que") || !haveDirectory(virtualQueueDir()))
+    return -1;
   std::string dir = queueDir(name);
   if (exists(dir)) {
     NLSCreateErrorNode(msg::ZTKPathExists_546, NLSErrorType, "CR_V_Que", nullptr, dir.c_str());
@@ -161,13 +191,15 @@ int Create_queue(NodePtr *tree) {
 
 int Change_device(NodePtr *tree) {
   const char *name = getNodeValue(tree, kDeviceTag);
-  if (!deviceName(name, "Q_D_I")) return -1;
+  if (!deviceName(name, "Q_D_I") || !plainOrMissing(virtualDeviceDir(), "Q_D_I")) return -1;
   return Que_dev_input(deviceFile(name).c_str(), tree);
 }
 
 int Change_queue(NodePtr *tree) {
   const char *name = getNodeValue(tree, kQueueTag);
-  if (!queueName(name, "Q_D_I")) return -1;
+  if (!queueName(name, "Q_D_I") || !plainOrMissing(virtualQueueDir(), "Q_D_I") ||
+      !plainOrMissing(queueDir(name), "Q_D_I"))
+    return -1;
   return Que_dev_input(queueFile(name).c_str(), tree);
 }
 
@@ -192,7 +224,8 @@ int Remove_device(const char *device) {
     return -1;
   }
   std::string path = deviceFile(device);
-  if (unlink(path.c_str()) != 0) {
+  FdCloser devices{openSpoolFolder(virtualDeviceDir())};
+  if (devices.fd < 0 || unlinkat(devices.fd, device, 0) != 0) {
     NLSCreateErrorNode(msg::ZTKUnLinkErr_564, NLSErrorType, "R_VDev", nullptr, path.c_str());
     return -1;
   }
@@ -202,17 +235,19 @@ int Remove_device(const char *device) {
 int Remove_queue(const char *queue) {
   if (!queueName(queue, "R_VQue")) return -1;
   if (Remove_printer(queue) != 0) return -1;
-  return removeQueueDirectory(queueDir(queue));
+  return removeQueueDirectory(queue);
 }
 
 int Show_device_info(const char *device) {
-  if (!deviceName(device, "Show_V")) return -1;
+  if (!deviceName(device, "Show_V") || !plainOrMissing(virtualDeviceDir(), "Show_V")) return -1;
   clear_options();
   return Read_tags(deviceFile(device).c_str());
 }
 
 int Show_queue_info(const char *queue) {
-  if (!queueName(queue, "Show_V")) return -1;
+  if (!queueName(queue, "Show_V") || !plainOrMissing(virtualQueueDir(), "Show_V") ||
+      !plainOrMissing(queueDir(queue), "Show_V"))
+    return -1;
   clear_options();
   return Read_tags(queueFile(queue).c_str());
 }

@@ -1,6 +1,8 @@
 #include "Programs/quorlin/core/lp/tag_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -117,8 +119,12 @@ int Que_dev_input(const char *path, NodePtr *tree, TagFileWrite how) {
 }
 
 int Read_tags(const char *path) {
-  FILE *file = path ? std::fopen(path, "r") : nullptr;
+  // The files lie in the spool, which belongs to lp: a link there is not
+  // followed.
+  int fd = path ? open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  FILE *file = fd >= 0 ? fdopen(fd, "r") : nullptr;
   if (!file) {
+    if (fd >= 0) close(fd);
     NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "Show_V", nullptr,
                        path ? path : "");
     return -1;

@@ -43,5 +43,6 @@ void Chase_number(const NumberNode *node, TagLines &lines);
 // Adds each line's key and value to the option list: the key is what stands
 // before the first "=", the value the rest without its line end ("" for a
 // line without "="); lines longer than 1,023 characters are cut there, lines
-// without a key are skipped. 0; -1 after message 243 when path cannot be read.
+// without a key are skipped. 0; -1 after message 243 when path cannot be read
+// or is a symbolic link.
 int Read_tags(const char *path);

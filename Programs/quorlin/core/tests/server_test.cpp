@@ -171,6 +171,7 @@ TEST_F(ServerChoice, FailuresEndWithStatus254) {
   } cases[] = {
       {"-S without a value", {"lsztkque", "-q", "q1", "-S"}, "The -S flag needs an argument.\n"},
       {"an unknown server", {"lsztkque", "-S", "nosuch"}, "Server unknown!\n"},
+      {"an empty server name", {"lsztkque", "-S", ""}, "Server unknown!\n"},
   };
   for (const Case &c : cases) {
     auto result = start(c.args, 9);

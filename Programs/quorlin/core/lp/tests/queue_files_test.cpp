@@ -17,6 +17,7 @@
 
 namespace {
 
+using lptest::Entry;
 using lptest::fileState;
 using lptest::message;
 using lptest::raisedTexts;
@@ -53,6 +54,13 @@ class QueueFiles : public lptest::LpTest {
   }
   static Argv run(LpCommand command, const std::string &argument) {
     return {paths::lp_command(command), argument};
+  }
+  // Puts a link to target in place of the spool's entry, as lp could.
+  static void linkInPlace(const TempRoot &root, const std::string &entry,
+                          const std::string &target) {
+    const std::string path = root.path("/usr/spool/quorlin/" + entry);
+    std::filesystem::rename(path, path + ".old");
+    std::filesystem::create_symlink(target, path);
   }
   static Argv removing(LpCommand command, const std::string &queue) {
     return {paths::lp_command(command), "-rprinter " + queue + " is being removed.", queue};
@@ -292,6 +300,65 @@ TEST_F(QueueFiles, AQueueDirectoryThatIsALinkIsNotEmptied) {
   EXPECT_EQ(TempRoot::read(elsewhere), "root:x:0:0\n");
 }
 
+// The spool belongs to lp: a link lp plants in place of "vir_devices" or
+// "vir_queues" must not lead a removal to files outside the spool.
+TEST_F(QueueFiles, RemovalsNeverFollowALinkedSpoolFolder) {
+  REQUIRE_LP_OWNER();
+  struct Case {
+    const char *folder;
+    const char *name;  // of the device or queue removed: a file or folder under /etc
+    int (*remove)(const char *name);
+  };
+  for (const Case &c :
+       {Case{"vir_devices", "passwd", Remove_device}, Case{"vir_queues", "ssh", Remove_queue}}) {
+    TempRoot root;
+    testsupport::LpStandIn lp(root);
+    makeDevice("d1");
+    makeQueue("q0", "d1");
+    std::string passwd = root.write("/etc/keep/passwd", "root:x:0:0\n");
+    std::string inside = root.write("/etc/keep/ssh/sshd_config", "PermitRootLogin no\n");
+    linkInPlace(root, c.folder, root.path("/etc/keep"));
+    lp.addQueue(c.name);
+    EXPECT_EQ(c.remove(c.name), -1) << c.folder;
+    EXPECT_EQ(TempRoot::read(passwd), "root:x:0:0\n") << c.folder;
+    EXPECT_EQ(TempRoot::read(inside), "PermitRootLogin no\n") << c.folder;
+  }
+}
+
+// Nor may such a link lead a creation or a change to write outside it.
+TEST_F(QueueFiles, WritesNeverGoThroughALinkedSpoolFolder) {
+  REQUIRE_LP_OWNER();
+  struct Case {
+    const char *label;
+    const char *linked;  // the spool folder that is a link to /etc/keep
+    int (*write)(NodePtr *tree);
+    Entry name;
+  };
+  for (const Case &c : {
+           Case{"new device", "vir_devices", Create_device, {"device_name", "hosts"}},
+           Case{"changed device", "vir_devices", Change_device, {"device_name", "passwd"}},
+           Case{"new queue", "vir_queues", Create_queue, {"queue_name", "sudoers.d"}},
+           Case{"changed queue", "vir_queues", Change_queue, {"queue_name", "ssh"}},
+           Case{"changed queue's folder", "vir_queues/q1", Change_queue, {"queue_name", "q1"}},
+       }) {
+    TempRoot root;
+    testsupport::LpStandIn lp(root);
+    makeDevice("d1");
+    makeQueue("q1", "d1");
+    std::string passwd = root.write("/etc/keep/passwd", "root:x:0:0\n");
+    root.write("/etc/keep/ssh/.ssh", "kept\n");
+    root.write("/etc/keep/.q1", "kept\n");
+    linkInPlace(root, c.linked, root.path("/etc/keep"));
+    Tree tree{c.name, {"transport_type", "network"}};
+    EXPECT_EQ(c.write(tree.get()), -1) << c.label;
+    EXPECT_EQ(TempRoot::read(passwd), "root:x:0:0\n") << c.label;
+    EXPECT_EQ(TempRoot::read(root.path("/etc/keep/ssh/.ssh")), "kept\n") << c.label;
+    EXPECT_EQ(TempRoot::read(root.path("/etc/keep/.q1")), "kept\n") << c.label;
+    EXPECT_FALSE(std::filesystem::exists(root.path("/etc/keep/hosts"))) << c.label;
+    EXPECT_FALSE(std::filesystem::exists(root.path("/etc/keep/sudoers.d"))) << c.label;
+  }
+}
+
 // Names come from forms, command lines and stored files; none that could
 // leave its directory, pass for an option or break a line gets anywhere.
 TEST_F(QueueFiles, NamesThatAreNoSpoolNamesAreRefused) {
@@ -359,6 +426,32 @@ TEST_F(QueueFiles, ChangesRewriteTheFileAndShowReadsItBack) {
   clear_options();
 }
 
+// Nor may such a link show a file of the system that lp points it at.
+TEST_F(QueueFiles, ShowingNeverReadsThroughALink) {
+  REQUIRE_LP_OWNER();
+  struct Case {
+    const char *linked;  // under the spool, a link to /etc/keep/secret or to /etc/keep
+    int (*show)(const char *name);
+    const char *name;
+  };
+  for (const Case &c : {Case{"vir_devices/d1", Show_device_info, "d1"},
+                        Case{"vir_queues/q1/.q1", Show_queue_info, "q1"},
+                        Case{"vir_devices", Show_device_info, "secret"},
+                        Case{"vir_queues/q1", Show_queue_info, "q1"}}) {
+    TempRoot root;
+    testsupport::LpStandIn lp(root);
+    makeDevice("d1");
+    makeQueue("q1", "d1");
+    std::string secret = root.write("/etc/keep/secret", "root=$6$hash\n");
+    root.write("/etc/keep/.q1", "root=$6$hash\n");
+    const bool folder = std::filesystem::is_directory(root.path("/usr/spool/quorlin/") + c.linked);
+    linkInPlace(root, c.linked, folder ? root.path("/etc/keep") : secret);
+    EXPECT_EQ(c.show(c.name), -1) << c.linked;
+    EXPECT_STREQ(option_value("root"), "") << c.linked;
+    clear_options();
+  }
+}
+
 TEST_F(QueueFiles, ShowingAMissingFileReportsIt) {
   EXPECT_EQ(Show_device_info("absent"), -1);
   EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(243, device("absent").c_str())});
@@ -374,6 +467,33 @@ TEST_F(QueueFiles, WithoutAUserLpTheDirectoryIsTakenBack) {
   setUserLookupSeam(nullptr);
   EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(544, "lp")});
   EXPECT_FALSE(fileState(spool()).exists);
+}
+
+// lp owns the spool: between the making of a folder in it and its handing
+// over, lp can put a link in its place. The handing over never follows it.
+std::string swappedTarget;
+std::optional<UserIds> lpAfterASwap(const char *) {
+  const std::string folder = paths::spool_dir() + "/vir_devices";
+  std::filesystem::rename(folder, folder + ".old");
+  std::filesystem::create_symlink(swappedTarget, folder);
+  return UserIds{4321, 4321};
+}
+
+TEST_F(QueueFiles, AFolderSwappedForALinkIsNotHandedOver) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d0");
+  std::filesystem::remove_all(spool() + "/vir_devices");
+  swappedTarget = root_.write("/etc/shadow", "root:*:1:0\n");
+  chmod(swappedTarget.c_str(), 0600);
+  setUserLookupSeam(lpAfterASwap);
+  Tree tree{{"device_name", "d1"}};
+  EXPECT_EQ(Create_device(tree.get()), -1);
+  setUserLookupSeam(nullptr);
+  EXPECT_EQ(raisedTexts(),
+            std::vector<std::string>{message(543, (spool() + "/vir_devices").c_str())});
+  lptest::FileState shadow = fileState(swappedTarget);
+  EXPECT_EQ(shadow.uid, geteuid());
+  EXPECT_EQ(shadow.mode, 0600u);
 }
 
 TEST_F(QueueFiles, ADirectoryThatCannotBeMadeIsReported) {
