@@ -159,7 +159,7 @@ class RaisedRights : public InstalledClient {
   std::string splashTitle(const std::string &environmentFile) {
     testsupport::XServer server;
     testsupport::SimQuorlind sim(root_.dir(), testsupport::SimQuorlind::loopback_for("xstart"),
-                                 R"({"answer_delay": 30})");
+                                 R"({"answer_delay": 120})");
     const std::vector<std::string> argv = {"/usr/bin/setpriv",
                                            std::string("--reuid=") + kUser,
                                            std::string("--regid=") + kUser,
@@ -172,8 +172,9 @@ class RaisedRights : public InstalledClient {
                                           "QUORLIN_TEST_QN_PORT=" + std::to_string(sim.port())};
     testsupport::Child child([&]() -> int { testsupport::exec_child(argv, env); });
     // The splash is the shell named "Quorlin"; its title is what the
-    // resources made it.
-    const auto splash = testsupport::find_windows(server.display(), "Quorlin", 20000,
+    // resources made it. It stands until the server answers, which it does
+    // long after the search may give up on a loaded machine.
+    const auto splash = testsupport::find_windows(server.display(), "Quorlin", 60000,
                                                   testsupport::WindowKey::Instance);
     std::string title = "(no splash)";
     if (splash.size() == 1) title = testsupport::window_name(server.display(), splash[0]);
