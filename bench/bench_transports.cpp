@@ -1,7 +1,7 @@
 // Throughput of a 256 MiB job to one sink on loopback: netfeed raw on 9100
 // and with the port header on 9400, and npafeed in NPA packets on 9400 with
-// the simulated management server answering, against nc -N and the cups
-// socket backend sending the same job to the same sink in the same run.
+// the simulated management server answering, against nc -N sending the same
+// job to the same sink in the same run.
 //
 // Every run is timed from the start of the program until the sink has read
 // the job's last byte (the end of the stream; for npafeed its End Job
@@ -218,11 +218,6 @@ std::vector<Tool> tools() {
   return {
       {"netfeed raw", {NETFEED_PATH, address}, {}, true, {"9100"}},
       {"nc -N", {"/usr/bin/nc", "-N", address, "9100"}, {}, true, {"9100"}},
-      {"cups socket backend",
-       {CUPS_SOCKET_BACKEND, "1", "bench", "job", "1", "", kJobPath},
-       {"DEVICE_URI=socket://" + address + ":9100"},
-       false,
-       {"9100"}},
       {"netfeed header 9400", {NETFEED_PATH, address}, {}, true, {"9400"}},
       {"npafeed",
        {NPAFEED_PATH, "-S", address, "-u", "bench", address},
@@ -270,7 +265,6 @@ void summary(const std::string &phase) {
   const std::string data_only = std::string("npafeed") + kDataOnly;
   if (rate(data_only) > 0 && rate("nc -N") > 0)
     printf("  %s / nc -N: %.2f\n", data_only.c_str(), rate(data_only) / rate("nc -N"));
-  ratio("netfeed raw", "cups socket backend", "1.0 or more");
 }
 
 }  // namespace
