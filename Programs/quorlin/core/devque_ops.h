@@ -56,7 +56,8 @@ void change_dev_or_que();
 void popErrorNodeStack();
 // Cancels the node on top.
 void remove_errors();
-// Appends the BOOTP form's entry to the table and goes back to the first form.
+// Appends the BOOTP form's entry to the table and goes back to the first
+// form; a refused entry (after its message) keeps the form.
 void add_bootp_entry();
 // The LP service's printer status, one static line per line of lpstat -p.
 void lpc_status();

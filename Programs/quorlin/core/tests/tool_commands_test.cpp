@@ -1,0 +1,213 @@
+// The device, queue and BOOTP tools run from their command lines alone, as
+// processes of the built quorlin_char with "-NS" in a re-rooted installation
+// with the stand-in LP service: what each complete command line makes,
+// lists and removes, and the refusals and failed operations that end with
+// status 255 and their messages on standard error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/lp_standin.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::RunResult;
+using testsupport::TempRoot;
+using Argv = std::vector<std::string>;
+
+constexpr int kFailed = 255;
+
+class ToolCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string etc = root_.path("/usr/quorlin/etc");
+    for (const char *dir : {"/ddd/bin", "/pdd/bin"}) fs::create_directories(etc + dir);
+    fs::create_directories(root_.path("/usr/quorlin/bin"));
+    fs::create_directories(root_.path("/usr/spool"));
+    const auto copy = [](const std::string &from, const std::string &to) {
+      fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    };
+    copy(FORM_TREE, etc + "/ldd.b");
+    copy(DEVICE_DATABASE, etc + "/ddd/bin/solaris_2.b");
+    for (const char *name : {"laser_ps_pcl.b", "dotmatrix_escp.b", "desc.file"})
+      copy(std::string(PRINTER_DESCRIPTIONS) + "/" + name, etc + "/pdd/bin/" + name);
+    root_.write("/usr/quorlin/etc/pixmap/printers.def", "{\n}\n");
+    root_.write("/usr/quorlin/etc/pixmap/status.def", "{\n}\n");
+  }
+
+  // Runs the tool (a link in the installation's bin) with "-NS" first.
+  RunResult run(const std::string &name, const Argv &args) const {
+    const std::string link = root_.path("/usr/quorlin/bin/" + name);
+    if (!fs::is_symlink(link)) fs::create_symlink(QUORLIN_CHAR, link);
+    Argv argv = {link, "-NS"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testsupport::run(argv, "", {"QUORLIN_TEST_QN_PORT=9", "LANG=C"});
+  }
+
+  std::string spool(const std::string &relative) const {
+    return root_.path("/usr/spool/quorlin/" + relative);
+  }
+
+  void makeDevice(const std::string &name) const {
+    const RunResult made = run("mkztkdev", {"-c", "-d", name, "-ser", "-p", "/dev/ttya"});
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+  void makeQueue(const std::string &name, const std::string &device) const {
+    const RunResult made =
+        run("mkztkque", {"-c", "-q", name, "-d", device, "-p", "laser_ps_pcl.b", "-s", "ps"});
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+
+  TempRoot root_;
+  testsupport::LpStandIn lp_{root_};
+};
+
+::testing::AssertionResult endsWith(const RunResult &result, int status, const std::string &err) {
+  const bool ends = result.err.size() >= err.size() &&
+                    result.err.compare(result.err.size() - err.size(), err.size(), err) == 0;
+  if (result.status == status && ends) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "status " << result.status << ", standard error:\n"
+                                       << result.err;
+}
+
+TEST_F(ToolCommands, CompleteCommandLinesMakeListAndRemoveADeviceAndAQueue) {
+  const RunResult device = run("mkztkdev", {"-c", "-d", "d1", "-ser", "-p", "/dev/ttya"});
+  EXPECT_TRUE(endsWith(device, 0, "Device d1 was installed successfully.\n"));
+  const std::string stored = TempRoot::read(spool("vir_devices/d1"));
+  EXPECT_NE(stored.find("\nserial_device=/dev/ttya\n"), std::string::npos) << stored;
+
+  const RunResult queue = run("mkztkque", {"-c", "-q", "q1", "-d", "d1", "-p", "laser_ps_pcl.b",
+                                           "-s", "ps", "-o", "ps_copies=3", "unused_tag"});
+  EXPECT_TRUE(endsWith(queue, 0, "Queue q1 was installed successfully.\n"));
+  const std::string queueFile = TempRoot::read(spool("vir_queues/q1/.q1"));
+  EXPECT_NE(queueFile.find("\nps_copies=3\n"), std::string::npos) << queueFile;
+  EXPECT_EQ(lp_.queue("q1")["accepting"], "1");
+
+  const RunResult listed = run("lsztkdev", {"-d", "d1", "-c"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  // The line mode's screen, with its line ends.
+  EXPECT_EQ(listed.out,
+            "\n---------------------------\n\n\r\n"
+            "----------------------- [ Information for device d1 ] ------------------------\r\n"
+            "\r\n"
+            "Device name          d1\r\n"
+            "Transport type       Serial\r\n"
+            "                   \r\n"
+            "Serial device      \r\n"
+            "Serial device        /dev/ttya\r\n"
+            "Other serial device\r\n"
+            "Speed                9600\r\n"
+            "Character size       8\r\n"
+            "Parity               None\r\n"
+            "Flow control         XON/XOFF\r\n"
+            "\r\n"
+            "------------------------------------------------------------------------------\r\n"
+            "[r] Redraw Screen, [?] Help, [e] Exit \r\n"
+            "Choice: \n");
+  const RunResult queueListed = run("lsztkque", {"-q", "q1", "-c"});
+  EXPECT_EQ(queueListed.status, 0) << queueListed.err;
+  EXPECT_NE(queueListed.out.find(
+                "\nCurrent Printer                 Laser printer, PostScript and PCL\r\n"),
+            std::string::npos)
+      << queueListed.out;
+  EXPECT_NE(queueListed.out.find("\nCopies                          3\r\n"), std::string::npos)
+      << queueListed.out;
+
+  EXPECT_TRUE(endsWith(run("rmztkque", {"-q", "q1"}), 0, "Queue q1 was removed successfully.\n"));
+  EXPECT_FALSE(fs::exists(spool("vir_queues/q1")));
+  EXPECT_TRUE(lp_.queue("q1").empty());
+  EXPECT_TRUE(endsWith(run("rmztkdev", {"-d", "d1"}), 0, "Device d1 was removed successfully.\n"));
+  EXPECT_FALSE(fs::exists(spool("vir_devices/d1")));
+}
+
+TEST_F(ToolCommands, RefusedCommandLinesEndWith255AndTheirMessage) {
+  makeDevice("d1");
+  struct Case {
+    const char *label;
+    const char *tool;
+    Argv args;
+    const char *err;  // the end of standard error
+  } cases[] = {
+      {"no -d",
+       "mkztkque",
+       {"-c", "-q", "x"},
+       "ERROR: mkztkque: flag -d not present.\nUnable to complete operation.\n"},
+      {"no transport",
+       "mkztkdev",
+       {"-c", "-d", "d2"},
+       "ERROR: mkztkdev: not enough flags present.\nUnable to complete operation.\n"},
+      {"unknown arguments",
+       "mkztkque",
+       {"-c", "-q", "x", "-d", "d1", "-p", "laser_ps_pcl.b", "-s", "ps", "-z", "word"},
+       "ERROR: mkztkque: the following flags are not known:\n\t-z\n\tword\n"},
+      {"a value beginning with -",
+       "mkztkque",
+       {"-c", "-q", "-d", "d1"},
+       "ERROR: mkztkque: flag -q requires an argument.\n"},
+      {"a choice not offered",
+       "mkztkdev",
+       {"-c", "-d", "d2", "-ser", "-p", "/dev/ttyS0"},
+       "The item /dev/ttyS0 is not a valid choice for tag serial_device.\n"},
+      {"no such queue", "rmztkque", {"-q", "nosuch"}, "ERROR: Invalid queue selection.\n"},
+      {"no such device", "rmztkdev", {"-d", "nosuch"}, "ERROR: Invalid device selection.\n"},
+      {"no value", "lsztkdev", {"-d"}, "ERROR: Invalid device selection.\n"},
+      {"no -t",
+       "mkbootp",
+       {"-c", "-a", "08005a123456", "-g", "127.0.0.1", "-m", "255.0.0.0", "-h", "localhost"},
+       "ERROR: mkbootp: flag -t not present.\nUnable to complete operation.\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_TRUE(endsWith(run(c.tool, c.args), kFailed, c.err));
+  }
+  EXPECT_FALSE(fs::exists(spool("vir_devices/d2")));
+  EXPECT_FALSE(fs::exists(spool("vir_queues/x")));
+}
+
+TEST_F(ToolCommands, FailedOperationsEndWith255) {
+  makeDevice("d1");
+  makeQueue("q1", "d1");
+  // A device a queue uses stays; a queue with requests stays.
+  EXPECT_TRUE(
+      endsWith(run("rmztkdev", {"-d", "d1"}), kFailed, "Removing device d1 was unsuccessful.\n"));
+  EXPECT_TRUE(fs::exists(spool("vir_devices/d1")));
+  lp_.addRequest("q1");
+  EXPECT_TRUE(
+      endsWith(run("rmztkque", {"-q", "q1"}), kFailed, "Queue q1 was not removed successfully.\n"));
+  EXPECT_TRUE(fs::exists(spool("vir_queues/q1/.q1")));
+
+  // A name taken, an LP service that refuses the queue.
+  EXPECT_TRUE(endsWith(run("mkztkdev", {"-c", "-d", "d1", "-ser", "-p", "/dev/ttya"}), kFailed,
+                       "ERROR: Device d1 already exists.\n"));
+  lp_.fail("lpadmin", 1, "UX:lpadmin: ERROR: refused.");
+  EXPECT_TRUE(
+      endsWith(run("mkztkque", {"-c", "-q", "q2", "-d", "d1", "-p", "laser_ps_pcl.b", "-s", "ps"}),
+               kFailed, "Queue q2 was not installed successfully.\n"));
+  EXPECT_FALSE(fs::exists(spool("vir_queues/q2")));
+
+  // Corrupt files are not listed.
+  root_.write("/usr/spool/quorlin/vir_devices/d1", "device_name=d1\ntransport_type=carrier\n");
+  EXPECT_TRUE(endsWith(run("lsztkdev", {"-d", "d1", "-c"}), kFailed, "Device d1 is corrupt.\n"));
+  root_.write("/usr/spool/quorlin/vir_queues/q1/.q1", "queue_name=q1\npdd=none.b\n");
+  EXPECT_TRUE(endsWith(run("lsztkque", {"-q", "q1", "-c"}), kFailed, "Queue q1 is corrupt.\n"));
+}
+
+TEST_F(ToolCommands, ACompleteBootpCommandLineWritesTheEntry) {
+  root_.write("/etc/bootptab", "# BOOTP table\n");
+  const Argv args = {"-c",        "-a", "08005a123456", "-g", "127.0.0.1", "-m",
+                     "255.0.0.0", "-h", "localhost",    "-t", "ethernet"};
+  const RunResult made = run("mkbootp", args);
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(TempRoot::read(root_.path("/etc/bootptab")),
+            "# BOOTP table\n\nlocalhost:ht=ethernet:ha=08005a123456:ip=127.0.0.1:sm=255.0.0.0:"
+            "gw=127.0.0.1:\n");
+  // The same host again is refused by the table.
+  EXPECT_TRUE(endsWith(run("mkbootp", args), kFailed,
+                       "ERROR: Hostname localhost is already in bootptab\n"));
+}
+
+}  // namespace
