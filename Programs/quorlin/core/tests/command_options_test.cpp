@@ -98,7 +98,7 @@ TEST(CommandOptions, TheToolListsGiveTheirPairsRefusalsAndLeftovers) {
        -1,
        "queue_name=q device_name=d pdd=a.b ds_list=ps",
        "ERROR: mkztkque: flag -o requires at least one argument.\n",
-       ""},
+       "-o"},
       {"unknown arguments",
        {"mkztkque", "-c", "-q", "q", "-d", "d", "-p", "a.b", "-s", "ps", "word", "-y"},
        mkztkprtFlags,
