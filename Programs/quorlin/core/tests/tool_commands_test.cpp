@@ -4,6 +4,8 @@
 // lists and removes, and the refusals and failed operations that end with
 // status 255 and their messages on standard error.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -39,13 +41,17 @@ class ToolCommands : public ::testing::Test {
     root_.write("/usr/quorlin/etc/pixmap/status.def", "{\n}\n");
   }
 
-  // Runs the tool (a link in the installation's bin) with "-NS" first.
-  RunResult run(const std::string &name, const Argv &args) const {
+  // Runs the tool (a link in the installation's bin) with "-NS" first,
+  // after the words of prefix (which start it as another user).
+  RunResult run(const std::string &name, const Argv &args, Argv prefix = {}) const {
     const std::string link = root_.path("/usr/quorlin/bin/" + name);
-    if (!fs::is_symlink(link)) fs::create_symlink(QUORLIN_CHAR, link);
-    Argv argv = {link, "-NS"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return testsupport::run(argv, "", {"QUORLIN_TEST_QN_PORT=9", "LANG=C"});
+    if (!fs::is_symlink(link)) fs::create_symlink(client_, link);
+    prefix.push_back(link);
+    prefix.push_back("-NS");
+    prefix.insert(prefix.end(), args.begin(), args.end());
+    // A set-user-id process may not be traced, so the leak check cannot run.
+    return testsupport::run(prefix, "",
+                            {"QUORLIN_TEST_QN_PORT=9", "LANG=C", "ASAN_OPTIONS=detect_leaks=0"});
   }
 
   std::string spool(const std::string &relative) const {
@@ -64,6 +70,7 @@ class ToolCommands : public ::testing::Test {
 
   TempRoot root_;
   testsupport::LpStandIn lp_{root_};
+  std::string client_ = QUORLIN_CHAR;
 };
 
 ::testing::AssertionResult endsWith(const RunResult &result, int status, const std::string &err) {
@@ -208,6 +215,98 @@ TEST_F(ToolCommands, ACompleteBootpCommandLineWritesTheEntry) {
   // The same host again is refused by the table.
   EXPECT_TRUE(endsWith(run("mkbootp", args), kFailed,
                        "ERROR: Hostname localhost is already in bootptab\n"));
+}
+
+// Raised rights as an installation gives them: the client set-user-id root
+// and owned by the tools' group. Needs root; skipped otherwise.
+class RaisedToolRights : public ToolCommands {
+ protected:
+  static constexpr const char *kUser = "4321";
+  static constexpr gid_t kToolGroup = 4322;
+
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root";
+    ToolCommands::SetUp();
+    chmod(root_.dir().c_str(), 0755);
+    client_ = root_.path("/usr/quorlin/bin/quorlin_char");
+    fs::copy_file(QUORLIN_CHAR, client_);
+    ASSERT_EQ(chown(client_.c_str(), 0, kToolGroup), 0);
+    ASSERT_EQ(chmod(client_.c_str(), 04755), 0);
+  }
+
+  Argv asUser(bool member) const {
+    return {"/usr/bin/setpriv", std::string("--reuid=") + kUser, std::string("--regid=") + kUser,
+            member ? "--groups=" + std::to_string(kToolGroup) : "--clear-groups"};
+  }
+};
+
+TEST_F(RaisedToolRights, AMemberOfTheToolsGroupRunsTheLpCommandsAsRoot) {
+  makeDevice("d1");
+  const std::size_t before = lp_.calls().size();
+  const RunResult made = run(
+      "mkztkque", {"-c", "-q", "q1", "-d", "d1", "-p", "laser_ps_pcl.b", "-s", "ps"}, asUser(true));
+  EXPECT_TRUE(endsWith(made, 0, "Queue q1 was installed successfully.\n"));
+  const std::vector<testsupport::LpStandIn::Call> calls = lp_.calls();
+  ASSERT_GT(calls.size(), before);
+  for (std::size_t i = before; i < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].real, 0u) << calls[i].argv[0];
+    EXPECT_EQ(calls[i].effective, 0u) << calls[i].argv[0];
+    EXPECT_EQ(calls[i].saved, 0u) << calls[i].argv[0];
+  }
+}
+
+TEST_F(RaisedToolRights, AnotherUserIsRefusedTheMakersButLists) {
+  makeDevice("d1");
+  makeQueue("q1", "d1");
+  const struct {
+    const char *tool;
+    Argv args;
+  } refused[] = {
+      {"mkztkque", {"-c", "-q", "q2", "-d", "d1", "-p", "laser_ps_pcl.b", "-s", "ps"}},
+      {"mkztkdev", {"-c", "-d", "d2", "-ser", "-p", "/dev/ttya"}},
+      {"rmztkque", {"-q", "q1"}},
+      {"rmztkdev", {"-d", "d1"}},
+      {"chztkque", {"-q", "q1"}},
+      {"mkbootp",
+       {"-c", "-a", "08005a123456", "-g", "127.0.0.1", "-m", "255.0.0.0", "-h", "localhost", "-t",
+        "ethernet"}},
+  };
+  for (const auto &r : refused) {
+    SCOPED_TRACE(r.tool);
+    EXPECT_TRUE(endsWith(run(r.tool, r.args, asUser(false)), kFailed,
+                         std::string("You must be either root or a member of the same group as ") +
+                             r.tool + "\nto use this program.\n"));
+  }
+  EXPECT_TRUE(fs::exists(spool("vir_queues/q1/.q1")));
+  EXPECT_FALSE(fs::exists(spool("vir_devices/d2")));
+
+  // The stand-in keeps its state and log for any user that runs it.
+  const std::string state = root_.path("/var/lp-standin");
+  fs::permissions(state, fs::perms::all);
+  for (const auto &entry : fs::directory_iterator(state))
+    fs::permissions(entry.path(), fs::perms::all & ~fs::perms::others_exec);
+  // lpstat runs as the user, who may not reach the interpreter the build
+  // found (one under root's home): the system's serves then.
+  const std::string lpstat = root_.path("/usr/bin/lpstat");
+  std::string wrapper = TempRoot::read(lpstat);
+  const std::size_t quote = wrapper.find('\'');
+  const std::size_t end = wrapper.find('\'', quote + 1);
+  ASSERT_NE(end, std::string::npos) << wrapper;
+  if (access("/usr/bin/python3", X_OK) == 0) {
+    wrapper.replace(quote + 1, end - quote - 1, "/usr/bin/python3");
+    root_.write("/usr/bin/lpstat", wrapper);
+  }
+  const std::size_t before = lp_.calls().size();
+  const RunResult listed = run("lsztkque", {"-q", "q1", "-c"}, asUser(false));
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("[ Information for queue q1 ]"), std::string::npos) << listed.out;
+  const std::vector<testsupport::LpStandIn::Call> calls = lp_.calls();
+  ASSERT_GT(calls.size(), before);
+  for (std::size_t i = before; i < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].real, 4321u) << calls[i].argv[0];
+    EXPECT_EQ(calls[i].effective, 4321u) << calls[i].argv[0];
+    EXPECT_EQ(calls[i].saved, 4321u) << calls[i].argv[0];
+  }
 }
 
 }  // namespace
