@@ -49,10 +49,12 @@ bool fillForms(const char *firstNode) {
     if (leadsToInstall(top)) return true;
     const void *record = top->record;
     acceptNode();
-    // A next string that leads nowhere, or a refusal raised on the stack,
-    // would keep the walk in place for ever.
+    // A refusal raised on the stack has said why; a next string that leads
+    // nowhere (an empty list of devices) would keep the walk in place for
+    // ever, with the forms after it unfilled.
     NodePtr *now = getTopCurrentNode();
-    if (!now || now->record == record || now->type == NODE_ERROR) return false;
+    if (now && now->type == NODE_ERROR) return false;
+    if (!now || now->record == record) break;
   }
   if (leadsToInstall(getTopCurrentNode())) return true;
   const char *const *names = clientProgramNames();

@@ -14,8 +14,8 @@ struct MenuNode;
 // 12 (on the current-node stack). Each node on top takes the options of its
 // tags and is accepted, until a node leads to "install_device()",
 // "install_queue()" or "add_bootp_entry()". 0; -1 for another code, a form
-// that refuses a value (after its message), a walk that does not move on,
-// or options used up before the install node (message 330).
+// that refuses a value (after its message), or options used up or a walk
+// that does not move on before the install node (message 330).
 int createDevQueNode();
 
 // Appends node to array and, for a menu, each of its children after it,

@@ -7,6 +7,10 @@
 // CurrentlyExecuting say what is going on).
 #pragma once
 
+// Ends the program (status -1) after message 350 naming the running tool
+// unless the user is privileged.
+void requirePrivilege();
+
 // Tool entries. A privileged one refused ends the program (status -1) after
 // message 350; then CurrentlyExecuting is set and the first form opened.
 void mkvirdev();

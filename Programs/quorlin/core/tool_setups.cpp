@@ -16,19 +16,11 @@
 #include "datamodel/listings.h"
 #include "datamodel/memory.h"
 #include "datamodel/nodes.h"
-#include "datamodel/privilege.h"
 
 namespace {
 
 constexpr int kFailure = -1;
 constexpr const char *kCommandLineRun = "-c";
-
-void requirePrivilege() {
-  if (isPrivilidged()) return;
-  NLSCreateErrorNode(msg::GENNotPrivileged_350, NLSErrorType, "NP", nullptr,
-                     clientProgramNames()[clientRealName()]);
-  cleanUpAndExit(kFailure);
-}
 
 // "-c": the flags fill the forms, whose last one is accepted.
 void makeFromCommandLine(int *argc, char **argv, int code, const CommandOption *const *flags) {

@@ -175,6 +175,16 @@ TEST_F(ToolCommands, RefusedCommandLinesEndWith255AndTheirMessage) {
   EXPECT_FALSE(fs::exists(spool("vir_queues/x")));
 }
 
+TEST_F(ToolCommands, FormsLeftUnfilledGive330) {
+  // No device to choose: the queue's forms stop at the empty list.
+  const RunResult made =
+      run("mkztkque", {"-c", "-q", "q1", "-d", "d1", "-p", "laser_ps_pcl.b", "-s", "ps"});
+  EXPECT_TRUE(endsWith(made, kFailed,
+                       "ERROR: mkztkque: not enough flags or tag=value pairs present,\n or the "
+                       "device is down. Unable to complete operation.\n"));
+  EXPECT_FALSE(fs::exists(spool("vir_queues/q1")));
+}
+
 TEST_F(ToolCommands, FailedOperationsEndWith255) {
   makeDevice("d1");
   makeQueue("q1", "d1");
@@ -234,6 +244,18 @@ class RaisedToolRights : public ToolCommands {
     ASSERT_EQ(chmod(client_.c_str(), 04755), 0);
   }
 
+  // Every LP command called since the first `from` calls ran with real,
+  // effective and saved user id uid.
+  void expectCallsAs(std::size_t from, uid_t uid) const {
+    const std::vector<testsupport::LpStandIn::Call> calls = lp_.calls();
+    ASSERT_GT(calls.size(), from);
+    for (std::size_t i = from; i < calls.size(); ++i) {
+      const testsupport::LpStandIn::Call &call = calls[i];
+      EXPECT_TRUE(call.real == uid && call.effective == uid && call.saved == uid)
+          << call.argv[0] << ": " << call.real << " " << call.effective << " " << call.saved;
+    }
+  }
+
   Argv asUser(bool member) const {
     return {"/usr/bin/setpriv", std::string("--reuid=") + kUser, std::string("--regid=") + kUser,
             member ? "--groups=" + std::to_string(kToolGroup) : "--clear-groups"};
@@ -246,13 +268,7 @@ TEST_F(RaisedToolRights, AMemberOfTheToolsGroupRunsTheLpCommandsAsRoot) {
   const RunResult made = run(
       "mkztkque", {"-c", "-q", "q1", "-d", "d1", "-p", "laser_ps_pcl.b", "-s", "ps"}, asUser(true));
   EXPECT_TRUE(endsWith(made, 0, "Queue q1 was installed successfully.\n"));
-  const std::vector<testsupport::LpStandIn::Call> calls = lp_.calls();
-  ASSERT_GT(calls.size(), before);
-  for (std::size_t i = before; i < calls.size(); ++i) {
-    EXPECT_EQ(calls[i].real, 0u) << calls[i].argv[0];
-    EXPECT_EQ(calls[i].effective, 0u) << calls[i].argv[0];
-    EXPECT_EQ(calls[i].saved, 0u) << calls[i].argv[0];
-  }
+  expectCallsAs(before, 0);
 }
 
 TEST_F(RaisedToolRights, AnotherUserIsRefusedTheMakersButLists) {
@@ -300,13 +316,7 @@ TEST_F(RaisedToolRights, AnotherUserIsRefusedTheMakersButLists) {
   const RunResult listed = run("lsztkque", {"-q", "q1", "-c"}, asUser(false));
   EXPECT_EQ(listed.status, 0) << listed.err;
   EXPECT_NE(listed.out.find("[ Information for queue q1 ]"), std::string::npos) << listed.out;
-  const std::vector<testsupport::LpStandIn::Call> calls = lp_.calls();
-  ASSERT_GT(calls.size(), before);
-  for (std::size_t i = before; i < calls.size(); ++i) {
-    EXPECT_EQ(calls[i].real, 4321u) << calls[i].argv[0];
-    EXPECT_EQ(calls[i].effective, 4321u) << calls[i].argv[0];
-    EXPECT_EQ(calls[i].saved, 4321u) << calls[i].argv[0];
-  }
+  expectCallsAs(before, 4321);
 }
 
 }  // namespace
