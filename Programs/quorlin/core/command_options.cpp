@@ -1,6 +1,5 @@
 #include "Programs/quorlin/core/command_options.h"
 
-#include <cstring>
 #include <string>
 
 #include "Programs/quorlin/core/commandline.h"
@@ -192,7 +191,8 @@ bool processList(int *argc, char **argv, const CommandOption *const *list) {
     const bool known = (record.type >= OPT_EXCLUSIVE && record.type <= OPT_REQUIRED_VALUE) ||
                        record.type == OPT_PAIRS || record.type == OPT_REQUIRED_PAIRS ||
                        isSwitch(record.type);
-    // The host arguments are read by the client's own parser.
+    // Other codes are passed over; the host arguments of codes 12 and 13
+    // are the client's own parser's.
     if (!known) {
       ++at;
       continue;
