@@ -11,11 +11,14 @@
 void popupMenu(Widget widget, XtPointer menu, XEvent *event, Boolean *more);
 char *getPrinterLineTitle();
 
-// The form builder: the work area a form is built in (null: none), and the
-// callback that ends the client through the core's clean-up.
-void setWorkAreaHandle(Widget widget);
-void exitProgCallback(Widget widget, XtPointer clientData, XtPointer callData);
+// The core's help reader: shows the topic of the help file (null: the
+// default file; topic null: the current help tag) as a help node.
+void FindHelp(const char *file, const char *tag);
 
 // The core's pump: reads the pending server replies, runs their callbacks,
 // redraws what changed; 0.
 int quorlinMainLoop();
+
+// The settings tool's Apply: sends the changed values of the current tag
+// menu to the server and waits for the answer.
+void set_menu();
