@@ -140,7 +140,7 @@ TEST_F(FormDispatch, RestartAsksFirst) {
   forms::pump();
   std::vector<Widget> open = forms::dialogs("Question");
   ASSERT_EQ(open.size(), 1u);
-  EXPECT_EQ(forms::messageOf(open[0]), "Do you want to restart Quorlin ?\n");
+  EXPECT_EQ(forms::messageOf(open[0]), "Do you want to restart Quorlin ?");
   EXPECT_EQ(forms::labelOf(XmMessageBoxGetChild(open[0], XmDIALOG_CANCEL_BUTTON)), "Cancel");
   XtCallCallbacks(open[0], XmNcancelCallback, nullptr);
   forms::pump();

@@ -1,7 +1,7 @@
 #include "Programs/quorlin/motif/tests/forms_fixture.h"
 
-#include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
+#include <X11/IntrinsicP.h>
 #include <Xm/Label.h>
 #include <Xm/MessageB.h>
 
@@ -56,9 +56,9 @@ MenuNode *menu(const char *title, const std::vector<std::string> &kinds) {
       addListItem(choice, 0, "One", "the first", "1", "", "");
       addMenuNode(made, i, name.c_str(), NODE_LIST, choice);
     } else if (kind == "s") {
-      addMenuNode(made, i, name.c_str(), NODE_STRING,
-                  createStringNode("T", "Name", "S", "", "", "x", VALID_LETTERS, "", "", 10, "",
-                                   ""));
+      addMenuNode(
+          made, i, name.c_str(), NODE_STRING,
+          createStringNode("T", "Name", "S", "", "", "x", VALID_LETTERS, "", "", 10, "", ""));
     } else if (kind == "n") {
       addMenuNode(made, i, name.c_str(), NODE_NUMBER,
                   createNumberNode("T", "Copies", "N", "", "", 1, 0, 1, 99, "", "", 0));

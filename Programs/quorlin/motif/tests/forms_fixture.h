@@ -37,7 +37,7 @@ std::vector<std::string> texts(Widget parent);
 // The widget named name among the scrolled window's popups (dialogs), or
 // every one of them.
 std::vector<Widget> dialogs(const char *name);
-// The message text of a message box.
+// The message text of a message box (the string keeps no final line feed).
 std::string messageOf(Widget box);
 std::string labelOf(Widget widget);
 

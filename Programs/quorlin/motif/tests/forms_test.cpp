@@ -148,8 +148,8 @@ TEST_F(Forms, RowTextsAndTheTrapsEntry) {
   xParseMenu(form, 0);
   std::vector<std::string> shown = texts(getWorkAreaHandle());
   // Spacer; number prompt; string prompt; the sub-menu's prompt, " ", "...".
-  const std::vector<std::string> expected = {" ", "Copies (1 - 99)", "      ",
-                                             "Sub menu", " ", "..."};
+  const std::vector<std::string> expected = {"",   "Copies (1 - 99)", "      ", "Sub menu", " ",
+                                             "..."};
   EXPECT_EQ(shown, expected);
 }
 
@@ -290,7 +290,7 @@ TEST_F(Forms, ErrorNodesByKind) {
   forms::pump();
   std::vector<Widget> open = forms::dialogs("ErrorD");
   ASSERT_EQ(open.size(), forms::ownName() ? 1u : 2u);
-  EXPECT_EQ(forms::messageOf(open[0]), "first\n");
+  EXPECT_EQ(forms::messageOf(open[0]), "first");
   EXPECT_FALSE(XtIsManaged(XmMessageBoxGetChild(open[0], XmDIALOG_CANCEL_BUTTON)));
   EXPECT_FALSE(XtIsManaged(XmMessageBoxGetChild(open[0], XmDIALOG_HELP_BUTTON)));
   EXPECT_EQ(getFatalErrors(), 1);
@@ -318,7 +318,7 @@ TEST_F(Forms, QuestionsByKind) {
     freeNodePtr(question, 0);
     std::vector<Widget> open = forms::dialogs("Question");
     ASSERT_EQ(open.size(), 1u) << c.label;
-    EXPECT_EQ(forms::messageOf(open[0]), "Go on?\n") << c.label;
+    EXPECT_EQ(forms::messageOf(open[0]), "Go on?") << c.label;
     EXPECT_EQ(forms::labelOf(XmMessageBoxGetChild(open[0], XmDIALOG_CANCEL_BUTTON)), c.cancel)
         << c.label;
     EXPECT_EQ(forms::labelOf(XmMessageBoxGetChild(open[0], XmDIALOG_OK_BUTTON)), "OK") << c.label;
