@@ -50,6 +50,9 @@ constexpr int kFormVerticalSpacing = 5;
 constexpr int kChildVerticalSpacing = 2;
 constexpr int kFieldOffsetCharacters = 5;
 constexpr int kFormWidthMargin = 8;
+// The kinds of error node shown as a question.
+constexpr int kQuestion = 3;
+constexpr int kYesNoQuestion = 4;
 
 unsigned longMenuPause = 2;
 Widget workArea = nullptr;
@@ -463,11 +466,11 @@ void xStatic(StaticNode *node, int) {
 void xError(ErrorNode *error, int) {
   translate(&error->text);
   switch (error->kind) {
-    case 1:
+    case NLSErrorType:
       xShowFatalError(error);
       break;
-    case 3:
-    case 4:
+    case kQuestion:
+    case kYesNoQuestion:
       xShowQuestion(error);
       break;
     case NLSInformationType:

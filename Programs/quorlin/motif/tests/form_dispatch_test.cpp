@@ -38,7 +38,7 @@ std::string messages() {
   return kept;
 }
 
-class FormDispatch : public ::testing::Test {
+class FormDispatch : public forms::FormTest {
  public:
   // A menu node opened on the menu stack, as a "..." button opens it.
   NodePtr *open(const char *title, int statics = 1) {
@@ -50,17 +50,8 @@ class FormDispatch : public ::testing::Test {
   }
 
  protected:
-  static void SetUpTestSuite() {
-    mainwindow::buildOnce();
-    setLongMenuPause(0);
-  }
-  void SetUp() override {
-    forms::resetForms();
-    clearErrorWindow();
-  }
   void TearDown() override {
-    if (Widget area = getWorkAreaHandle()) XtDestroyWidget(area);
-    forms::resetForms();
+    FormTest::TearDown();
     for (NodePtr *node : nodes_) {
       forms::freeMenu(static_cast<MenuNode *>(node->record));
       delete node;

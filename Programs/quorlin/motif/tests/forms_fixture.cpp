@@ -1,6 +1,5 @@
 #include "Programs/quorlin/motif/tests/forms_fixture.h"
 
-#include <X11/CoreP.h>
 #include <X11/IntrinsicP.h>
 #include <Xm/Label.h>
 #include <Xm/MessageB.h>
@@ -11,9 +10,12 @@
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/motif/main_window.h"
+#include "Programs/quorlin/motif/tests/main_window_fixture.h"
 #include "Programs/quorlin/motif/tests/widget_kit_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"
 #include "Programs/quorlin/motif/xztdialogs.h"
+#include "Programs/quorlin/motif/xztparsenodes.h"
+#include "Programs/quorlin/motif/xzttext.h"
 #include "datamodel/memory.h"
 #include "datamodel/nodes.h"
 #include "tests/support/x_client.h"
@@ -145,6 +147,21 @@ void resetForms() {
   }
   unSetFatalErrors();
   pump();
+}
+
+void FormTest::SetUpTestSuite() {
+  mainwindow::buildOnce();
+  setLongMenuPause(0);
+}
+
+void FormTest::SetUp() {
+  resetForms();
+  clearErrorWindow();
+}
+
+void FormTest::TearDown() {
+  if (Widget area = getWorkAreaHandle()) XtDestroyWidget(area);
+  resetForms();
 }
 
 }  // namespace forms

@@ -3,6 +3,8 @@
 // action-bar buttons' state.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <X11/Intrinsic.h>
 
 #include <string>
@@ -47,5 +49,14 @@ bool mapped(Widget button);
 
 // Resets the form engine, the count of values in error and the action bar.
 void resetForms();
+
+// Every case starts on an empty message window and a reset form engine, and
+// ends with its work area destroyed (before the nodes it shows are freed).
+class FormTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+};
 
 }  // namespace forms

@@ -42,19 +42,10 @@ std::string messages() {
 
 std::string titleLine() { return forms::labelOf(getTitleBarHandle()); }
 
-class Forms : public ::testing::Test {
+class Forms : public forms::FormTest {
  protected:
-  static void SetUpTestSuite() {
-    mainwindow::buildOnce();
-    setLongMenuPause(0);
-  }
-  void SetUp() override {
-    forms::resetForms();
-    clearErrorWindow();
-  }
   void TearDown() override {
-    if (Widget area = getWorkAreaHandle()) XtDestroyWidget(area);
-    forms::resetForms();
+    FormTest::TearDown();
     for (MenuNode *menu : menus_) forms::freeMenu(menu);
     for (ListNode *list : lists_) freeListNode(list);
   }
