@@ -112,17 +112,7 @@ std::vector<Widget> dialogs(const char *name) {
   return found;
 }
 
-std::string messageOf(Widget box) {
-  XmString string = nullptr;
-  XtVaGetValues(box, XmNmessageString, &string, nullptr);
-  if (!string) return "";
-  char *text = static_cast<char *>(
-      XmStringUnparse(string, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-  XmStringFree(string);
-  std::string kept = text ? text : "";
-  XtFree(text);
-  return kept;
-}
+std::string messageOf(Widget box) { return widgetkit::resourceText(box, XmNmessageString); }
 
 bool mapped(Widget button) {
   Boolean mappedWhenManaged = False;
