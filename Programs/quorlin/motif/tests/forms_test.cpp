@@ -27,6 +27,8 @@
 #include "datamodel/nodes.h"
 #include "datamodel/utilities.h"
 #include "tests/support/in_child.h"
+#include "tests/support/x_blackbox.h"
+#include "tests/support/x_client.h"
 
 namespace {
 
@@ -408,6 +410,36 @@ TEST_F(Forms, FormWidthFromTheWidestTexts) {
   EXPECT_EQ(base, 100);
   if (!forms::ownName()) EXPECT_EQ(width, getFormWidth());
   XtDestroyWidget(row);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of a menu form, a list table and an error dialog for a person to
+// look at; nothing is compared.
+TEST_F(Forms, ScreenshotsForAPerson) {
+  const std::string screen = DisplayString(XtDisplay(topLevel));
+  const std::string run = MAIN_WINDOW_PROGRAM;
+  xParseMenu(menu("Create a queue", {"s", "n", "l", "t", "m"}), 0);
+  forms::pump();
+  testsupport::screenshot(screen, "forms_" + run + "_menu");
+  ListNode *queues = list("Queues", 3);
+  addListItem(queues, 0, "lp0", "Laser in room 12", "a", "code", "");
+  addListItem(queues, 1, "lp1", "Line printer", "b", "", "");
+  addListItem(queues, 2, "lp2", "Colour printer", "c", "code", "");
+  xSCList(queues, 0);
+  forms::pump();
+  testsupport::screenshot(screen, "forms_" + run + "_list");
+  NodePtr *error = createErrorNode("E", 1, "The queue name is already used.\n", nullptr);
+  xError(static_cast<ErrorNode *>(error->record), 0);
+  freeNodePtr(error, 0);
+  ASSERT_TRUE(testsupport::pump(app_context, [] {
+    std::vector<Widget> open = forms::dialogs("ErrorD");
+    return !open.empty() && XtIsRealized(open[0]);
+  }));
+  forms::pump();
+  testsupport::screenshot(screen, "forms_" + run + "_error");
 }
 
 }  // namespace
