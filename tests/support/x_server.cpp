@@ -43,6 +43,7 @@ std::string read_display_number(int fd, int timeout_ms) {
 XServer::XServer(const std::string &screen, int timeout_ms) {
   int channel[2];
   if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
+  owner_ = getpid();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -68,7 +69,7 @@ XServer::XServer(const std::string &screen, int timeout_ms) {
 }
 
 XServer::~XServer() {
-  if (pid_ <= 0) return;
+  if (pid_ <= 0 || getpid() != owner_) return;
   kill(pid_, SIGTERM);
   while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }

@@ -27,6 +27,9 @@ class XServer {
 
  private:
   pid_t pid_ = -1;
+  // A forked child that exits runs this destructor too: only the process
+  // that started the server stops it.
+  pid_t owner_ = -1;
   std::string display_;
 };
 

@@ -35,7 +35,8 @@ void xString(StringNode *node, int unused);
 void xNumber(NumberNode *node, int unused);
 void xError(ErrorNode *node, int unused);
 void xStatic(StaticNode *node, int unused);
-void ShowHelp(void *help);
+// 0, or 1 when there are no lines to show.
+int ShowHelp(void *help);
 void xQueueError(NodePtr *node);
 void xPrinterStatusLines(NodeArray *printers);
 void xShowOpPanel(PrinterOpPanel *panel);

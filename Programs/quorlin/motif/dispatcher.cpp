@@ -3,11 +3,19 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "Programs/quorlin/core/control.h"
+#include "Programs/quorlin/core/display.h"
+#include "Programs/quorlin/core/help_file.h"
+#include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/start.h"
 #include "Programs/quorlin/motif/cursors.h"
 #include "Programs/quorlin/motif/main_window.h"
+#include "Programs/quorlin/motif/pending.h"
 #include "Programs/quorlin/motif/x_errors.h"
+#include "Programs/quorlin/motif/xztparsenodes.h"
 #include "Programs/quorlin/motif/xzttext.h"
+#include "common_libraries/NLS/message_numbers.h"
+#include "common_libraries/NLS/nls.h"
 
 namespace {
 
@@ -42,6 +50,28 @@ void unknownId(int id) {
   XErrorPrintf(line);
 }
 
+// A form-engine step: never inside another.
+void formStep(void (*step)()) {
+  if (menuBusy) return;
+  menuBusy = 1;
+  step();
+  menuBusy = 0;
+}
+
+// Back to the tool's first form, whatever the rewind setting.
+void returnToMain() {
+  const int kept = okToRewind();
+  setOkToRewind(1);
+  rewindCurrentNode();
+  setOkToRewind(kept);
+  xHideAccept();
+  xHideSetEntries();
+  display(getTopNode());
+}
+
+// The yes/no question whose yes starts this tool again.
+constexpr int kYesNoQuestion = 4;
+
 }  // namespace
 
 void menuCallback(Widget, XtPointer clientData, XtPointer) {
@@ -55,6 +85,25 @@ void menuCallback(Widget, XtPointer clientData, XtPointer) {
       break;
     case kMenuAbout:
       displayAboutMessage();
+      break;
+    case kMenuAccept:
+    case kMenuDone:
+      formStep(acceptNode);
+      break;
+    case kMenuApply:
+      formStep(set_menu);
+      break;
+    case kMenuReturnToMain:
+      formStep(returnToMain);
+      break;
+    case kMenuCancel:
+      formStep(cancelNode);
+      break;
+    case kMenuHelp:
+      FindHelp(nullptr, nullptr);
+      break;
+    case kMenuRestart:
+      NLSCreateErrorNode(msg::QNRestartClient_2790, kYesNoQuestion, "NR", "restart()");
       break;
     case kMenuNext:
       XErrorPrintf("\nMenuButton NEXT.");

@@ -11,10 +11,13 @@ enum MenuId : int {
   kMenuAbout = 40,
   kMenuAccept = 41,
   kMenuApply = 42,
+  kMenuReturnToMain = 43,
   kMenuDone = 44,
   kMenuCancel = 45,
   kMenuNext = 46,
   kMenuPrevious = 47,
+  kMenuHelp = 57,
+  kMenuRestart = 68,
 };
 
 // The activate callback of every menu item (client data: the menu id). While

@@ -11,8 +11,6 @@
 void popupMenu(Widget widget, XtPointer menu, XEvent *event, Boolean *more);
 char *getPrinterLineTitle();
 
-// The form builder: the work area a form is built in (null: none), and the
-// callback that ends the client through the core's clean-up.
-void setWorkAreaHandle(Widget widget);
-void exitProgCallback(Widget widget, XtPointer clientData, XtPointer callData);
-
+// The settings tool's Apply: sends the changed values of the current tag
+// menu to the server and waits for the answer.
+void set_menu();

@@ -31,7 +31,10 @@ void xString(StringNode *, int) { record("xString"); }
 void xNumber(NumberNode *, int) { record("xNumber"); }
 void xError(ErrorNode *, int) { record("xError"); }
 void xStatic(StaticNode *, int) { record("xStatic"); }
-void ShowHelp(void *) { record("ShowHelp"); }
+int ShowHelp(void *) {
+  record("ShowHelp");
+  return 0;
+}
 void xQueueError(NodePtr *) { record("xQueueError"); }
 void xPrinterStatusLines(NodeArray *) { record("xPrinterStatusLines"); }
 void xShowOpPanel(PrinterOpPanel *) { record("xShowOpPanel"); }

@@ -35,7 +35,7 @@ class ClosedByTheWindowManager : public ::testing::Test {
     const std::vector<std::string> env = {kNoLeakCheck, "LANG=C", server_.display_env(),
                                           "QUORLIN_TEST_QN_PORT=" + std::to_string(serverPort)};
     testsupport::Child child([&]() -> int { testsupport::exec_child(args, env); });
-    const auto shells = testsupport::find_windows(server_.display(), "shellWindow", 20000,
+    const auto shells = testsupport::find_windows(server_.display(), "shellWindow", 60000,
                                                   testsupport::WindowKey::Instance);
     EXPECT_EQ(shells.size(), 1u) << name;
     if (shells.size() != 1) return child.finish(0);

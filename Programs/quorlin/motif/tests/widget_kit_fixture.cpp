@@ -22,9 +22,9 @@ Widget board(Dimension width, Dimension height) {
   return XtVaCreateManagedWidget("form", xmFormWidgetClass, shell, nullptr);
 }
 
-std::string labelText(Widget widget) {
+std::string resourceText(Widget widget, const char *resource) {
   XmString string = nullptr;
-  XtVaGetValues(widget, XmNlabelString, &string, nullptr);
+  XtVaGetValues(widget, resource, &string, nullptr);
   if (!string) return "";
   char *text = static_cast<char *>(
       XmStringUnparse(string, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
@@ -33,6 +33,8 @@ std::string labelText(Widget widget) {
   XtFree(text);
   return result;
 }
+
+std::string labelText(Widget widget) { return resourceText(widget, XmNlabelString); }
 
 Pixels readPixels(Display *display, Pixmap picture, int width, int height) {
   Pixels pixels;

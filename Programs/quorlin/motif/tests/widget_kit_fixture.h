@@ -18,6 +18,8 @@ Widget board(Dimension width = 300, Dimension height = 200);
 
 // The text of a widget's label string ("" without one).
 std::string labelText(Widget widget);
+// The text of an XmString resource of a widget ("" without one).
+std::string resourceText(Widget widget, const char *resource);
 
 // The pixels of a picture, row by row.
 struct Pixels {

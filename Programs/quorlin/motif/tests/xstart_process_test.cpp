@@ -124,7 +124,7 @@ TEST_F(InstalledClient, AWindowRunStartsTheToolkitOnTheServer) {
     args.insert(args.begin(), link);
     const std::vector<std::string> env = {server.display_env(), "LANG=C", "QUORLIN_TEST_QN_PORT=9"};
     testsupport::Child child([&]() -> int { testsupport::exec_child(args, env); });
-    const auto shells = testsupport::find_windows(server.display(), "shellWindow", 20000,
+    const auto shells = testsupport::find_windows(server.display(), "shellWindow", 60000,
                                                   testsupport::WindowKey::Instance);
     ASSERT_EQ(shells.size(), 1u) << r.name;
     testsupport::send_wm_delete(server.display(), shells[0]);

@@ -1,0 +1,4 @@
+// Until the settings tool's Apply is in: nothing is sent.
+#include "Programs/quorlin/motif/pending.h"
+
+void set_menu() {}
