@@ -37,6 +37,7 @@
 #include "protocol/qn_packet.h"
 #include "protocol/qn_requests.h"
 #include "protocol/qn_response.h"
+#include "protocol/qn_timeout.h"
 #include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -83,8 +84,8 @@ class Responder {
   explicit Responder(int printers) : printers_(printers) {
     fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     int size = 8 << 20;
-    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-    setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+    setsockopt(fd_, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size);
+    setsockopt(fd_, SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof size);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(qn_server_port());
@@ -215,7 +216,7 @@ class Responder {
 
 // ---- the raw exchange ----
 
-constexpr int kOutstanding = 32;
+constexpr int kOutstanding = 8;
 NetAddress **raw_list = nullptr;
 int raw_entries = 0, raw_statuses = 0, raw_pending = 0;
 
@@ -234,7 +235,11 @@ void raw_entry(ResponseRecord *record, int user) {
 // time) and its status registration, until every first status is in.
 bool raw_exchange(int printers) {
   char *version = nullptr;
-  if (qn_reg_client(kServer, 0, &version) != 1 || qn_download_tags() != 1) return false;
+  if (qn_reg_client(kServer, 0, &version) != 1) return false;
+  // Room for the replies of the whole window at once: nothing is resent.
+  int room = 8 << 20;
+  setsockopt(qn_cli_sd, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room);
+  if (qn_download_tags() != 1) return false;
   uint16_t count = 0;
   if (qn_get_printer_list(&raw_list, &count) != 1 || count != printers) return false;
   raw_entries = raw_statuses = raw_pending = 0;
@@ -341,7 +346,7 @@ void BM_FirstStatusScreen(benchmark::State &state) {
 BENCHMARK(BM_FirstStatusScreen)
     ->Arg(3000)
     ->Arg(6000)
-    ->Iterations(3)
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -7,6 +7,7 @@ add_executable(bench_status_screen bench_status_screen.cpp bench_support.cpp
   ${status_support}/tmux_session.cpp ${status_support}/temp_root.cpp)
 target_compile_definitions(bench_status_screen PRIVATE
   QUORLIN_TMUX="${QUORLIN_TMUX_PROGRAM}"
+  QUORLIN_BINARY_DIR="${PROJECT_BINARY_DIR}"
   QUORLIN_CHAR="$<TARGET_FILE:quorlin_char>"
   FORM_TREE="${PROJECT_BINARY_DIR}/Programs/quorlin/core/etc/ldd.b")
 target_include_directories(bench_status_screen PRIVATE ${PROJECT_SOURCE_DIR})
