@@ -62,21 +62,15 @@ std::string TmuxSession::tmux(const std::vector<std::string> &args, int *status)
 
 bool TmuxSession::start(const std::vector<std::string> &command,
                         const std::vector<std::string> &env, int cols, int rows) {
-  std::vector<std::string> args = {"new-session",
-                                   "-d",
-                                   "-s",
-                                   "main",
-                                   "-x",
-                                   std::to_string(cols),
-                                   "-y",
-                                   std::to_string(rows),
-                                   "--",
-                                   "/usr/bin/env",
-                                   "-u",
-                                   "LINES",
-                                   "-u",
-                                   "COLUMNS",
-                                   "TERM=tmux-256color"};
+  std::vector<std::string> args = {"new-session", "-d", "-s", "main", "-x", std::to_string(cols),
+                                   "-y", std::to_string(rows), "--", "/usr/bin/env", "-u", "LINES",
+                                   "-u", "COLUMNS", "TERM=tmux-256color",
+                                   // LeakSanitizer stops the program with ptrace
+                                   // when it exits; once the pane's terminal is
+                                   // gone with the server, that check can wait
+                                   // for ever, spinning. The in-process tests
+                                   // check for leaks.
+                                   "ASAN_OPTIONS=detect_leaks=0"};
   args.insert(args.end(), env.begin(), env.end());
   args.insert(args.end(), {"/bin/sh", "-c", kWrapper, "sh", status_});
   args.insert(args.end(), command.begin(), command.end());

@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "Programs/quorlin/core/control.h"
+#include "Programs/quorlin/core/devque_ops.h"
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/quorlin_commandline.h"
+#include "Programs/quorlin/core/tool_setups.h"
 #include "datamodel/memory.h"
 
 namespace {
@@ -32,20 +34,33 @@ constexpr const char *kZtkprtMenu = "ztkprtTopNode";
 // ztkprt opens its menu, to which every operation returns.
 void setupZtkprt(int * /*argc*/, char ** /*argv*/) { pushMainTreeNode(kZtkprtMenu); }
 
-enum class Rewind { unchanged, allowed };
+enum class Rewind { unchanged, allowed, notAllowed };
+constexpr int kKeepsCode = -1;
 
-// A tool's row of the dispatch: the operation code it starts with (none: -1
-// keeps the code), whether its end rewinds to its first form, its set-up.
+// A tool's row of the dispatch: the operation code it starts with
+// (kKeepsCode: unchanged), whether its end rewinds to its first form, its
+// set-up, and the operation that opens its form run once the set-up returns
+// (or none).
 struct ToolSetup {
   int tool;
   int executing;
   Rewind rewind;
   void (*setup)(int *argc, char **argv);
+  void (*then)();
 };
 
 constexpr ToolSetup kToolSetups[] = {
-    {TOOL_QUORLIN, TOOL_QUORLIN, Rewind::unchanged, parseQuorlinCommandline},
-    {TOOL_ZTKPRT, TOOL_ZTKPRT, Rewind::allowed, setupZtkprt},
+    {TOOL_QUORLIN, TOOL_QUORLIN, Rewind::unchanged, parseQuorlinCommandline, nullptr},
+    {TOOL_ZTKPRT, TOOL_ZTKPRT, Rewind::allowed, setupZtkprt, nullptr},
+    {TOOL_MKZTKDEV, kKeepsCode, Rewind::notAllowed, setupMkvirdevProg, mkvirdev},
+    {TOOL_CHZTKDEV, kKeepsCode, Rewind::notAllowed, setupChvirdevProg, nullptr},
+    {TOOL_LSZTKDEV, kKeepsCode, Rewind::notAllowed, setupLsvirdevProg, nullptr},
+    {TOOL_RMZTKDEV, kKeepsCode, Rewind::notAllowed, setupRmvirdevProg, rmvirdev},
+    {TOOL_MKZTKQUE, kKeepsCode, Rewind::notAllowed, setupMkztkprtProg, mkztkprt},
+    {TOOL_CHZTKQUE, kKeepsCode, Rewind::notAllowed, setupChvirprtProg, nullptr},
+    {TOOL_LSZTKQUE, kKeepsCode, Rewind::notAllowed, setupLsvirprtProg, nullptr},
+    {TOOL_RMZTKQUE, kKeepsCode, Rewind::notAllowed, setupRmztkprtProg, rmztkprt},
+    {TOOL_MKBOOTP, kKeepsCode, Rewind::notAllowed, setupMkBootpProg, mkbootp},
 };
 
 }  // namespace
@@ -88,9 +103,10 @@ void parseCommandline(int *argc, char **argv) {
   setToDisplayMode(DISPLAY_COMMAND);
   for (const ToolSetup &row : kToolSetups) {
     if (row.tool != clientRealName()) continue;
-    if (row.executing >= 0) setCurrentlyExecuting(row.executing);
-    if (row.rewind == Rewind::allowed) setOkToRewind(1);
+    if (row.executing != kKeepsCode) setCurrentlyExecuting(row.executing);
+    if (row.rewind != Rewind::unchanged) setOkToRewind(row.rewind == Rewind::allowed ? 1 : 0);
     row.setup(argc, argv);
+    if (row.then) row.then();
     return;
   }
 }

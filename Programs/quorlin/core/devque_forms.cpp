@@ -16,9 +16,12 @@
 
 namespace {
 
+// The node whose next function writes what the forms describe ends the
+// fill.
 bool leadsToInstall(NodePtr *node) {
   const char *next = getNextString(node);
-  return cmpstr(next, kInstallQueue) == 0 || cmpstr(next, kInstallDevice) == 0;
+  return cmpstr(next, kInstallQueue) == 0 || cmpstr(next, kInstallDevice) == 0 ||
+         cmpstr(next, kAddBootpEntry) == 0;
 }
 
 // Sets the options of the node's tags into it; false when a value is
@@ -46,10 +49,12 @@ bool fillForms(const char *firstNode) {
     if (leadsToInstall(top)) return true;
     const void *record = top->record;
     acceptNode();
-    // A next string that leads nowhere, or a refusal raised on the stack,
-    // would keep the walk in place for ever.
+    // A refusal raised on the stack has said why; a next string that leads
+    // nowhere (an empty list of devices) would keep the walk in place for
+    // ever, with the forms after it unfilled.
     NodePtr *now = getTopCurrentNode();
-    if (!now || now->record == record || now->type == NODE_ERROR) return false;
+    if (now && now->type == NODE_ERROR) return false;
+    if (!now || now->record == record) break;
   }
   if (leadsToInstall(getTopCurrentNode())) return true;
   const char *const *names = clientProgramNames();
@@ -161,8 +166,9 @@ int createDevQueNode() {
   const int code = getCurrentlyExecuting();
   const bool device = code == TOOL_MKZTKDEV || code == TOOL_CHZTKDEV || code == TOOL_LSZTKDEV;
   const bool queue = code == TOOL_MKZTKQUE || code == TOOL_CHZTKQUE || code == TOOL_LSZTKQUE;
-  if (!device && !queue) return -1;
-  const bool exchanged = code != TOOL_MKZTKDEV && code != TOOL_MKZTKQUE;
+  const bool bootp = code == TOOL_MKBOOTP;
+  if (!device && !queue && !bootp) return -1;
+  const bool exchanged = code != TOOL_MKZTKDEV && code != TOOL_MKZTKQUE && !bootp;
   if (exchanged) {
     if (getExtraPlace() >= 0) rewindExtraNode();
     if (exchangeCurrentAndExtra() != 0) return -1;
@@ -171,9 +177,9 @@ int createDevQueNode() {
   setTempDisplay(getDisplayMode());
   setToDisplayMode(DISPLAY_COMMAND);
   // The forms' own operations check the creating code.
-  setCurrentlyExecuting(device ? TOOL_MKZTKDEV : TOOL_MKZTKQUE);
+  setCurrentlyExecuting(device ? TOOL_MKZTKDEV : queue ? TOOL_MKZTKQUE : TOOL_MKBOOTP);
   setTempName(savedTool);
-  const bool filled = fillForms(device ? kDeviceName : kQueueTopNode);
+  const bool filled = fillForms(device ? kDeviceName : queue ? kQueueTopNode : kBootpForm);
   setToDisplayMode(getTempDisplay());
   setCurrentlyExecuting(code);
   if (exchanged) exchangeCurrentAndExtra();

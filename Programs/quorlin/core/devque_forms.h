@@ -10,11 +10,12 @@ struct MenuNode;
 
 // Pours the option list into the forms of the operation now running: the
 // device forms for codes 4 (on the current-node stack), 5 and 6 (on the
-// Extra stack), the queue forms for 8, 9 and 10 likewise. Each node on top
-// takes the options of its tags and is accepted, until a node leads to
-// "install_device()" or "install_queue()". 0; -1 for another code, a form
-// that refuses a value (after its message), a walk that does not move on,
-// or options used up before the install node (message 330).
+// Extra stack), the queue forms for 8, 9 and 10 likewise, the BOOTP form for
+// 12 (on the current-node stack). Each node on top takes the options of its
+// tags and is accepted, until a node leads to "install_device()",
+// "install_queue()" or "add_bootp_entry()". 0; -1 for another code, a form
+// that refuses a value (after its message), or options used up or a walk
+// that does not move on before the install node (message 330).
 int createDevQueNode();
 
 // Appends node to array and, for a menu, each of its children after it,

@@ -29,13 +29,6 @@ constexpr int kNetworkTransports = 2;
 constexpr const char *kGetPrinter = "get_printer()";
 constexpr const char *kUnitName = "nextfunctions";
 
-void requirePrivilege() {
-  if (isPrivilidged()) return;
-  NLSCreateErrorNode(msg::GENNotPrivileged_350, NLSErrorType, "NP", nullptr,
-                     clientProgramNames()[clientRealName()]);
-  cleanUpAndExit(kFailure);
-}
-
 bool topIsError() {
   const NodePtr *top = getTopCurrentNode();
   return top && top->type == NODE_ERROR;
@@ -159,6 +152,13 @@ bool isDescriptionName(const char *name) {
 }
 
 }  // namespace
+
+void requirePrivilege() {
+  if (isPrivilidged()) return;
+  NLSCreateErrorNode(msg::GENNotPrivileged_350, NLSErrorType, "NP", nullptr,
+                     clientProgramNames()[clientRealName()]);
+  cleanUpAndExit(kFailure);
+}
 
 void mkvirdev() {
   requirePrivilege();

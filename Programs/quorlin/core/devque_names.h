@@ -12,6 +12,7 @@ inline constexpr const char *kPrinterDescription = "pdd";
 
 inline constexpr const char *kInstallDevice = "install_device()";
 inline constexpr const char *kInstallQueue = "install_queue()";
+inline constexpr const char *kAddBootpEntry = "add_bootp_entry()";
 inline constexpr const char *kChangeDevOrQue = "change_dev_or_que()";
 inline constexpr const char *kRemoveQueDev = "remove_que_dev()";
 

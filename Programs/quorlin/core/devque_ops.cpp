@@ -259,12 +259,15 @@ void add_bootp_entry() {
   NodePtr *form = getTopCurrentNode();
   std::string values[std::size(kBootpTags)];
   for (size_t i = 0; i < std::size(kBootpTags); ++i) values[i] = valueOf(form, kBootpTags[i]);
+  int refused = 0;
   {
     SpoolChange change;
-    // Its own messages report a refused entry; the form run ends either way.
-    insertBootpEntry(values[0].c_str(), values[2].c_str(), values[1].c_str(), values[3].c_str(),
-                     values[4].c_str());
+    refused = insertBootpEntry(values[0].c_str(), values[2].c_str(), values[1].c_str(),
+                               values[3].c_str(), values[4].c_str());
   }
+  // Its own messages report a refused entry; the form stays for a mend, so
+  // that a single-purpose run does not end as if the entry had been written.
+  if (refused != 0) return;
   rewindCurrentNode();
 }
 

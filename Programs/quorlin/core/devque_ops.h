@@ -7,6 +7,10 @@
 // CurrentlyExecuting say what is going on).
 #pragma once
 
+// Ends the program (status -1) after message 350 naming the running tool
+// unless the user is privileged.
+void requirePrivilege();
+
 // Tool entries. A privileged one refused ends the program (status -1) after
 // message 350; then CurrentlyExecuting is set and the first form opened.
 void mkvirdev();
@@ -56,7 +60,8 @@ void change_dev_or_que();
 void popErrorNodeStack();
 // Cancels the node on top.
 void remove_errors();
-// Appends the BOOTP form's entry to the table and goes back to the first form.
+// Appends the BOOTP form's entry to the table and goes back to the first
+// form; a refused entry (after its message) keeps the form.
 void add_bootp_entry();
 // The LP service's printer status, one static line per line of lpstat -p.
 void lpc_status();

@@ -337,7 +337,7 @@ TEST_F(FormFill, OptionsArePouredIntoTheFormsUpToTheirInstallNode) {
        "transport_type",
        {message(330, "ztkprt")}},
       {"an operation without forms",
-       TOOL_MKBOOTP,
+       TOOL_RMZTKDEV,
        {{"device_name", "d9"}},
        -1,
        "ztkprtTopNode",

@@ -76,6 +76,16 @@ class DevQueScreen : public ::testing::Test {
     return root_.path("/usr/spool/quorlin/" + relative);
   }
 
+  // From the change menu of queue q1: its copies from 1 to 2, saved.
+  void changeCopiesOfQ1ToTwo() {
+    ASSERT_TRUE(answer("2", "[ PostScript options ]"));
+    ASSERT_TRUE(answer("3", "Type the number of copies (1 - 999): 1"));
+    session_->keys({"BSpace"});
+    ASSERT_TRUE(answer("2", "[ PostScript options ]"));
+    ASSERT_TRUE(answer("a", "[ Change the q1 queue ]"));
+    ASSERT_TRUE(answer("d", "Queue q1 was changed successfully."));
+  }
+
   TempRoot root_;
   testsupport::LpStandIn lp_{root_};
   std::unique_ptr<TmuxSession> session_;
@@ -126,12 +136,7 @@ TEST_F(DevQueScreen, ASerialDeviceAndAQueueMadeListedChangedAndRemoved) {
   // Changed: the change menu of its options, Done, the file rewritten.
   ASSERT_TRUE(answer("6", "[ Current Queue ]"));
   ASSERT_TRUE(answer("1", "[ Change the q1 queue ]"));
-  ASSERT_TRUE(answer("2", "[ PostScript options ]"));
-  ASSERT_TRUE(answer("3", "Type the number of copies (1 - 999): 1"));
-  session_->keys({"BSpace"});
-  ASSERT_TRUE(answer("2", "[ PostScript options ]"));
-  ASSERT_TRUE(answer("a", "[ Change the q1 queue ]"));
-  ASSERT_TRUE(answer("d", "Queue q1 was changed successfully."));
+  ASSERT_NO_FATAL_FAILURE(changeCopiesOfQ1ToTwo());
   ASSERT_TRUE(answer("", "[ Current Queue ]"));
   EXPECT_NE(TempRoot::read(spool("vir_queues/q1/.q1")).find("\nps_copies=2\n"), std::string::npos);
   ASSERT_TRUE(answer("c", "[ Printer administration ]"));
@@ -197,6 +202,38 @@ TEST_F(DevQueScreen, AnUnprivilegedUserIsRefusedAPrivilegedEntry) {
   ASSERT_TRUE(session_->waitForExit(&status)) << session_->screen();
   EXPECT_EQ(status, 255);
   EXPECT_FALSE(fs::exists(spool("vir_devices")));
+}
+
+// The tools' command lines that start a form run on the terminal.
+class ToolCommandScreen : public DevQueScreen {
+ protected:
+  void make(const std::string &name, const Argv &args) {
+    Argv argv = {tool(name), "-NS", "-c"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const testsupport::RunResult made = testsupport::run(argv, "", env());
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+  void startWith(const std::string &name, const Argv &args, const std::string &text) {
+    Argv argv = {tool(name), "-NS"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ASSERT_TRUE(session_->start(argv, env()));
+    ASSERT_TRUE(session_->waitForScreen(text)) << session_->screen();
+  }
+};
+
+TEST_F(ToolCommandScreen, ChztkqueOpensOnTheNamedQueuesSettings) {
+  make("mkztkdev", {"-d", "d1", "-ser", "-p", "/dev/ttya"});
+  make("mkztkque", {"-q", "q1", "-d", "d1", "-p", "laser_ps_pcl.b", "-s", "ps"});
+  startWith("chztkque", {"-q", "q1"}, "[ Change the q1 queue ]");
+  ASSERT_NO_FATAL_FAILURE(changeCopiesOfQ1ToTwo());
+  EXPECT_NE(TempRoot::read(spool("vir_queues/q1/.q1")).find("\nps_copies=2\n"), std::string::npos);
+}
+
+TEST_F(ToolCommandScreen, MkztkqueWithADeviceFlagStaysOnTheCharacterScreen) {
+  make("mkztkdev", {"-d", "d1", "-ser", "-p", "/dev/ttya"});
+  startWith("mkztkque", {"-d", "d1"}, "Type the name of the new virtual queue");
+  ASSERT_TRUE(answer("q1", "[ Make a virtual queue ]"));
+  ASSERT_TRUE(answer("a", "[ Current Device ]"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The dispatch of the tools' command lines: the display mode of the parser
-// and ztkprt's row, which opens its menu with rewinding allowed.
+// The dispatch of the tools' command lines: the display mode of the parser,
+// ztkprt's row, which opens its menu with rewinding allowed, and a maker's,
+// whose end ends the program.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,7 +46,12 @@ TEST(Dispatch, ZtkprtOpensItsMenuWithRewindingAllowed) {
 }
 
 TEST(Dispatch, AToolWithoutItsSetUpOnlyChoosesTheCommandMode) {
-  EXPECT_EQ(parsedAs("mkztkque"), "mode 4, executing 0, saved 8, rewind 0, top none");
+  EXPECT_EQ(parsedAs("lsztkprt"), "mode 4, executing 0, saved 1, rewind 0, top none");
+}
+
+TEST(Dispatch, AMakerWithoutDashCStartsItsOperationWithoutRewinding) {
+  // The small tree has no queue form to open.
+  EXPECT_EQ(parsedAs("mkztkque"), "mode 4, executing 8, saved 8, rewind 0, top none");
 }
 
 }  // namespace

@@ -74,9 +74,14 @@ TEST_F(InstalledClient, PacketSizeLimits) {
     auto result = run("lsztkque", {"-NS", "-packet", size});
     const bool accepted = std::string(size) == "64" || std::string(size) == "8192";
     EXPECT_EQ(result.status, accepted ? 0 : 255) << size;
-    EXPECT_EQ(result.out,
-              accepted ? kLineModeEnd : "Quorlin packet size must be >= 64 and <= 8192\n")
-        << size;
+    // An accepted size goes on to the tool's first form.
+    if (accepted)
+      EXPECT_TRUE(ends_with(result.out, kLineModeEnd) &&
+                  result.out.find("packet size") == std::string::npos)
+          << size << "\n"
+          << result.out;
+    else
+      EXPECT_EQ(result.out, "Quorlin packet size must be >= 64 and <= 8192\n") << size;
   }
 }
 

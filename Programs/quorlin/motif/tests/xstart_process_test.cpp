@@ -108,6 +108,9 @@ TEST_F(InstalledClient, WithoutDashCTheQueueAndDeviceMakersStop) {
 
 TEST_F(InstalledClient, AWindowRunStartsTheToolkitOnTheServer) {
   testsupport::XServer server;
+  // The device chztkdev opens on.
+  root_.write("/usr/spool/quorlin/vir_devices/dev1",
+              "device_name=dev1\ntransport_type=parallel\nparallel_device=/dev/bpp0\n");
   const ToolRun runs[] = {
       {"chztkdev", {"-NS", "-d", "dev1"}},
       {"mkbootp", {"-NS", "-g", "10.0.0.1", "-t", "x", "-i"}},
