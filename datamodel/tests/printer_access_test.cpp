@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "common_libraries/NLS/message_numbers.h"
+#include "common_libraries/NLS/nls.h"
 #include "datamodel/qnclientutils.h"
 #include "datamodel/tests/definition_tree.h"
 #include "datamodel/tests/message_spy.h"
@@ -46,6 +48,10 @@ TEST(Addresses, ComparisonByKind) {
 }
 
 TEST(Addresses, PortOfAHostText) {
+  // The catalogue's text of the message for a colon with no port after it.
+  char *text376 = NLSText(msg::GENPortNeeded_376);
+  const std::string portNeeded = text376;
+  FRee(text376);
   struct Case {
     const char *text;
     char port;
@@ -53,8 +59,7 @@ TEST(Addresses, PortOfAHostText) {
     const char *message;
   };
   for (const Case &c : {Case{"host", '1', "host", nullptr}, Case{"host:2", '2', "host", nullptr},
-                        Case{"host:", 0, "host",
-                             "ERROR: A port specification needs to be present after the ':'.\n"},
+                        Case{"host:", 0, "host", portNeeded.c_str()},
                         Case{"host:22", 0, "host", "ERROR: Port 22 is an invalid port.\n"}}) {
     clearMessages();
     char text[32];

@@ -28,7 +28,6 @@ namespace {
 constexpr int kFooterRows = 5;
 // The marker, the number in three places, ") ".
 constexpr int kRowHead = 7;
-constexpr int kShortAnswer = 3;
 constexpr int kQuestion = 3;
 
 // Capability flags the status screen and its transition read.
@@ -80,16 +79,6 @@ void finishPage(int first, int rows, int cut) {
 
 int rowsMade = 0;
 int rowCut = -1;
-
-int answerLimit(NodePtr *node) {
-  if (node->type == NODE_STRING || node->type == NODE_NUMBER) return getMaxString(node);
-  if (node->type == NODE_MENU || node->type == NODE_LIST || node->type == NODE_EXISTING_LIST) {
-    int digits = 1;
-    for (int count = validInputCount(); count >= 10; count /= 10) ++digits;
-    return digits;
-  }
-  return kShortAnswer;
-}
 
 // The node the answer is for, and the placeholder's type for it.
 NodePtr *answeredNode() {

@@ -86,15 +86,6 @@ int digitsOf(int count) {
   return digits;
 }
 
-// How many characters may be typed into the answer.
-int answerLimit(NodePtr *node) {
-  if (!node) return kShortAnswer;
-  if (node->type == NODE_MENU || node->type == NODE_LIST || node->type == NODE_EXISTING_LIST)
-    return digitsOf(validInputCount());
-  if (isField(node)) return getMaxString(node);
-  return kShortAnswer;
-}
-
 void write(const std::string &answer) { stringPutp(answer.c_str(), 1); }
 
 // The screen the answer is typed on, drawn again with the answer after it.
@@ -167,6 +158,14 @@ bool fieldAccepts(NodePtr *node, std::string &answer) {
 }
 
 }  // namespace
+
+int answerLimit(NodePtr *node) {
+  if (!node) return kShortAnswer;
+  if (node->type == NODE_MENU || node->type == NODE_LIST || node->type == NODE_EXISTING_LIST)
+    return digitsOf(validInputCount());
+  if (isField(node)) return getMaxString(node);
+  return kShortAnswer;
+}
 
 void getCharacterInput() {
   NodePtr *node = answeredNode();

@@ -38,6 +38,9 @@ int validateEntry(const char *answer, NodePtr *node);
 int backSpaceChar(int length);
 // The typed characters a string or number field takes.
 int getMaxString(NodePtr *node);
+// How many characters may be typed into an answer for the node: a field's
+// maximum, the digits of a menu's or list's largest number, else 3.
+int answerLimit(NodePtr *node);
 // The answer the node starts with: a field's current value text, else "".
 std::string fillInAnswer(NodePtr *node);
 

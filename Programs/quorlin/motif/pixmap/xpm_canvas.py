@@ -130,8 +130,8 @@ class Canvas:
         lines.append('"%d %d %d 1",' % (self.width, self.height, len(used)))
         for c in used:
             symbol, colour = PALETTE[c]
-            spec = "c %s" % colour if symbol is None else "s %s c %s" % (symbol, colour)
-            lines.append('"%s %s",' % (c, spec))
+            keys = "c %s" % colour if symbol is None else "s %s c %s" % (symbol, colour)
+            lines.append('"%s %s",' % (c, keys))
         body = ['"%s"' % "".join(row) for row in self.rows]
         lines.append(",\n".join(body))
         lines.append("};")

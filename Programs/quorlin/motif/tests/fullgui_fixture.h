@@ -1,5 +1,6 @@
 // What the graphic view's tests share: a definition tree whose laser type
-// gets the fullgui.def of a test, and the Part's example definition.
+// gets the fullgui.def of a test, and an example definition of one area of
+// each kind.
 #pragma once
 
 #include <cstdint>
