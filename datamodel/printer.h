@@ -26,6 +26,7 @@ struct PrinterHost {
   PrinterEntry *entry;  // owned; its general information is always null
   char *alertText;      // owned
   long spare[2];        // carried as zeros
+  int rebuild;          // set while the graphic view's children are rebuilt
   NodeArray *parts;     // owned with its nodes
 };
 

@@ -6,6 +6,8 @@
 
 #include <X11/Intrinsic.h>
 
+struct PrinterHost;
+
 // The status rows: button-press handler that posts the popup menu (client
 // data) on button 3; and a new copy of the rows' column title.
 void popupMenu(Widget widget, XtPointer menu, XEvent *event, Boolean *more);
@@ -14,3 +16,7 @@ char *getPrinterLineTitle();
 // The settings tool's Apply: sends the changed values of the current tag
 // menu to the server and waits for the answer.
 void set_menu();
+
+// The operator panel's board in parent: in the picture form (textForm 0) the
+// graphic view's, centred in its panel area. Null until the panel is built.
+Widget xBuildOpPanel(Widget parent, PrinterHost *printer, int textForm, int x, int y);
