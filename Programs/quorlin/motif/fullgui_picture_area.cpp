@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Programs/quorlin/motif/IconLabel.h"
 #include "Programs/quorlin/motif/bubble_help.h"
@@ -97,7 +98,9 @@ StatusNode *entryOf(NodeArray *list, const char *key) {
   return nullptr;
 }
 
-void addStatusBubble(Widget picture, PrinterHost *printer, const char *key) {
+}  // namespace
+
+void addPictureBubble(Widget picture, PrinterHost *printer, const char *key) {
   if (key[0] != 'E' && key[0] != 'I' && key[0] != 'U') return;
   PrinterStatus *status = findStatus(printer);
   if (!status) return;
@@ -105,6 +108,8 @@ void addStatusBubble(Widget picture, PrinterHost *printer, const char *key) {
   if (!entry && status->infoListWidget) entry = entryOf(status->infoList, key);
   if (entry) addBubbleHelp(picture, entry->longText, EnterWindowMask | LeaveWindowMask);
 }
+
+namespace {
 
 void showPicture(Widget tile, PrinterHost *printer, const char *directory,
                  const PictureNode *picture, const NodeArray *pictures) {
@@ -117,7 +122,7 @@ void showPicture(Widget tile, PrinterHost *printer, const char *directory,
       picture->key, iconLabelWidgetClass, tile, XtNx, calcXCoord(picture), XtNy,
       calcYCoord(picture, pictures), XtNwidth, width, XtNheight, height, XtNborderWidth, 0,
       XtNpixmap, pixmap, XtNmask, mask, XtNisBitmap, False, XtNshape, True, nullptr);
-  addStatusBubble(label, printer, picture->key);
+  addPictureBubble(label, printer, picture->key);
 }
 
 }  // namespace
@@ -169,18 +174,25 @@ void createFGGraphic(PrinterHost *printer, FullGuiGraphic *area, int index) {
   if (type <= kPrintServerTypes) placeLogo(pictureBoard, type, area);
 
   char *caption = pictureAreaCaption(printer);
-  Widget captionLabel = XtVaCreateWidget(
-      caption, xmLabelWidgetClass, captionOnView(type) ? board : pictureBoard, XmNx, area->captionX,
-      XmNy, area->captionY, XmNmarginWidth, 0, XmNmarginHeight, 0, XmNborderWidth, 0, XmNalignment,
-      XmALIGNMENT_CENTER, nullptr);
-  if (area->captionWidth > 0) XtVaSetValues(captionLabel, XmNwidth, area->captionWidth, nullptr);
-  XtVaSetValues(captionLabel, XmNheight, area->captionHeight + 10, nullptr);
-  if (area->captionFont) {
-    if (XmFontList fonts = getFontList(area->captionFont)) {
-      XtVaSetValues(captionLabel, XmNfontList, fonts, nullptr);
-    }
+  std::vector<Arg> args;
+  auto add = [&args](const char *name, XtArgVal value) {
+    Arg arg;
+    XtSetArg(arg, const_cast<String>(name), value);
+    args.push_back(arg);
+  };
+  add(XmNx, area->captionX);
+  add(XmNy, area->captionY);
+  if (area->captionWidth > 0) add(XmNwidth, area->captionWidth);
+  add(XmNheight, area->captionHeight + 10);
+  add(XmNmarginWidth, 0);
+  add(XmNmarginHeight, 0);
+  add(XmNborderWidth, 0);
+  add(XmNalignment, XmALIGNMENT_CENTER);
+  if (XmFontList fonts = area->captionFont ? getFontList(area->captionFont) : nullptr) {
+    add(XmNfontList, reinterpret_cast<XtArgVal>(fonts));
   }
-  XtManageChild(captionLabel);
+  XtCreateManagedWidget(caption, xmLabelWidgetClass, captionOnView(type) ? board : pictureBoard,
+                        args.data(), static_cast<Cardinal>(args.size()));
   Free(caption);
 
   const int tileWidth = area->tileWidth + (type == kWideType ? kWideTileExtra : 0);

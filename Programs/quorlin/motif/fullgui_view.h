@@ -51,6 +51,11 @@ void createFGGraphic(PrinterHost *printer, FullGuiGraphic *area, int index);
 // Composes the area's pictures again onto a new tile board in place of the
 // old one; nothing without a "Full GUI" record or a tile board.
 void changeStatus(PrinterHost *printer, int index);
+// Bubble help on a picture whose key begins with "E", "I" or "U": the long
+// text of the first entry of the extended list, else of the informational
+// list, whose key is the picture's, alone or followed by "#250", "#500" or
+// "#2000"; a list is searched only while its widget is shown.
+void addPictureBubble(Widget picture, PrinterHost *printer, const char *key);
 // The caption of a picture area: the first line of the "Additional
 // Information" text of the description; a print server's keeps at most four
 // words and the blank after the fourth. The caller frees it.

@@ -69,7 +69,7 @@ void setViewIcon(PrinterHost *printer, Widget shell, PrinterFullGUI *record) {
     int width = 0;
     picture = LoadXpmPixmap(shell, directory, icon, &height, &width);
   }
-  record->iconButton = setIconWindow(shell, nullptr, picture);
+  record->iconButton = setIconWindow(shell, nullptr, picture ? picture : XmUNSPECIFIED_PIXMAP);
 }
 
 }  // namespace
