@@ -151,5 +151,5 @@ char *getPrinterLineTitle() {
   std::snprintf(title, sizeof title, "%-21.21s    %-4.4s  %-22.22s %s", name, port, description,
                 status);
   for (char *text : {name, port, description, status}) FRee(text);
-  return createString(0, title);
+  return dupstr(title);
 }

@@ -27,6 +27,7 @@
 #include "Programs/quorlin/motif/xclient.h"
 #include "Programs/quorlin/motif/xztparsenodes.h"
 #include "datamodel/hooks.h"
+#include "datamodel/memory.h"
 #include "datamodel/printer.h"
 #include "datamodel/qnclientutils.h"
 #include "datamodel/selecting.h"
@@ -351,6 +352,39 @@ TEST_F(StatusRows, RemovingARowUnregistersItsStatusOnce) {
   EXPECT_EQ(unregistrations(), 1);
   close(qn_cli_sd);
   qn_cli_sd = -1;
+}
+
+}  // namespace
+}  // namespace statusrows_test
+
+namespace statusrows_test {
+namespace {
+
+std::string labelText(Widget label) {
+  XmString string = nullptr;
+  XtVaGetValues(label, XmNlabelString, &string, nullptr);
+  char *plain = nullptr;
+  XmStringGetLtoR(string, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &plain);
+  std::string copy = plain ? plain : "";
+  XtFree(plain);
+  XmStringFree(string);
+  return copy;
+}
+
+TEST_F(StatusRows, TheColumnTitleStandsAboveTheStatusTexts) {
+  char *title = getPrinterLineTitle();
+  EXPECT_STREQ(title, "Printer name             Port  Printer description    Status");
+  Free(title);
+  add({"front"});
+  pass();
+  Widget label = getTitleBarHandle();
+  EXPECT_EQ(labelText(label), "Printer name             Port  Printer description    Status");
+  Position titleY = 0, areaY = 0;
+  Dimension titleHeight = 0;
+  XtVaGetValues(label, XmNy, &titleY, XmNheight, &titleHeight, nullptr);
+  XtVaGetValues(getScrolledWindowHandle(), XmNy, &areaY, nullptr);
+  EXPECT_GT(titleHeight, 5);
+  EXPECT_GE(areaY, titleY + titleHeight);
 }
 
 }  // namespace
