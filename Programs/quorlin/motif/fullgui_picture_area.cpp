@@ -18,6 +18,7 @@
 #include "Programs/quorlin/motif/picture_composition.h"
 #include "Programs/quorlin/motif/restack.h"
 #include "Programs/quorlin/motif/xztfont.h"
+#include "Programs/quorlin/motif/xzticon.h"
 #include "Programs/quorlin/motif/xztpixmap.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
@@ -236,4 +237,19 @@ void changeStatus(PrinterHost *printer, int index) {
   }
   XtAddEventHandler(tile, ExposureMask, False, exposeEventHandler, nullptr);
   XtDestroyWidget(old);
+}
+
+void refreshFullGUI(PrinterHost *printer) {
+  PrinterFullGUI *record = findFullGUI(printer);
+  if (!record || !record->board) return;
+  const int type = printer->entry->printer_type;
+  if (isBidi(printer)) {
+    for (int i = 0; i < FullGuiGetNumGraphics(static_cast<uint16_t>(type)); ++i) {
+      changeStatus(printer, i);
+    }
+  }
+  if (!record->iconButton) return;
+  Widget shell = XtParent(static_cast<Widget>(record->board));
+  record->iconButton =
+      setIconWindow(shell, static_cast<Widget>(record->iconButton), viewIcon(printer, shell));
 }

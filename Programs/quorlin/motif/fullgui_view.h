@@ -27,6 +27,10 @@ constexpr int kCardsHeight = 280;
 // The view's shell, popped up; null when the printer has no "Full GUI"
 // record.
 Widget buildFullGUI(PrinterHost *printer);
+// The view icon's picture for the printer's state (the type's first icon
+// without error, the second with one, the third when the state is not
+// known); the unspecified pixmap when it cannot be read.
+Pixmap viewIcon(PrinterHost *printer, Widget shell);
 // Builds, or builds again in place of the old board, everything inside the
 // shell; row is the printer's number (its cards' row).
 void createFGChildren(PrinterHost *printer, Widget shell, int row);
@@ -56,6 +60,9 @@ void changeStatus(PrinterHost *printer, int index);
 // list, whose key is the picture's, alone or followed by "#250", "#500" or
 // "#2000"; a list is searched only while its widget is shown.
 void addPictureBubble(Widget picture, PrinterHost *printer, const char *key);
+// After a status change of the printer: an open view redraws every picture
+// area (while the printer answers) and shows the icon of its error state.
+void refreshFullGUI(PrinterHost *printer);
 // The caption of a picture area: the first line of the "Additional
 // Information" text of the description; a print server's keeps at most four
 // words and the blank after the fourth. The caller frees it.

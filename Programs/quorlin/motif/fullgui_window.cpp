@@ -58,21 +58,18 @@ std::string viewTitle(PrinterHost *printer) {
   return title + " -- " + getPrinterDescription(printer);
 }
 
-void setViewIcon(PrinterHost *printer, Widget shell, PrinterFullGUI *record) {
-  const int type = printer->entry->printer_type;
-  const char *icon = GenGuiGetPrinterIcon(static_cast<short>(type),
-                                          static_cast<char>(isAnError(findStatus(printer))));
-  const char *directory = GenGuiGetDirectory(static_cast<short>(type));
-  Pixmap picture = 0;
-  if (icon && directory) {
-    int height = 0;
-    int width = 0;
-    picture = LoadXpmPixmap(shell, directory, icon, &height, &width);
-  }
-  record->iconButton = setIconWindow(shell, nullptr, picture ? picture : XmUNSPECIFIED_PIXMAP);
-}
-
 }  // namespace
+
+Pixmap viewIcon(PrinterHost *printer, Widget shell) {
+  const short type = static_cast<short>(printer->entry->printer_type);
+  const char *icon = GenGuiGetPrinterIcon(type, static_cast<char>(isAnError(findStatus(printer))));
+  const char *directory = GenGuiGetDirectory(type);
+  int height = 0;
+  int width = 0;
+  const Pixmap picture =
+      icon && directory ? LoadXpmPixmap(shell, directory, icon, &height, &width) : 0;
+  return picture ? picture : XmUNSPECIFIED_PIXMAP;
+}
 
 Widget buildFullGUI(PrinterHost *printer) {
   PrinterFullGUI *record = findFullGUI(printer);
@@ -91,7 +88,7 @@ Widget buildFullGUI(PrinterHost *printer) {
   CardsArray[printer->number].open = kCardsOpen;
   XtAddCallback(shell, XmNdestroyCallback, fullGUIDestroyCallback,
                 reinterpret_cast<XtPointer>(static_cast<intptr_t>(printer->number)));
-  setViewIcon(printer, shell, record);
+  record->iconButton = setIconWindow(shell, nullptr, viewIcon(printer, shell));
   createFGChildren(printer, shell, printer->number);
   XtPopup(shell, XtGrabNone);
   unSetCursor(busy);
