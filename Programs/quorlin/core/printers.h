@@ -66,6 +66,8 @@ bool sameHostLabels(const char *a, const char *b);
 // Asks fresh status: a refresh when the status registration is answered,
 // else the status is registered again.
 void refreshPrinter(PrinterHost *printer);
+// Presses the button of code button at the printer; the send's result.
+int pressButton(PrinterHost *printer, int button);
 
 // Fills AllPrinters from the server's printer list (unless ignorePrinterList);
 // message 400 when the request fails.
