@@ -25,7 +25,7 @@ struct PrinterHost {
   HostEntry *host;      // owned, may be null
   PrinterEntry *entry;  // owned; its general information is always null
   char *alertText;      // owned
-  long spare[2];        // carried as zeros
+  void *panelToggle;    // the Motif front end's: its status row's panel toggle
   int rebuild;          // set while the graphic view's children are rebuilt
   NodeArray *parts;     // owned with its nodes
 };

@@ -1,6 +1,7 @@
 #include "Programs/quorlin/core/nextfunctions.h"
 
 #include "Programs/quorlin/core/devque_ops.h"
+#include "Programs/quorlin/core/printer_changes.h"
 #include "Programs/quorlin/core/restart.h"
 #include "datamodel/memory.h"
 
@@ -49,8 +50,8 @@ constexpr NextFunctionEntry kRows[kNextFunctionNames] = {
     {"run_new_prog()", nullptr},
     {"remove_errors()", withoutArguments<remove_errors>},
     {"updztkprt_multi()", nullptr},
-    {"add_network_printer()", nullptr},
-    {"remove_or_refresh()", nullptr},
+    {"add_network_printer()", withoutArguments<add_network_printer>},
+    {"remove_or_refresh()", withoutArguments<remove_or_refresh>},
     {"updztkprts_start()", nullptr},
 };
 

@@ -17,11 +17,11 @@
 #include "Programs/quorlin/motif/fullgui_view.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/panel_lock.h"
-#include "Programs/quorlin/motif/pending.h"
 #include "Programs/quorlin/motif/selection_cards.h"
 #include "Programs/quorlin/motif/supplies.h"
 #include "Programs/quorlin/motif/xclient.h"
 #include "Programs/quorlin/motif/xzticon.h"
+#include "Programs/quorlin/motif/xztoppanel.h"
 #include "Programs/quorlin/motif/xztpixmap.h"
 #include "datamodel/gengui.h"
 #include "datamodel/hooks.h"
@@ -171,7 +171,7 @@ void createFGOppanel(Widget card, PrinterHost *printer, int index) {
     qn_reg_panel(&printer->entry->address, qnCallback, printer->number);
   }
   panel->changed = 1;
-  xShowOpPanel(panel);
+  xShowOpPanel(printer);
 }
 
 void createFGStatusArea(Widget, PrinterHost *, FullGuiStatusArea *) {}

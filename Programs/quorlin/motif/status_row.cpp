@@ -13,7 +13,7 @@
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/menu_builders.h"
 #include "Programs/quorlin/motif/menu_tables.h"
-#include "Programs/quorlin/motif/pending.h"
+#include "Programs/quorlin/motif/panel_toggle.h"
 #include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/status_rows_internal.h"
 #include "Programs/quorlin/motif/xzt_string.h"

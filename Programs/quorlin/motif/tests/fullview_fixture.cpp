@@ -73,7 +73,7 @@ PrinterHost *makePrinter(int number, uint16_t type, uint16_t features, const cha
   return printer;
 }
 
-void removePrinter(PrinterHost *printer) {
+void dropPrinter(PrinterHost *printer) {
   NodePtr *node = pullNodeArray(clientAllPrinters(), printer->number);
   std::erase(made(), printer);
   freeNodePtr(node, 0);
@@ -86,7 +86,7 @@ void forgetPrinters() {
       exitCallback(nullptr, printer);
     }
     settle();
-    removePrinter(printer);
+    dropPrinter(printer);
   }
   settle();
 }

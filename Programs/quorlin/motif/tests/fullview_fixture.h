@@ -43,7 +43,7 @@ PrinterHost *makePrinter(int number, uint16_t type, uint16_t features,
                          const char *description = "Office Laser Printer Model 12 East",
                          const char *nickname = "prn");
 // Takes the printer out of the list and frees it.
-void removePrinter(PrinterHost *printer);
+void dropPrinter(PrinterHost *printer);
 // Closes every open view and frees every printer made.
 void forgetPrinters();
 

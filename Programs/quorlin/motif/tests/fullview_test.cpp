@@ -171,7 +171,7 @@ TEST_F(View, SuppliesCardFollowsTheReportedLevels) {
     fillSupplies(3, c.totals);
     PrinterHost *printer = makePrinter(3, c.type, 0);
     EXPECT_EQ(Toner_Status_Avail(printer), c.expected) << c.label;
-    removePrinter(printer);
+    dropPrinter(printer);
   }
 }
 
@@ -788,7 +788,7 @@ TEST_F(View, TheDelayedOpenLooksThePrinterUpWhenItFires) {
   PrinterHost *goes = makePrinter(162, kLaser, kPrinterBidi, "Goes");
   GUICommands(stays, 11);
   GUICommands(goes, 11);
-  removePrinter(goes);
+  dropPrinter(goes);
   fired = false;
   XtAppAddTimeOut(app_context, 2100, markFired, nullptr);
   EXPECT_TRUE(testsupport::pump(
