@@ -137,6 +137,16 @@ int loadTimeoutFrom(const char *value);
 int lock_file_for_counter();
 void unlock_file_for_counter();
 
+namespace printers {
+// A printer was added (set by addPrinter once an add request went out; its
+// number once the entry is in) or one printer is being refreshed. The status
+// rows read and clear them.
+extern int addFlag;
+extern int addPrinterNumber;
+extern int refreshFlag;
+extern int refreshPrinterNumber;
+}  // namespace printers
+
 // Process-wide flags of the command line ("-h", "-v").
 extern int hFlag;
 extern int View_Flag_ON;

@@ -16,12 +16,6 @@ namespace printers {
 using Requests = PrinterRequests;
 const Requests &requests();
 
-// The start-up load: set by addPrinter once an add request went out.
-extern int addFlag;
-extern int addPrinterNumber;
-extern int refreshFlag;
-extern int refreshPrinterNumber;
-
 // The load watch of one reply (status or error) for the printer.
 void watchLoad(const ResponseRecord *record, int number);
 // The first call of qnCallback: the time-out, and the server's count with

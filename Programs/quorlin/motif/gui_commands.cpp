@@ -1,25 +1,34 @@
-// The numbered printer-window commands the core gives the Motif front end
-// (through its interfaceCommands hook).
+// The numbered printer-window commands the core gives through its
+// interfaceCommands hook.
 #include "Programs/quorlin/core/motif_services.h"
-#include "Programs/quorlin/core/printers.h"
+#include "datamodel/hooks.h"
 #include "datamodel/numbers.h"
+#include "datamodel/selecting.h"
 
 namespace {
 
-enum GuiCommand : int {
+enum WindowCommand : int {
   kChangePanel = 0,
   kPanelInsensitive = 1,
-  kViewInsensitive = 2,
-  kRedrawRows = 3,
+  kGraphicViewInsensitive = 2,
+  kRedrawRows = COMMAND_REDRAW_STATUS_LINES,
   kPanelSensitive = 4,
-  kViewSensitive = 5,
-  kViewBusy = 6,
-  kCloseExtendedStatus = 7,
-  kCloseView = 8,
-  kClosePanel = 9,
-  kRemoveRow = 10,
-  kOpenViewLater = 11,
+  kGraphicViewSensitive = 5,
+  kGraphicViewBusy = 6,
+  kCloseExtendedStatus = COMMAND_CLOSE_EXTENDED_STATUS,
+  kCloseGraphicView = COMMAND_CLOSE_GRAPHIC_VIEW,
+  kClosePanelWindow = COMMAND_CLOSE_PANEL_WINDOW,
+  kRemoveRow = COMMAND_REMOVE_STATUS_LINE,
+  kOpenGraphicViewLater = 11,
 };
+
+// Every viewed printer's row, with every status as if it were new.
+void redrawRows() {
+  const char sendAll = getSendAllStatuses();
+  setSendAllStatuses(1);
+  xPrinterStatusLines(getCurrentlyViewedPrinters());
+  setSendAllStatuses(sendAll);
+}
 
 }  // namespace
 
@@ -31,36 +40,34 @@ void GUICommands(PrinterHost *printer, int command) {
     case kPanelInsensitive:
       xOpPanelSetSensitive(printer, 0);
       break;
-    case kViewInsensitive:
+    case kGraphicViewInsensitive:
       xFullGUISetSensitive(printer, 0);
       break;
     case kRedrawRows:
-      setSendAllStatuses(1);
-      xPrinterStatusLines(clientViewedPrinters());
-      setSendAllStatuses(0);
+      redrawRows();
       break;
     case kPanelSensitive:
       xOpPanelSetSensitive(printer, 1);
       break;
-    case kViewSensitive:
+    case kGraphicViewSensitive:
       xFullGUISetSensitive(printer, 1);
       break;
-    case kViewBusy:
+    case kGraphicViewBusy:
       setBusyFullGUI(printer);
       break;
     case kCloseExtendedStatus:
       extStatusDestroyCallback(nullptr, printer);
       break;
-    case kCloseView:
+    case kCloseGraphicView:
       exitCallback(nullptr, printer);
       break;
-    case kClosePanel:
+    case kClosePanelWindow:
       CBdestroyOpPanel(nullptr, printer);
       break;
     case kRemoveRow:
       removeStatusLine(printer);
       break;
-    case kOpenViewLater:
+    case kOpenGraphicViewLater:
       waitToOpenFullGUI(printer);
       break;
     default:

@@ -13,13 +13,14 @@
 #include <string>
 
 #include "Programs/quorlin/core/motif_services.h"
+#include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/start.h"
 #include "Programs/quorlin/motif/menu_builders.h"
 #include "Programs/quorlin/motif/menu_tables.h"
-#include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/pending.h"
 #include "Programs/quorlin/motif/server_poll.h"
+#include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/x_errors.h"
 #include "Programs/quorlin/motif/xclient.h"
 #include "Programs/quorlin/motif/xzt_string.h"

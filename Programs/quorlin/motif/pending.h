@@ -6,11 +6,10 @@
 
 #include <X11/Intrinsic.h>
 
-// The status rows: button-press handler that posts the popup menu (client
-// data) on button 3; and a new copy of the rows' column title.
-void popupMenu(Widget widget, XtPointer menu, XEvent *event, Boolean *more);
-char *getPrinterLineTitle();
-
 // The settings tool's Apply: sends the changed values of the current tag
 // menu to the server and waits for the answer.
 void set_menu();
+
+// A status row's callback (client data: the printer): a double click on the
+// status text opens the graphic view.
+void fullGUICallback(Widget widget, XtPointer printer, XtPointer callData);

@@ -5,11 +5,12 @@
 
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/motif_services.h"
+#include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/sighand.h"
 #include "Programs/quorlin/motif/main_window.h"
-#include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/pending.h"
+#include "Programs/quorlin/motif/status_rows.h"
 #include "common_libraries/trace/trace_switch.h"
 #include "datamodel/hooks.h"
 #include "datamodel/memory.h"
