@@ -121,7 +121,8 @@ Widget xCreateOpPanel(PrinterHost *printer) {
     int width = 0;
     Pixmap picture = LoadXpmPixmap(shell, GenGuiGetIconDir(),
                                    iconState(printer) ? "fperror" : "fpicon", &height, &width);
-    panel->panelHandle = setIconWindow(shell, nullptr, picture);
+    // An icon that cannot be read leaves the icon window without picture.
+    panel->panelHandle = setIconWindow(shell, nullptr, picture ? picture : XmUNSPECIFIED_PIXMAP);
   } else {
     std::fprintf(stderr, "Init the POPP first! At line %d file %s.\n", kCodeLine, "xztoppanel");
   }
