@@ -35,6 +35,8 @@
 #include "Programs/quorlin/motif/tests/fullview_fixture.h"
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"
+#include "Programs/quorlin/motif/xztpixmap.h"
+#include "datamodel/gengui.h"
 #include "datamodel/nodes.h"
 #include "datamodel/qnclientutils.h"
 #include "datamodel/status.h"
@@ -698,6 +700,43 @@ TEST_F(View, TheWindowIsTitledByNamePortAndDescription) {
   ASSERT_NE(buildFullGUI(portless), nullptr);
   XtVaGetValues(viewShell(portless), XmNtitle, &title, nullptr);
   EXPECT_STREQ(title, "prn: -- Office Laser Printer Model 12 East");
+}
+
+// The icon button shows the type's picture for the printer's state.
+Pixmap iconShown(PrinterHost *printer) {
+  Pixmap picture = 0;
+  XtVaGetValues(static_cast<Widget>(findFullGUI(printer)->iconButton), XmNarmPixmap, &picture,
+                nullptr);
+  return picture;
+}
+
+Pixmap typePicture(PrinterHost *printer, const char *name) {
+  int height = 0;
+  int width = 0;
+  return LoadXpmPixmap(viewShell(printer), GenGuiGetDirectory(kTower), name, &height, &width);
+}
+
+TEST_F(View, AStatusPassRedrawsAnOpenViewAndItsIcon) {
+  PrinterHost *printer = open(135, kTower, kPrinterBidi);
+  EXPECT_EQ(iconShown(printer), typePicture(printer, "tower_unk")) << "no status known yet";
+  Widget tile = static_cast<Widget>(findFullGUI(printer)->tileBoard);
+  StatusNode jam = {};
+  jam.key = const_cast<char *>("E1");
+  jam.error = 1;
+  findStatus(printer)->highest = &jam;
+  refreshFullGUI(printer);
+  settle();
+  EXPECT_NE(findFullGUI(printer)->tileBoard, tile) << "the pictures are composed again";
+  EXPECT_EQ(iconShown(printer), typePicture(printer, "tower_err"));
+
+  tile = static_cast<Widget>(findFullGUI(printer)->tileBoard);
+  jam.error = 0;
+  printer->entry->features = 0;  // no longer bidirectional
+  refreshFullGUI(printer);
+  settle();
+  EXPECT_EQ(findFullGUI(printer)->tileBoard, tile) << "a printer that does not answer keeps them";
+  EXPECT_EQ(iconShown(printer), typePicture(printer, "tower_ok"));
+  findStatus(printer)->highest = nullptr;
 }
 
 TEST_F(View, ATypeWithoutDefinitionGetsItsCardsOnly) {
