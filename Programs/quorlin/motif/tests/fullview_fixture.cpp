@@ -4,8 +4,6 @@
 #include <Xm/Text.h>
 #include <arpa/inet.h>
 
-#include <filesystem>
-
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
@@ -13,15 +11,12 @@
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"
 #include "Programs/quorlin/motif/xzttext.h"
-#include "datamodel/gengui.h"
 #include "datamodel/memory.h"
 #include "datamodel/nodes.h"
 #include "datamodel/qnclientutils.h"
 #include "tests/support/x_client.h"
 
 namespace fullview {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,22 +25,13 @@ std::vector<PrinterHost *> &made() {
   return printers;
 }
 
-void installPixmaps() {
-  const fs::path target = xstart::environment().root().path("/usr/quorlin/etc/pixmap");
-  fs::create_directories(target);
-  const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-  fs::copy(QUORLIN_PIXMAP_DEFINITIONS, target, options);
-  fs::copy(QUORLIN_PIXMAP_PICTURES, target, options);
-  GenGuiForgetTypeList();
-}
-
 }  // namespace
 
 void setUpOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  installPixmaps();
+  xstart::installShippedPixmaps();
   mainwindow::buildOnce();
   setToDisplayMode(DISPLAY_MOTIF);
   setTempDisplay(DISPLAY_MOTIF);
