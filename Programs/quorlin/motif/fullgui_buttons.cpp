@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kPrintServerTypes = 1000;
 // Capability flags of a print server's entry.
 constexpr uint16_t kPanelLockable = 0x100;
 constexpr uint16_t kServerResettable = 0x8;

@@ -20,7 +20,6 @@ int Pressed_Exit_Button = 0;
 
 namespace {
 
-constexpr int kPrintServerTypes = 1000;
 constexpr const char *kNoResponseTitle = "Printer Graphic Message";
 
 bool printServer(const PrinterHost *printer) {

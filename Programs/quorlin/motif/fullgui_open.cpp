@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kDoubleClick = 2;
 constexpr unsigned long kOpenDelayMs = 2000;
-constexpr int kPrintServerTypes = 1000;
 // Capability flags of the printer entry.
 constexpr uint16_t kFirmwareOutdated = 0x400;
 constexpr uint16_t kPanelSupported = 0x20;

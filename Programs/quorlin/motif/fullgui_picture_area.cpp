@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kPrintServerTypes = 1000;
 constexpr int kLogoIconSize = 20;
 constexpr int kCaptionWords = 4;
 // The scrolled picture board's fixed size, wider for the wide printer and

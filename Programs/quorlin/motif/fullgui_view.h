@@ -16,6 +16,9 @@ struct FullGuiButtonBar;
 struct FullGuiGraphic;
 struct FullGuiStatusArea;
 
+// Printer types above this are print servers.
+constexpr int kPrintServerTypes = 1000;
+
 // Where the cards lie on the view's board.
 constexpr int kCardsX = 310;
 constexpr int kCardsY = 100;

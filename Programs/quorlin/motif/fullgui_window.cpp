@@ -35,7 +35,6 @@ namespace {
 constexpr int kViewFunctions = MWM_FUNC_MOVE | MWM_FUNC_MINIMIZE | MWM_FUNC_CLOSE;
 constexpr int kViewDecorations =
     MWM_DECOR_BORDER | MWM_DECOR_TITLE | MWM_DECOR_MENU | MWM_DECOR_MINIMIZE;
-constexpr int kPrintServerTypes = 1000;
 
 char *kCardNames[] = {const_cast<char *>("Oppanel"), const_cast<char *>("Options"),
                       const_cast<char *>("Status"), const_cast<char *>("Toner")};
