@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datamodel/tests/definition_tree.h"
@@ -80,7 +81,8 @@ class PanelTest : public ::testing::Test {
 
  private:
   std::unique_ptr<testsupport::DefinitionTree> tree_;
-  std::vector<NodePtr *> printers_;
+  // Each by number: a removal may have freed it.
+  std::vector<std::pair<int, NodePtr *>> printers_;
   Widget toggle_ = nullptr;
 };
 
@@ -90,6 +92,10 @@ Widget screenLabel(PrinterOpPanel *panel, int i);
 Widget ledToggle(PrinterOpPanel *panel, int i);
 // The board's index-th key, or null.
 Widget key(Widget board, int index);
+// The open question dialogs of the printer actions.
+std::vector<Widget> questions();
+// The message window's text.
+std::string messageWindowText();
 // A label's text with its line breaks as "\n".
 std::string screenText(Widget label);
 // The board's children.
