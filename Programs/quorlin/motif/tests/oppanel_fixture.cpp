@@ -215,8 +215,14 @@ std::string PanelTest::lastCommandData(const std::string &command) const {
 }
 
 void PanelTest::flushToServer() {
+  auto sentinels = [this] {
+    int n = 0;
+    for (const std::string &seen : commands()) n += seen == "8/9";
+    return n;
+  };
+  const int before = sentinels();
   ASSERT_EQ(qn_send_packet(8, 9, 0, nullptr, 0, ignoreAnswer, 0), 1);
-  ASSERT_TRUE(awaitCommand("8/9"));
+  ASSERT_TRUE(pumpUntil([&] { return sentinels() > before; }));
 }
 
 bool PanelTest::awaitCommand(const std::string &command, int timeout_ms) {
