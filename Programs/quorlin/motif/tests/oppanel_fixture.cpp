@@ -184,6 +184,11 @@ PrinterHost *PanelTest::addPrinter(const char *name, char port, uint16_t type, u
   return printer;
 }
 
+void PanelTest::installPanelPicture(const std::string &directory) {
+  const std::string path = directory + "/oppanel_GUI.xpm";
+  tree_->write(path, testsupport::TempRoot::read(std::string(PIXMAP_PICTURES) + "/" + path));
+}
+
 void PanelTest::clickToggle(PrinterHost *printer, int clicks) {
   XmPushButtonCallbackStruct click = {};
   click.reason = XmCR_ACTIVATE;

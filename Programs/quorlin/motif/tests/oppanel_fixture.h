@@ -28,6 +28,8 @@ namespace oppanel {
 // screen and one key.
 constexpr uint16_t kLaser = 8;
 constexpr uint16_t kInkjet = 13;
+// A type of the list without panel definition.
+constexpr uint16_t kWithoutPanel = 1005;
 constexpr int kLaserChildren = 7;
 constexpr int kInkjetChildren = 2;
 // The keys' codes.
@@ -60,6 +62,9 @@ class PanelTest : public ::testing::Test {
   // printers.
   PrinterHost *addPrinter(const char *name, char port, uint16_t type,
                           uint16_t features = kPanelFeature);
+  // Copies the installation's panel picture of the type directory into the
+  // tree.
+  void installPanelPicture(const std::string &directory);
   // Clicks the row toggle of the printer (the click count given).
   void clickToggle(PrinterHost *printer, int clicks = 1);
   Widget toggle() const { return toggle_; }

@@ -9,10 +9,13 @@
 #include <Xm/PushB.h>
 #include <Xm/Xm.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
+#include "Programs/quorlin/motif/dispatcher.h"
 #include "Programs/quorlin/motif/panel_toggle.h"
 #include "Programs/quorlin/motif/printer_actions.h"
 #include "Programs/quorlin/motif/tests/oppanel_fixture.h"
@@ -22,6 +25,7 @@
 #include "datamodel/nodes.h"
 #include "datamodel/printer.h"
 #include "datamodel/qnclientutils.h"
+#include "datamodel/selecting.h"
 #include "tests/support/x_client.h"
 
 namespace oppanel {
@@ -187,6 +191,18 @@ TEST_F(PrinterActions, TheOperatorPanelItemOpensOrRaisesThroughTheRow) {
   CBdestroyOpPanel(nullptr, printer);
   static_cast<PrinterStatus *>(status->record)->statusRow = nullptr;
   XtDestroyWidget(XtParent(row));
+}
+
+// The row popup's items reach the active printer through the dispatcher.
+TEST_F(PrinterActions, TheDispatcherHandsRowItemsToTheActivePrinter) {
+  PrinterHost *printer = addPrinter("lab7", '1', kLaser);
+  setActivePrinterNumber(printer->number);
+  menuCallback(nullptr, reinterpret_cast<XtPointer>(static_cast<intptr_t>(kActionResetPrinter)),
+               nullptr);
+  const std::vector<Widget> open = questions();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(questionText(open[0]), "Reset printer?\n\n lab7\n\nPort 1\n");
+  setActivePrinterNumber(0);
 }
 
 TEST_F(PrinterActions, AGonePrinterIsReported) {
