@@ -3,6 +3,8 @@
 #include <Xm/PushB.h>
 #include <Xm/Xm.h>
 
+#include <cstdint>
+
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/xztbutton.h"
@@ -37,6 +39,21 @@ void closeWindow(PrinterHost *printer, PrinterOpPanel *panel) {
   qn_unreg_panel(&printer->entry->address, qnCallback, printer->number);
 }
 
+// The row, and with it the toggle, may go before the printer: the printer
+// then forgets it.
+void toggleDestroyed(Widget toggle, XtPointer number, XtPointer) {
+  PrinterHost *printer =
+      findPrinter(static_cast<int>(reinterpret_cast<intptr_t>(number)), clientAllPrinters());
+  if (printer && printer->panelToggle == toggle) printer->panelToggle = nullptr;
+}
+
+void keepToggle(Widget toggle, PrinterHost *printer) {
+  if (printer->panelToggle == toggle) return;
+  printer->panelToggle = toggle;
+  XtAddCallback(toggle, XmNdestroyCallback, toggleDestroyed,
+                reinterpret_cast<XtPointer>(static_cast<intptr_t>(printer->number)));
+}
+
 void openWindow(Widget toggle, PrinterHost *printer, PrinterOpPanel *panel) {
   Widget board = xCreateOpPanel(printer);
   if (!board) {
@@ -44,7 +61,7 @@ void openWindow(Widget toggle, PrinterHost *printer, PrinterOpPanel *panel) {
     return;
   }
   panel->panelWindow = board;
-  printer->panelToggle = toggle;
+  keepToggle(toggle, printer);
   xSetButton(toggle, 1);
   if (!panel->viewPanel) {
     panel->registered = 1;

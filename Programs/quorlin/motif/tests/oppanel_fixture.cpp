@@ -2,8 +2,10 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/Shell.h>
+#include <Xm/MessageB.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
+#include <Xm/Text.h>
 #include <Xm/ToggleBG.h>
 #include <Xm/Xm.h>
 #include <arpa/inet.h>
@@ -13,12 +15,15 @@
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
+#include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/panel_toggle.h"
 #include "Programs/quorlin/motif/server_poll.h"
 #include "Programs/quorlin/motif/tests/main_window_fixture.h"
 #include "Programs/quorlin/motif/tests/widget_kit_fixture.h"
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"
+#include "Programs/quorlin/motif/xztparsenodes.h"
+#include "Programs/quorlin/motif/xzttext.h"
 #include "datamodel/gengui_oppanel.h"
 #include "datamodel/memory.h"
 #include "datamodel/nodes.h"
@@ -127,14 +132,15 @@ void PanelTest::SetUp() {
   Widget board = widgetkit::board();
   toggle_ = XtVaCreateManagedWidget("toggle", xmPushButtonWidgetClass, board, nullptr);
   setToDisplayMode(DISPLAY_MOTIF);
+  setTempDisplay(DISPLAY_MOTIF);
   if (server) commandsBefore = server->commands().size();
 }
 
 void PanelTest::TearDown() {
   // A printer being removed belongs to the removal now.
-  for (NodePtr *node : printers_) {
+  for (const auto &[number, node] : printers_) {
+    if (!findPrinter(number, clientAllPrinters())) continue;
     auto *printer = static_cast<PrinterHost *>(node->record);
-    if (!findPrinter(printer->number, clientAllPrinters())) continue;
     if (PrinterOpPanel *panel = findPanel(printer)) {
       panel->registered = 0;  // nothing more to tell the server
       panel->viewPanel = nullptr;
@@ -144,6 +150,7 @@ void PanelTest::TearDown() {
     freeNodePtr(node, 0);
   }
   printers_.clear();
+  for (Widget question : questions()) XtDestroyWidget(XtParent(question));
   if (toggle_) XtDestroyWidget(XtParent(XtParent(toggle_)));
   toggle_ = nullptr;
   testsupport::pump_pending(app_context, XtDisplay(topLevel));
@@ -173,8 +180,13 @@ PrinterHost *PanelTest::addPrinter(const char *name, char port, uint16_t type, u
   NodePtr *node = create_node_ptr(NODE_PRINTER, printer, name);
   pushNodeArray(clientAllPrinters(), node);
   pushNodeArray(clientViewedPrinters(), node);
-  printers_.push_back(node);
+  printers_.emplace_back(printer->number, node);
   return printer;
+}
+
+void PanelTest::installPanelPicture(const std::string &directory) {
+  const std::string path = directory + "/oppanel_GUI.xpm";
+  tree_->write(path, testsupport::TempRoot::read(std::string(PIXMAP_PICTURES) + "/" + path));
 }
 
 void PanelTest::clickToggle(PrinterHost *printer, int clicks) {
@@ -208,8 +220,14 @@ std::string PanelTest::lastCommandData(const std::string &command) const {
 }
 
 void PanelTest::flushToServer() {
+  auto sentinels = [this] {
+    int n = 0;
+    for (const std::string &seen : commands()) n += seen == "8/9";
+    return n;
+  };
+  const int before = sentinels();
   ASSERT_EQ(qn_send_packet(8, 9, 0, nullptr, 0, ignoreAnswer, 0), 1);
-  ASSERT_TRUE(awaitCommand("8/9"));
+  ASSERT_TRUE(pumpUntil([&] { return sentinels() > before; }));
 }
 
 bool PanelTest::awaitCommand(const std::string &command, int timeout_ms) {
@@ -255,6 +273,26 @@ Widget key(Widget board, int index) {
   for (Cardinal i = 0; i < count; ++i)
     if (XmIsPushButtonGadget(children[i]) && seen++ == index) return children[i];
   return nullptr;
+}
+
+std::vector<Widget> questions() {
+  std::vector<Widget> found;
+  for (Widget parent : {getWorkAreaHandle(), getScrolledWindowHandle()}) {
+    for (Cardinal i = 0; parent && i < parent->core.num_popups; ++i) {
+      Widget shell = parent->core.popup_list[i];
+      if (shell->core.being_destroyed) continue;
+      if (Widget box = XtNameToWidget(shell, "Question"); box && XmIsMessageBox(box))
+        found.push_back(box);
+    }
+  }
+  return found;
+}
+
+std::string messageWindowText() {
+  char *text = XmTextGetString(getErrorWidgetHandle());
+  std::string copy = text ? text : "";
+  XtFree(text);
+  return copy;
 }
 
 std::string screenText(Widget label) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datamodel/tests/definition_tree.h"
@@ -27,6 +28,8 @@ namespace oppanel {
 // screen and one key.
 constexpr uint16_t kLaser = 8;
 constexpr uint16_t kInkjet = 13;
+// A type of the list without panel definition.
+constexpr uint16_t kWithoutPanel = 1005;
 constexpr int kLaserChildren = 7;
 constexpr int kInkjetChildren = 2;
 // The keys' codes.
@@ -59,6 +62,9 @@ class PanelTest : public ::testing::Test {
   // printers.
   PrinterHost *addPrinter(const char *name, char port, uint16_t type,
                           uint16_t features = kPanelFeature);
+  // Copies the installation's panel picture of the type directory into the
+  // tree.
+  void installPanelPicture(const std::string &directory);
   // Clicks the row toggle of the printer (the click count given).
   void clickToggle(PrinterHost *printer, int clicks = 1);
   Widget toggle() const { return toggle_; }
@@ -80,7 +86,8 @@ class PanelTest : public ::testing::Test {
 
  private:
   std::unique_ptr<testsupport::DefinitionTree> tree_;
-  std::vector<NodePtr *> printers_;
+  // Each by number: a removal may have freed it.
+  std::vector<std::pair<int, NodePtr *>> printers_;
   Widget toggle_ = nullptr;
 };
 
@@ -90,6 +97,10 @@ Widget screenLabel(PrinterOpPanel *panel, int i);
 Widget ledToggle(PrinterOpPanel *panel, int i);
 // The board's index-th key, or null.
 Widget key(Widget board, int index);
+// The open question dialogs of the printer actions.
+std::vector<Widget> questions();
+// The message window's text.
+std::string messageWindowText();
 // A label's text with its line breaks as "\n".
 std::string screenText(Widget label);
 // The board's children.

@@ -19,6 +19,7 @@
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"
 #include "Programs/quorlin/motif/xztoppanel.h"
+#include "datamodel/gengui_oppanel.h"
 #include "datamodel/nodes.h"
 #include "datamodel/printer.h"
 #include "datamodel/qnclientutils.h"
@@ -196,6 +197,81 @@ TEST_F(PanelWindow, ATypeChangeRebuildsTheBoardFromTheNewDefinition) {
   EXPECT_EQ(childCount(static_cast<Widget>(panel->panelWindow)), kInkjetChildren);
   EXPECT_EQ(panel->screen, nullptr);
   EXPECT_EQ(screenText(screenLabel(panel, 0)), "Please Wait...  ");
+}
+
+TEST_F(PanelWindow, ATypeWithoutPanelDefinitionOpensNoWindow) {
+  PrinterHost *printer = addPrinter("lab9", '1', kWithoutPanel);
+  const std::string before = messageWindowText();
+  clickToggle(printer);
+  PrinterOpPanel *panel = findPanel(printer);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->panelWindow, nullptr);
+  EXPECT_EQ(panel->panelHandle, nullptr);
+  EXPECT_NE(
+      messageWindowText().find("Error occurred while building the operator panel.", before.size()),
+      std::string::npos);
+  flushToServer();
+  EXPECT_EQ(count("2/4"), 0);
+}
+
+// Every board built tells once per sound that sounds are not played.
+TEST_F(PanelWindow, EachBoardReportsItsSoundOnce) {
+  PrinterHost *printer = addPrinter("lab10", '1', kLaser);
+  auto soundNotices = [] {
+    const std::string text = messageWindowText();
+    int n = 0;
+    for (size_t at = text.find("does not support sound"); at != std::string::npos;
+         at = text.find("does not support sound", at + 1))
+      ++n;
+    return n;
+  };
+  const int before = soundNotices();
+  PrinterOpPanel *panel = openLaser(printer);
+  ASSERT_TRUE(panel && panel->panelWindow);
+  EXPECT_EQ(soundNotices(), before + 1);
+  printer->entry->printer_type = kInkjet;  // no sound
+  xChangeOpPanel(printer);
+  EXPECT_EQ(soundNotices(), before + 1);
+}
+
+// The graphic view's board: the type's panel picture as background and
+// size, centred in the view's panel area, LEDs named "LED", keys without
+// labels at their pixel positions.
+TEST_F(PanelWindow, ThePictureFormSitsOnThePanelPicture) {
+  installPanelPicture("laser");
+  PrinterHost *printer = addPrinter("lab11", '1', kLaser);
+  PrinterOpPanel *panel = openLaser(printer);
+  ASSERT_TRUE(panel && panel->panelWindow);
+  Widget area = widgetkit::board(kPanelAreaWidth, kPanelAreaHeight);
+  Widget board = xBuildOpPanel(area, printer, 0, 0, 0);
+  ASSERT_NE(board, nullptr);
+  Dimension width = 0, height = 0;
+  Position x = 0, y = 0;
+  Pixmap background = 0;
+  XtVaGetValues(board, XmNwidth, &width, XmNheight, &height, XmNx, &x, XmNy, &y,
+                XmNbackgroundPixmap, &background, nullptr);
+  EXPECT_GT(width, 1);
+  EXPECT_EQ(x, (kPanelAreaWidth - width) / 2);
+  EXPECT_EQ(y, (kPanelAreaHeight - height) / 2);
+  EXPECT_NE(background, XmUNSPECIFIED_PIXMAP);
+  ASSERT_NE(XtNameToWidget(board, "LED"), nullptr);
+  Widget onLine = key(board, 0);
+  Position keyX = 0;
+  XtVaGetValues(onLine, XmNx, &keyX, nullptr);
+  EXPECT_EQ(keyX, 20);
+  EXPECT_EQ(widgetkit::labelText(onLine), " ");
+
+  // The latest contents go to both boards.
+  panel->viewPanel = board;
+  showContents(printer, false);
+  Widget viewScreen = xFindChild(board, OPgetScreen(kLaser, 0));
+  EXPECT_EQ(screenText(viewScreen), kFullText);
+  XtPopup(XtParent(area), XtGrabNone);
+  pumpUntil([&] { return XtIsRealized(board); });
+  testsupport::pump_pending(app_context, XtDisplay(topLevel));
+  testsupport::screenshot(xstart::environment().server().display(), "oppanel_picture_form");
+  panel->viewPanel = nullptr;
+  XtDestroyWidget(XtParent(area));
 }
 
 TEST_F(PanelWindow, ScreenshotOfTheTextForm) {
