@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -628,6 +629,33 @@ TEST_F(View, AStatusChangeReplacesTheTileBoardWithPicturesNamedByKey) {
   XShapeQueryExtents(XtDisplay(tile), XtWindow(shown[0]), &bounding, &ignored, &ignored, &size,
                      &size, &clip, &ignored, &ignored, &size, &size);
   EXPECT_TRUE(bounding) << "the picture is cut to its mask";
+
+  // A cover open, shown in the extended list: its picture joins the set, with
+  // the entry's text as its bubble.
+  StatusNode cover = {};
+  cover.key = const_cast<char *>("EA6L1I3C5");
+  cover.longText = const_cast<char *>("Cover open");
+  cover.error = 1;
+  cover.graphicError = 1;
+  NodePtr *node = create_node_ptr(NODE_STATUS_DEF, &cover, cover.key);
+  PrinterStatus *status = findStatus(tower);
+  pushNodeArray(status->mainList, node);
+  status->highest = &cover;
+  status->extendedList = tile;
+  changeStatus(tower, 0);
+  settle();
+  std::vector<std::string> keys;
+  for (Widget label : childrenOf(static_cast<Widget>(record->tileBoard)))
+    keys.push_back(XtName(label));
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "EA6L1I3C5"), keys.end());
+  const std::vector<Widget> coverPictures =
+      named(static_cast<Widget>(record->tileBoard), "EA6L1I3C5");
+  ASSERT_EQ(coverPictures.size(), 1u);
+  EXPECT_EQ(bubbleOn(coverPictures[0]), "Cover open");
+  status->extendedList = nullptr;
+  status->highest = nullptr;
+  status->mainList->last = -1;
+  freeNodePtr(node, 0);
 }
 
 TEST_F(View, PictureBubblesComeFromTheShownStatusLists) {
