@@ -19,6 +19,7 @@
 #include "Programs/quorlin/motif/restack.h"
 #include "Programs/quorlin/motif/xztfont.h"
 #include "Programs/quorlin/motif/xzticon.h"
+#include "Programs/quorlin/motif/xztoppanel.h"
 #include "Programs/quorlin/motif/xztpixmap.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
@@ -49,9 +50,7 @@ bool logoShownAgain(int type) { return type == 8 || (type >= 17 && type <= 21); 
 
 const char *logoName(int type) { return qnType(type) ? "qn" : "zentrok"; }
 
-void whiten(Widget w) {
-  XtVaSetValues(w, XtVaTypedArg, XmNbackground, XmRString, "white", sizeof("white"), nullptr);
-}
+void whiten(Widget w) { XtVaSetValues(w, XmNbackground, xGetColorPixel("white"), nullptr); }
 
 Widget tileBoard(Widget parent, int type, Position x, Position y, Dimension width,
                  Dimension height) {

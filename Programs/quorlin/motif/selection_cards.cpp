@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Programs/quorlin/motif/bubble_help.h"
+#include "Programs/quorlin/motif/xztoppanel.h"
 #include "Programs/quorlin/motif/xztpixmap.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
@@ -40,8 +41,8 @@ bool inkPrinter(int type) { return type == 13 || type == 14; }
 void line(Widget form, int x, int y, int length, bool vertical) {
   XtVaCreateManagedWidget("Form", xmSeparatorWidgetClass, form, XmNx, x, XmNy, y,
                           vertical ? XmNheight : XmNwidth, length, XmNorientation,
-                          vertical ? XmVERTICAL : XmHORIZONTAL, XtVaTypedArg, XmNbottomShadowColor,
-                          XmRString, "black", sizeof("black"), nullptr);
+                          vertical ? XmVERTICAL : XmHORIZONTAL, XmNbottomShadowColor,
+                          xGetColorPixel("black"), nullptr);
 }
 
 Widget card(Widget board, int x, int y, int width, int height, int i) {
@@ -113,8 +114,7 @@ void cardFormCB(Widget, XtPointer code, XEvent *, Boolean *) {
   XtManageChild(cards->forms[chosen]);
   cards->shown = chosen;
   if (cards->tabs[chosen]) {
-    XtVaSetValues(cards->tabs[chosen], XtVaTypedArg, XmNforeground, XmRString, "blue",
-                  sizeof("blue"), nullptr);
+    XtVaSetValues(cards->tabs[chosen], XmNforeground, xGetColorPixel("blue"), nullptr);
   }
 }
 
