@@ -49,12 +49,13 @@ The scenario (JSON; every key optional):
 ANSWER: {"reply": "C/S", "error": {"code": N, "text": "..."},
          "fields": [FIELD...], "unsolicited": bool, "none": bool,
          "sequence_numbers": [N...], "final": index, "runt_before": bool,
-         "from_foreign": bool}
+         "from_foreign": bool, "delay": seconds}
   "none" sends no answer; "sequence_numbers" numbers the packets as given
   (a gap or numbers beyond the final packet; one for every packet, else the
   answer is a scenario error and is not sent), "final" is the index of the
   packet without CONTINUE; "runt_before" sends a 10-byte datagram first;
-  "from_foreign" sends the reply from --foreign-address.
+  "from_foreign" sends the reply from --foreign-address; "delay" holds this
+  answer back for that many seconds.
 FIELD: ["byte", n] ["word", n] ["long", n] ["ip", "a.b.c.d"] ["string", s]
        ["hex", "00ff"] ["adapter", kind, "a.b.c.d", port] ["printer", PRINTER]
        ["panel", PANEL] ["status", STATUS] ["tag_stream"] ["tag_values", key]
@@ -65,7 +66,8 @@ PRINTER: {"address": [kind, "a.b.c.d", port], "name", "description",
           "statuses": [STATUS...], "status_interval": seconds}
   "statuses": the first is sent to each status registration (3/5) of the
   printer, the next ones on "push NAME" or every "status_interval" seconds,
-  in turn.
+  in turn; a refresh (1/10) sends the present one again. A removed printer
+  (1/4) leaves the printer list.
 GENERAL: {"color", "duplex", "memory", "name", "npa_revision", "serial",
           "extra": [b1, b2] or null, "padding": n, "inputs": [[b, number,
           b, b, capacity, name, b5]...], "outputs": [[capacity, name,
@@ -620,7 +622,15 @@ class Server:
             self.registrations[(addr, cli)] = ((cmd, sub), request)
         if (cmd, sub) in ((2, 5), (3, 6)):
             cli = self.unregistration_ident(cmd, addr, cli, request)
-        if not answer.get('none'):
+        if (cmd, sub) == (1, 10):
+            self.later(0.01, lambda: self.resend_status(self.printer_at(request)))
+        if (cmd, sub) == (1, 4) and not answer.get('error'):
+            removed = self.printer_at(request)
+            if removed:
+                self.printers.remove(removed)
+        if answer.get('delay'):
+            self.later(answer['delay'], lambda: self.send_reply(answer, cli, addr, request))
+        elif not answer.get('none'):
             self.send_reply(answer, cli, addr, request)
         if (cmd, sub) == (3, 5):
             self.subscribe_status(self.printer_at(request), cli, addr, request)
@@ -656,6 +666,14 @@ class Server:
         index = self.status_index.get(name, 0) + 1
         self.status_index[name] = index
         status = printer['statuses'][index % len(printer['statuses'])]
+        for cli, addr, request in self.status_subscribers.get(name, []):
+            self.send_reply({'reply': '3/4', 'fields': [['status', status]]}, cli, addr, request)
+
+    def resend_status(self, printer):
+        if not printer or not printer.get('statuses'):
+            return
+        name = printer.get('name', '')
+        status = printer['statuses'][self.status_index.get(name, 0) % len(printer['statuses'])]
         for cli, addr, request in self.status_subscribers.get(name, []):
             self.send_reply({'reply': '3/4', 'fields': [['status', status]]}, cli, addr, request)
 
