@@ -47,6 +47,12 @@ void freeRemoved(int number) {
   if (NodePtr *node = pullNodeArray(getRemoveFromServer(), number)) freeNodePtr(node, 0);
 }
 
+// The viewed list lost a row: the pump draws the status list again.
+void redrawList() {
+  setCurrentListChanged(1);
+  setDataBackYet(1);
+}
+
 }  // namespace
 
 void removePrinter(PrinterHost *printer) {
@@ -60,6 +66,7 @@ void removePrinter(PrinterHost *printer) {
     // The viewed list shares the node: it leaves both lists at once.
     compactNodeArray(clientViewedPrinters(), printer);
     if (getActivePrinterNumber() == printer->number) setActivePrinterNumber(0);
+    redrawList();
   }
   const bool status = statusRegistered(printer);
   const bool panel = panelRegistered(printer);
@@ -88,6 +95,8 @@ void checkSuccessCallback(ResponseRecord *record, int number) {
       NLSCreateErrorNode(msg::QNSuccessPrinterRemoved_738, NLSInformationType, "RM", nullptr,
                          getPrinterName(printer), portOf(printer));
       freeRemoved(number);
+      // The status screen is drawn again once the message is answered.
+      redrawList();
     } else if (record->code == kPanelUnregistered || record->code == kStatusUnregistered) {
       if (record->code == kPanelUnregistered) {
         if (debug) printf("Panel deregistered!\n");

@@ -275,7 +275,7 @@ void xChangeOpPanel(PrinterHost *printer) {
     panel->attributeLength = OPgetAttLength(type);
     PrinterFullGUI *view = findFullGUI(printer);
     if (panel->viewPanel && view && view->board) {
-      Widget parent = XtParent(static_cast<Widget>(panel->viewPanel));
+      auto parent = static_cast<Widget>(view->board);
       XtDestroyWidget(static_cast<Widget>(panel->viewPanel));
       const bool centred = viewPanelCentred(type);
       panel->viewPanel = xBuildOpPanel(parent, printer, 0, centred ? 0 : -1, centred ? 0 : -1);

@@ -60,8 +60,8 @@ const char *const kNames[kNextFunctionNames] = {
 
 // The rows of the operations on the system's own devices, queues and BOOTP
 // entries.
-const std::set<int> kBoundRows = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-                                  13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 35, 37, 39};
+const std::set<int> kBoundRows = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                  14, 16, 17, 18, 19, 20, 21, 22, 23, 35, 37, 39, 41, 42};
 
 int lastRow = -1;
 
