@@ -12,6 +12,7 @@
 #include "Programs/quorlin/motif/fullgui_view.h"
 #include "Programs/quorlin/motif/panel_lock.h"
 #include "Programs/quorlin/motif/selection_cards.h"
+#include "Programs/quorlin/motif/xztoppanel_internal.h"
 #include "datamodel/hooks.h"
 #include "datamodel/qnclientutils.h"
 #include "protocol/qn_requests.h"
@@ -75,9 +76,13 @@ void fullGUIDestroyCallback(Widget, XtPointer number, XtPointer) {
   if (PrinterStatus *status = findStatus(printer)) status->window = nullptr;
   if (PrinterOpPanel *panel = findPanel(printer)) {
     panel->viewPanel = nullptr;
-    if (!panel->panelWindow && panel->registered) {
-      panel->registered = 0;
-      qn_unreg_panel(&printer->entry->address, qnCallback, printer->number);
+    if (!panel->panelWindow) {
+      // No board shows the panel any more.
+      forgetPanelContents(printer);
+      if (panel->registered) {
+        panel->registered = 0;
+        qn_unreg_panel(&printer->entry->address, qnCallback, printer->number);
+      }
     }
   }
   printer->rebuild = 0;

@@ -60,14 +60,6 @@ PrinterHost *makePrinter(int number, uint16_t type, uint16_t features, const cha
 }
 
 void dropPrinter(PrinterHost *printer) {
-  // The panel window's closing releases what the panel drew with, as the
-  // operator-panel tests leave their printers; nothing more is told the
-  // server.
-  if (PrinterOpPanel *panel = findPanel(printer)) {
-    panel->registered = 0;
-    panel->viewPanel = nullptr;
-    CBdestroyOpPanel(nullptr, printer);
-  }
   NodePtr *node = pullNodeArray(clientAllPrinters(), printer->number);
   std::erase(made(), printer);
   freeNodePtr(node, 0);

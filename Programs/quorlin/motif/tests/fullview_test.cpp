@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/IntrinsicP.h>
+#include <X11/Shell.h>
 #include <X11/extensions/shape.h>
 #include <Xm/BulletinB.h>
 #include <Xm/Label.h>
@@ -491,7 +492,9 @@ TEST_F(View, TheViewRegistersThePanelUnlessItsWindowHoldsIt) {
 
   PrinterHost *windowed = makePrinter(72, kLaser, kPrinterBidi);
   PrinterOpPanel *panel = panelPart(windowed);
-  Widget window = XtVaCreateWidget("panelWindow", xmBulletinBoardWidgetClass, topLevel, nullptr);
+  Widget windowShell =
+      XtVaCreatePopupShell("panelShell", topLevelShellWidgetClass, topLevel, nullptr);
+  Widget window = XtVaCreateWidget("panelWindow", xmBulletinBoardWidgetClass, windowShell, nullptr);
   panel->panelWindow = window;
   panel->registered = 1;
   ASSERT_NE(buildFullGUI(windowed), nullptr);
@@ -502,8 +505,8 @@ TEST_F(View, TheViewRegistersThePanelUnlessItsWindowHoldsIt) {
   EXPECT_EQ(sent(sim, 2, 4), 1) << "the panel window holds the registration";
   EXPECT_EQ(sent(sim, 2, 5), 0) << "and keeps it";
   EXPECT_EQ(panel->registered, 1);
-  panel->panelWindow = nullptr;
-  XtDestroyWidget(window);
+  panel->registered = 0;  // what the window held goes with it, untold
+  CBdestroyOpPanel(nullptr, windowed);
 
   exitCallback(nullptr, alone);
   settle();
