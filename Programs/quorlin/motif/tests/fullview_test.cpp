@@ -26,6 +26,7 @@
 
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
+#include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/motif/IconLabel.h"
 #include "Programs/quorlin/motif/bubble_help.h"
 #include "Programs/quorlin/motif/fullgui.h"
@@ -35,10 +36,12 @@
 #include "Programs/quorlin/motif/selection_cards.h"
 #include "Programs/quorlin/motif/supplies.h"
 #include "Programs/quorlin/motif/tests/fullview_fixture.h"
+#include "Programs/quorlin/motif/tests/widget_kit_fixture.h"
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"
 #include "Programs/quorlin/motif/xztpixmap.h"
 #include "datamodel/gengui.h"
+#include "datamodel/gengui_oppanel.h"
 #include "datamodel/nodes.h"
 #include "datamodel/qnclientutils.h"
 #include "datamodel/status.h"
@@ -768,6 +771,28 @@ TEST_F(View, AStatusPassRedrawsAnOpenViewAndItsIcon) {
   EXPECT_EQ(findFullGUI(printer)->tileBoard, tile) << "a printer that does not answer keeps them";
   EXPECT_EQ(iconShown(printer), typePicture(printer, "tower_ok"));
   findStatus(printer)->highest = nullptr;
+}
+
+TEST_F(View, WithoutCachingTheViewTracesWhatItBuilds) {
+  setNoCache(1);
+  widgetkit::StandardOutputCapture capture;
+  PrinterHost *tower = open(137, kTower, 0);
+  PrinterHost *bare = makePrinter(138, kTower, 0);
+  NodePtr *record = popNodeArray(bare->parts);
+  ASSERT_STREQ(record->name, "Full GUI") << "the printer's parts: status first, then the view's";
+  EXPECT_EQ(buildFullGUI(bare), nullptr);
+  const std::string trace = capture.finish();
+  setNoCache(0);
+  EXPECT_NE(trace.find("Building full GUI.  Printer #20.\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("Displaying key: BASE_PRINTER Picture: body_20\n"), std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find("Not building full GUI. No extra info\n"), std::string::npos) << trace;
+  EXPECT_NE(viewBoard(tower), nullptr);
+  freeNodePtr(record, 0);
+  // The definitions read without caching outlive the views that used them.
+  forgetPrinters();
+  OPforgetUncachedDefinitions();
+  FullGuiForgetUncachedDefinitions();
 }
 
 TEST_F(View, ATypeWithoutDefinitionGetsItsCardsOnly) {
