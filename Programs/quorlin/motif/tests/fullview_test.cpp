@@ -31,9 +31,11 @@
 #include "Programs/quorlin/motif/bubble_help.h"
 #include "Programs/quorlin/motif/fullgui.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
+#include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/panel_lock.h"
 #include "Programs/quorlin/motif/picture_composition.h"
 #include "Programs/quorlin/motif/selection_cards.h"
+#include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/supplies.h"
 #include "Programs/quorlin/motif/tests/fullview_fixture.h"
 #include "Programs/quorlin/motif/tests/widget_kit_fixture.h"
@@ -850,29 +852,63 @@ void doubleClick(Widget button) {
   settle();
 }
 
-TEST_F(View, ADoubleClickOpensTheViewOnceAndThenRaisesIt) {
-  PrinterHost *printer = makePrinter(151, kLaser, kPrinterBidi);
-  Widget shell = XtVaAppCreateShell("rows", "Rows", topLevelShellWidgetClass, XtDisplay(topLevel),
-                                    XmNx, 600, XmNy, 700, nullptr);
-  Widget row = XtVaCreateManagedWidget("statusText", xmPushButtonWidgetClass, shell, XmNwidth, 200,
-                                       XmNheight, 30, XmNmultiClick, XmMULTICLICK_KEEP, nullptr);
-  XtAddCallback(row, XmNactivateCallback, fullGUICallback, printer);
-  XtRealizeWidget(shell);
-  EXPECT_TRUE(testsupport::pump(app_context, [row] {
-    XWindowAttributes attributes = {};
-    return XGetWindowAttributes(XtDisplay(row), XtWindow(row), &attributes) &&
-           attributes.map_state == IsViewable;
-  }));
+bool viewable(Widget w) {
+  XWindowAttributes attributes = {};
+  return XtIsRealized(w) && XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+// Whether a's top-level window is stacked above b's.
+bool above(Widget a, Widget b) {
+  Window root = 0;
+  Window parent = 0;
+  Window *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(XtDisplay(a), RootWindowOfScreen(XtScreen(a)), &root, &parent, &children,
+             &count);
+  int at = -1;
+  int bt = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (children[i] == XtWindow(a)) at = static_cast<int>(i);
+    if (children[i] == XtWindow(b)) bt = static_cast<int>(i);
+  }
+  XFree(children);
+  return at > bt && bt >= 0;
+}
+
+// The printer's row in the main window, made by a pass of the status rows.
+Widget statusTextOf(PrinterHost *printer) {
+  findStatus(printer)->changed = 1;
+  pushNodeArray(clientViewedPrinters(), clientAllPrinters()->items[clientAllPrinters()->last]);
+  xPrinterStatusLines(clientViewedPrinters());
   settle();
+  StatusLineNode *row = findStatusLineNode(printer->number);
+  return row ? row->status : nullptr;
+}
+
+TEST_F(View, ADoubleClickOnTheRowOpensTheViewOnceAndThenRaisesIt) {
+  PrinterHost *printer = makePrinter(151, kLaser, kPrinterBidi);
+  Widget row = statusTextOf(printer);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(testsupport::pump(app_context, [row] { return viewable(row); }));
   const std::string title = "prn:1 -- Office Laser Printer Model 12 East";
   doubleClick(row);
   EXPECT_TRUE(testsupport::pump(app_context, [printer] { return viewBoard(printer) != nullptr; }));
   EXPECT_EQ(shellsNamed(title), 1);
   Widget board = viewBoard(printer);
+  Widget view = viewShell(printer);
+  EXPECT_TRUE(testsupport::pump(app_context, [view] { return viewable(view); }));
+  // Out of the row's way and below the main window, so that the raise shows.
+  XMoveWindow(XtDisplay(view), XtWindow(view), 500, 500);
+  XLowerWindow(XtDisplay(view), XtWindow(view));
+  settle();
+  ASSERT_FALSE(above(view, shellWindow));
   doubleClick(row);
+  EXPECT_TRUE(testsupport::pump(app_context, [view] { return above(view, shellWindow); }));
   EXPECT_EQ(viewBoard(printer), board) << "raised, not built again";
   EXPECT_EQ(shellsNamed(title), 1);
-  XtDestroyWidget(shell);
+  removeStatusLine(printer);
+  compactNodeArray(clientViewedPrinters(), printer);
 }
 
 bool fired = false;
