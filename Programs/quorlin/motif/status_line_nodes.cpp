@@ -23,7 +23,7 @@ std::unordered_map<int, StatusLineNode> &nodes() {
 }  // namespace
 
 void appendNode(PrinterHost *printer, Widget icon, Widget bidi, Widget status) {
-  nodes()[printer->number] = {printer, printer->number, icon, bidi, status};
+  nodes()[printer->number] = {printer, printer->number, icon, bidi, status, nullptr};
 }
 
 void removeNode(PrinterHost *printer) {

@@ -10,6 +10,7 @@
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/count_line.h"
 #include "Programs/quorlin/motif/main_window.h"
+#include "Programs/quorlin/motif/row_window.h"
 #include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/status_rows_internal.h"
 #include "Programs/quorlin/motif/xztparsenodes.h"
@@ -48,7 +49,8 @@ PrinterHost *printerAt(NodeArray *list, int i) {
 bool refreshPending() { return printers::refreshFlag || refreshListFlag; }
 
 // The row-column of the rows. The rows of the first pass are made while it
-// is not yet managed, so they are laid out once, at the pass's end.
+// is not yet managed, so they are laid out once, at the pass's end, and only
+// those in view.
 void makeWorkArea() {
   Arg args[3];
   Cardinal n = 0;
@@ -67,6 +69,7 @@ void dropRow(PrinterHost *printer, PrinterStatus *status) {
 void makeRow(PrinterHost *printer, PrinterStatus *status) {
   dropRow(printer, status);
   status->statusRow = xMakeStatusLine(printer, rowArea, isAnError(status));
+  if (rowsBuilt) showRowWindow();
 }
 
 enum class Step { Next, EndPass };
@@ -134,7 +137,7 @@ void walk(NodeArray *printers, int n, bool sendAll) {
 void endPass() {
   lastPassTime = qn_now();
   if (!rowsBuilt) {
-    XtManageChild(rowArea);
+    startRowWindow(rowArea);
     setPrinterCount(0, kCountTotal);
     rowsBuilt = true;
     firstPassRunning = false;
@@ -187,6 +190,7 @@ void removeStatusLine(PrinterHost *printer) {
   PrinterStatus *status = findStatus(printer);
   if (!status) return;
   dropRow(printer, status);
+  showRowWindow();
   if (getRealName() == 0) setPrinterCount(0, kCountTotal);
   if (!status->registered) return;
   qn_unreg_status(&printer->entry->address, qnCallback, printer->number);
@@ -202,6 +206,7 @@ void resetStatusRows() {
   lastPassTime = 0;
   watchPending = receivingPending = true;
   statusrows::forgetNodes();
+  resetRowWindow();
   refreshPrinterList.clear();
   refreshListFlag = refreshNumber = keepRefreshNumber = 0;
   changePrinter = changePrinterNumber = 0;

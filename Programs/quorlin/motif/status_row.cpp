@@ -10,8 +10,6 @@
 
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/main_window.h"
-#include "Programs/quorlin/motif/menu_builders.h"
-#include "Programs/quorlin/motif/menu_tables.h"
 #include "Programs/quorlin/motif/panel_toggle.h"
 #include "Programs/quorlin/motif/pending.h"
 #include "Programs/quorlin/motif/status_rows.h"
@@ -200,12 +198,10 @@ Widget xMakeStatusLine(PrinterHost *printer, Widget workArea, int isError) {
   if (printer->number == getActivePrinterNumber() || isError)
     statusrows::colourRow(printer, row, status, isError);
 
-  Widget popupMenuWidget = buildPopupMenu(row, printerPopupMenu);
   for (Widget part : {row, pictureForm, button, bidi, status}) {
     XtAddEventHandler(part, ButtonPressMask, False, selectPrinter, asData(printer->number));
-    XtAddEventHandler(part, ButtonPressMask, False, popupMenu, popupMenuWidget);
+    XtAddEventHandler(part, ButtonPressMask, False, rowPopupMenu, asData(printer->number));
   }
-  turnOffInvalidItems(popupMenuWidget, printer);
   appendNode(printer, button, bidi, status);
   return row;
 }

@@ -9,6 +9,8 @@
 #include <initializer_list>
 
 #include "Programs/quorlin/motif/main_window.h"
+#include "Programs/quorlin/motif/menu_builders.h"
+#include "Programs/quorlin/motif/menu_tables.h"
 #include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/status_rows_internal.h"
 #include "Programs/quorlin/motif/xztbutton.h"
@@ -95,6 +97,19 @@ void popupMenu(Widget, XtPointer menu, XEvent *event, Boolean *) {
   if (event->type != ButtonPress || event->xbutton.button != Button3) return;
   XmMenuPosition(static_cast<Widget>(menu), &event->xbutton);
   XtManageChild(static_cast<Widget>(menu));
+}
+
+void rowPopupMenu(Widget widget, XtPointer data, XEvent *event, Boolean *more) {
+  if (event->type != ButtonPress || event->xbutton.button != Button3) return;
+  StatusLineNode *node = findStatusLineNode(numberOf(data));
+  PrinterHost *printer = statusrows::printerOf(numberOf(data));
+  Widget row = printer ? rowOf(printer) : nullptr;
+  if (!node || !row) return;
+  if (!node->menu) {
+    node->menu = buildPopupMenu(row, printerPopupMenu);
+    turnOffInvalidItems(node->menu, printer);
+  }
+  popupMenu(widget, node->menu, event, more);
 }
 
 Widget findMenuItem(Widget menu, int id) {

@@ -142,10 +142,16 @@ Pixel StatusRows::background(Widget widget) {
 
 Widget StatusRows::popupOf(PrinterHost *printer) {
   Widget row = rowOf(printer);
+  const bool made = row && row->core.num_popups == 0;
+  if (made) press(row, Button3);
   if (!row || row->core.num_popups == 0) return nullptr;
   Widget shell = row->core.popup_list[0];
   CompositeWidget menuShell = reinterpret_cast<CompositeWidget>(shell);
-  return menuShell->composite.num_children ? menuShell->composite.children[0] : nullptr;
+  Widget popup = menuShell->composite.num_children ? menuShell->composite.children[0] : nullptr;
+  // Posted, it would take every later press.
+  if (made && popup) XtUnmanageChild(popup);
+  pump();
+  return popup;
 }
 
 void StatusRows::press(Widget widget, unsigned button) {

@@ -52,7 +52,8 @@ class StatusRows : public ::testing::Test {
   static Widget statusButton(PrinterHost *printer);
   static Pixel foreground(Widget widget);
   static Pixel background(Widget widget);
-  // The row's popup menu.
+  // The row's popup menu, made by a button 3 press (and unposted) when it
+  // has none yet.
   static Widget popupOf(PrinterHost *printer);
   // A button press of button on widget, as the toolkit hands it to the
   // row's handlers.

@@ -4,6 +4,7 @@
 // removal.
 #include <gtest/gtest.h>
 
+#include <Xm/ScrollBar.h>
 #include <Xm/Xm.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/menu_builders.h"
 #include "Programs/quorlin/motif/menu_tables.h"
+#include "Programs/quorlin/motif/row_window.h"
 #include "Programs/quorlin/motif/server_poll.h"
 #include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/tests/status_rows_fixture.h"
@@ -385,6 +387,80 @@ TEST_F(StatusRows, TheColumnTitleStandsAboveTheStatusTexts) {
   XtVaGetValues(getScrolledWindowHandle(), XmNy, &areaY, nullptr);
   EXPECT_GT(titleHeight, 5);
   EXPECT_GE(areaY, titleY + titleHeight);
+}
+
+}  // namespace
+}  // namespace statusrows_test
+
+namespace statusrows_test {
+namespace {
+
+// Every row exists, only those in view are managed: 3000 rows, far more
+// than one row-column can place within 16-bit coordinates.
+TEST_F(StatusRows, EveryOneOfThreeThousandRowsCanBeScrolledTo) {
+  std::vector<int> all(3000);
+  for (int i = 0; i < 3000; ++i) all[static_cast<size_t>(i)] = i;
+  addMany(3000, all);
+  pass();
+  auto printerAt = [](int i) {
+    return static_cast<PrinterHost *>(clientViewedPrinters()->items[i]->record);
+  };
+  Widget clip = nullptr;
+  XtVaGetValues(getScrolledWindowHandle(), XmNclipWindow, &clip, nullptr);
+  ASSERT_NE(clip, nullptr);
+  Dimension clipHeight = 0;
+  XtVaGetValues(clip, XmNheight, &clipHeight, nullptr);
+
+  // A status that changes while its row is out of view.
+  PrinterHost *late = printerAt(2500);
+  late->alertText = strdup("Toner low");
+  findStatus(late)->changed = 1;
+  pass();
+
+  // A page at a time: each row is in view on one of them.
+  int shown = 0;
+  XtVaGetValues(rowScrollBar(), XmNsliderSize, &shown, nullptr);
+  ASSERT_GT(shown, 0);
+  for (int first = 0; first < 3000; first += shown) {
+    scrollRowsTo(first);
+    pump();
+    for (int i = std::min(rowWindowTop(), first); i < std::min(first + shown, 3000); ++i) {
+      Widget row = rowOf(printerAt(i));
+      ASSERT_TRUE(XtIsManaged(row)) << "row " << i;
+      Position y = 0;
+      Dimension height = 0;
+      XtVaGetValues(row, XmNy, &y, XmNheight, &height, nullptr);
+      ASSERT_LE(y + height, clipHeight) << "row " << i << " in view";
+    }
+  }
+  // Through the scroll bar as a user drags it.
+  XmScrollBarSetValues(rowScrollBar(), 2500, 1, 1, 1, True);
+  pump();
+  EXPECT_EQ(rowWindowTop(), 2500);
+  EXPECT_TRUE(XtIsManaged(rowOf(late)));
+  XmString text = nullptr;
+  XtVaGetValues(statusButton(late), XmNlabelString, &text, nullptr);
+  char *plain = nullptr;
+  XmStringGetLtoR(text, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &plain);
+  EXPECT_NE(std::string(plain).find("Toner low"), std::string::npos) << plain;
+  XtFree(plain);
+  XmStringFree(text);
+
+  std::vector<Position> places;
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(getWorkAreaHandle(), XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  ASSERT_EQ(count, 3000u);
+  for (Cardinal i = 0; i < count; ++i) {
+    if (!XtIsManaged(children[i])) continue;
+    Position y = 0;
+    XtVaGetValues(children[i], XmNy, &y, nullptr);
+    places.push_back(y);
+  }
+  EXPECT_FALSE(places.empty());
+  std::sort(places.begin(), places.end());
+  EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end())
+      << "no two managed rows share a place";
 }
 
 }  // namespace
