@@ -153,13 +153,22 @@ TEST_F(PrinterActions, RemovalTakesThePanelWindowAndTheStatusRow) {
   ASSERT_TRUE(panel && panel->panelWindow);
   ASSERT_TRUE(awaitCommand("2/4"));
 
+  // The printer may be freed as soon as the server answers: its widgets
+  // tell when they go.
+  bool rowGone = false;
+  bool windowGone = false;
+  auto flag = [](Widget, XtPointer gone, XtPointer) { *static_cast<bool *>(gone) = true; };
+  XtAddCallback(static_cast<Widget>(status->statusRow), XmNdestroyCallback, flag, &rowGone);
+  XtAddCallback(XtParent(static_cast<Widget>(panel->panelWindow)), XmNdestroyCallback, flag,
+                &windowGone);
   Widget question = ask(kActionRemove, printer);
   ASSERT_NE(question, nullptr);
   answer(question, XmNokCallback);
-  EXPECT_EQ(status->statusRow, nullptr);
-  EXPECT_EQ(panel->panelWindow, nullptr);
+  EXPECT_TRUE(rowGone);
+  EXPECT_TRUE(windowGone);
   ASSERT_TRUE(awaitCommand("1/4"));
   EXPECT_EQ(count("2/5"), 1);
+  EXPECT_EQ(findPrinter(number, clientAllPrinters()), nullptr);
 }
 
 TEST_F(PrinterActions, NothingIsRemovedBeforeTheFirstRowsAreBuilt) {
