@@ -46,8 +46,9 @@ void xCreateSoundWidget(Widget board, int textForm, PrinterHost *printer, PanelS
 
 // Drawing one screen or LED into both boards.
 void xShowScreen(PrinterOpPanel *panel, ScreenLabel *screen);
-// Replaces the record's compound strings by those of text and attributes and
-// returns the normal one (the record keeps it).
+// Replaces the record's compound strings by those of text and attributes
+// (rows x columns of each) and returns a new copy of the normal one, which
+// the caller frees.
 XmString xScreenString(const char *text, const int *attributes, ScreenLabel *screen);
 void xShowLed(PrinterOpPanel *panel, LedLight *led);
 void xSetLed(Widget toggle, int attribute, LedLight *led);

@@ -101,13 +101,24 @@ void stopTimer(NodePtr *node) {
   unblockSignals();
 }
 
+// The record keeps each compound string as its byte stream: one heap
+// block, which the data model frees with the printer like any other.
+char *keep(XmString string) {
+  unsigned char *stream = nullptr;
+  XmCvtXmStringToByteStream(string, &stream);
+  XmStringFree(string);
+  return reinterpret_cast<char *>(stream);
+}
+
+// A new compound string of a kept one, which the caller frees.
 XmString screenString(ScreenLabel *screen, bool blinkOff) {
-  return reinterpret_cast<XmString>(blinkOff ? screen->blinkOffText : screen->normalText);
+  char *stream = blinkOff ? screen->blinkOffText : screen->normalText;
+  return XmCvtByteStreamToXmString(reinterpret_cast<unsigned char *>(stream));
 }
 
 void freeScreenStrings(ScreenLabel *screen) {
-  if (screen->normalText) XmStringFree(screenString(screen, false));
-  if (screen->blinkOffText) XmStringFree(screenString(screen, true));
+  XtFree(screen->normalText);
+  XtFree(screen->blinkOffText);
   screen->normalText = nullptr;
   screen->blinkOffText = nullptr;
 }
@@ -134,10 +145,12 @@ XmString compoundOf(const ScreenRuns &runs, bool blinkOff) {
   return result;
 }
 
+// Shows one of the record's strings (a new one: the caller frees it).
 void setScreen(const PrinterOpPanel *panel, ScreenLabel *screen, XmString string) {
   for (Widget board : boardsOf(panel))
     if (Widget label = xFindChild(board, const_cast<void *>(screen->definition)))
       XztLabelSetXmString(label, string);
+  XmStringFree(string);
 }
 
 void setLedState(const PrinterOpPanel *panel, LedLight *led, bool on) {
@@ -188,8 +201,8 @@ XmString xScreenString(const char *text, const int *attributes, ScreenLabel *scr
   const ScreenRuns runs = buildScreenRuns(
       text, std::vector<int>(attributes, attributes + std::string_view(text).size()),
       definition->rows, definition->columns);
-  screen->normalText = reinterpret_cast<char *>(compoundOf(runs, false));
-  if (runs.blinks) screen->blinkOffText = reinterpret_cast<char *>(compoundOf(runs, true));
+  screen->normalText = keep(compoundOf(runs, false));
+  if (runs.blinks) screen->blinkOffText = keep(compoundOf(runs, true));
   return screenString(screen, false);
 }
 

@@ -138,18 +138,22 @@ void chSetBuffer(PanelGrid &grid, int column, int row, char c, int attribute) {
   grid.attributes[k] = attribute;
 }
 
+PanelGrid composePanelGrid(OpPanelDefinition &definition, PrinterOpPanel &panel) {
+  PanelGrid grid = makePanelGrid(definition.rows, definition.columns);
+  for (int i = 0; i < definition.screenCount; ++i) addScreen(grid, &panel, definition.screens[i]);
+  for (int i = 0; i < definition.ledCount; ++i) addLed(grid, &panel, definition.leds[i]);
+  addButtons(grid, &definition);
+  // The sounds have no character form.
+  return grid;
+}
+
 PanelGrid composeOpPanel(PrinterHost *printer) {
   PrinterOpPanel *panel = printer ? findPanel(printer) : nullptr;
   OpPanelDefinition *definition =
       panel ? OPgetDefinition(static_cast<short>(printer->entry->printer_type)) : nullptr;
   if (!definition) return {};
   panel->changed = 0;
-  PanelGrid grid = makePanelGrid(definition->rows, definition->columns);
-  for (int i = 0; i < definition->screenCount; ++i) addScreen(grid, panel, definition->screens[i]);
-  for (int i = 0; i < definition->ledCount; ++i) addLed(grid, panel, definition->leds[i]);
-  addButtons(grid, definition);
-  // The sounds have no character form.
-  return grid;
+  return composePanelGrid(*definition, *panel);
 }
 
 std::vector<PanelLine> panelLines(const PanelGrid &grid, int width) {

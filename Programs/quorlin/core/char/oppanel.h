@@ -9,6 +9,8 @@
 #include <vector>
 
 struct PrinterHost;
+struct PrinterOpPanel;
+struct OpPanelDefinition;
 
 // R rows of C cells, each a character and an attribute code of
 // SetAttribute; every cell starts as a blank of attribute 1.
@@ -29,6 +31,10 @@ PanelGrid makePanelGrid(int rows, int columns);
 // Sets the cell at column, row when it lies inside the grid and is still
 // blank; cells outside are dropped.
 void chSetBuffer(PanelGrid &grid, int column, int row, char c, int attribute);
+// The grid of a panel definition over the panel's contents, whose screen
+// text and attribute bytes reach as far as the definition's spans do (as
+// CopyPrinterOpPanel leaves them); also the lists and window below.
+PanelGrid composePanelGrid(OpPanelDefinition &definition, PrinterOpPanel &panel);
 // The grid of the printer's panel from its type's definition and the panel
 // contents the server sent last; also makes the valid inputs 1..B, the
 // button list of the B button codes and the view window 0, B, B. Empty (0 x

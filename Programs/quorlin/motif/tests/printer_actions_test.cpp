@@ -135,6 +135,42 @@ TEST_F(PrinterActions, RemovalClosesThePanelWindowBeforeTheRemoveRequest) {
   EXPECT_EQ(removal, (std::vector<std::string>{"2/5", "1/4"}));
 }
 
+// With the status rows drawn: the row's picture opens the window, and the
+// removal takes the window and the row.
+TEST_F(PrinterActions, RemovalTakesThePanelWindowAndTheStatusRow) {
+  installPanelPicture("laser");
+  PrinterHost *printer = addPrinter("lab8", '1', kLaser);
+  const int number = printer->number;
+  NodePtr *statusNode = createPrinterStatus(printer);
+  ASSERT_NE(statusNode, nullptr);
+  auto *status = static_cast<PrinterStatus *>(statusNode->record);
+  status->changed = 1;
+  xPrinterStatusLines(clientViewedPrinters());
+  testsupport::pump_pending(app_context, XtDisplay(topLevel));
+  ASSERT_NE(status->statusRow, nullptr);
+  workWithAPrinter(kActionOperatorPanel, number);
+  PrinterOpPanel *panel = findPanel(printer);
+  ASSERT_TRUE(panel && panel->panelWindow);
+  ASSERT_TRUE(awaitCommand("2/4"));
+
+  // The printer may be freed as soon as the server answers: its widgets
+  // tell when they go.
+  bool rowGone = false;
+  bool windowGone = false;
+  auto flag = [](Widget, XtPointer gone, XtPointer) { *static_cast<bool *>(gone) = true; };
+  XtAddCallback(static_cast<Widget>(status->statusRow), XmNdestroyCallback, flag, &rowGone);
+  XtAddCallback(XtParent(static_cast<Widget>(panel->panelWindow)), XmNdestroyCallback, flag,
+                &windowGone);
+  Widget question = ask(kActionRemove, printer);
+  ASSERT_NE(question, nullptr);
+  answer(question, XmNokCallback);
+  EXPECT_TRUE(rowGone);
+  EXPECT_TRUE(windowGone);
+  ASSERT_TRUE(awaitCommand("1/4"));
+  EXPECT_EQ(count("2/5"), 1);
+  EXPECT_EQ(findPrinter(number, clientAllPrinters()), nullptr);
+}
+
 TEST_F(PrinterActions, NothingIsRemovedBeforeTheFirstRowsAreBuilt) {
   CanRemove = 0;
   PrinterHost *printer = addPrinter("lab4", '1', kLaser);
