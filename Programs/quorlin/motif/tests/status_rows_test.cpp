@@ -362,17 +362,6 @@ TEST_F(StatusRows, RemovingARowUnregistersItsStatusOnce) {
 namespace statusrows_test {
 namespace {
 
-std::string labelText(Widget label) {
-  XmString string = nullptr;
-  XtVaGetValues(label, XmNlabelString, &string, nullptr);
-  char *plain = nullptr;
-  XmStringGetLtoR(string, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &plain);
-  std::string copy = plain ? plain : "";
-  XtFree(plain);
-  XmStringFree(string);
-  return copy;
-}
-
 TEST_F(StatusRows, TheColumnTitleStandsAboveTheStatusTexts) {
   char *title = getPrinterLineTitle();
   EXPECT_STREQ(title, "Printer name             Port  Printer description    Status");
@@ -438,13 +427,8 @@ TEST_F(StatusRows, EveryOneOfThreeThousandRowsCanBeScrolledTo) {
   pump();
   EXPECT_EQ(rowWindowTop(), 2500);
   EXPECT_TRUE(XtIsManaged(rowOf(late)));
-  XmString text = nullptr;
-  XtVaGetValues(statusButton(late), XmNlabelString, &text, nullptr);
-  char *plain = nullptr;
-  XmStringGetLtoR(text, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &plain);
-  EXPECT_NE(std::string(plain).find("Toner low"), std::string::npos) << plain;
-  XtFree(plain);
-  XmStringFree(text);
+  const std::string text = labelText(statusButton(late));
+  EXPECT_NE(text.find("Toner low"), std::string::npos) << text;
 
   std::vector<Position> places;
   WidgetList children = nullptr;
