@@ -206,6 +206,7 @@ void resetStatusRows() {
   lastPassTime = 0;
   watchPending = receivingPending = true;
   statusrows::forgetNodes();
+  statusrows::forgetTitleAlignment();
   resetRowWindow();
   refreshPrinterList.clear();
   refreshListFlag = refreshNumber = keepRefreshNumber = 0;
