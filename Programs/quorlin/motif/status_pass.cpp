@@ -208,6 +208,7 @@ void resetStatusRows() {
   lastPassTime = 0;
   watchPending = receivingPending = true;
   statusrows::forgetNodes();
+  statusrows::forgetTitleAlignment();
   resetRowWindow();
   refreshPrinterList.clear();
   refreshListFlag = refreshNumber = keepRefreshNumber = 0;
