@@ -9,6 +9,7 @@
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/count_line.h"
+#include "Programs/quorlin/motif/ext_status.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/row_window.h"
@@ -87,7 +88,10 @@ Step rebuiltPrinter(PrinterHost *printer, PrinterStatus *status, int *flag, int 
 
 Step drawPrinter(PrinterHost *printer, PrinterStatus *status) {
   const int isError = isAnError(status);
-  if (rowsBuilt || refreshPending()) refreshFullGUI(printer);
+  if (rowsBuilt || refreshPending()) {
+    updateExtStatus(printer);
+    refreshFullGUI(printer);
+  }
   if (rowsBuilt && !refreshPending()) {
     changeStatusLine(printer, rowArea, isError);
   } else if (refreshListFlag) {
