@@ -201,32 +201,36 @@ std::optional<std::vector<WidgetRecord>> widget_tree(const std::string &display,
   return std::nullopt;
 }
 
-bool viewable(const std::string &display, unsigned long window) {
+namespace {
+
+// A window's attributes; none when it is gone (an X error the default
+// handler would end the test on) or the display cannot be opened.
+std::optional<XWindowAttributes> attributesOf(const std::string &display, unsigned long window) {
   DisplayPtr connection(XOpenDisplay(display.c_str()));
-  if (!connection) return false;
-  XWindowAttributes attributes;
-  // A window that is gone is an X error the default handler would end the
-  // test on.
+  if (!connection) return std::nullopt;
   XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+  XWindowAttributes attributes;
   const bool known = XGetWindowAttributes(connection.get(), window, &attributes) != 0;
   XSync(connection.get(), False);
   XSetErrorHandler(previous);
-  return known && attributes.map_state == IsViewable;
+  if (!known) return std::nullopt;
+  return attributes;
+}
+
+}  // namespace
+
+bool viewable(const std::string &display, unsigned long window) {
+  const auto attributes = attributesOf(display, window);
+  return attributes && attributes->map_state == IsViewable;
 }
 
 bool click(const std::string &display, unsigned long window) {
-  DisplayPtr connection(XOpenDisplay(display.c_str()));
-  if (!connection) return false;
-  XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-  XWindowAttributes attributes;
-  const bool known = XGetWindowAttributes(connection.get(), window, &attributes) != 0;
-  XSync(connection.get(), False);
-  XSetErrorHandler(previous);
-  if (!known) return false;
+  const auto attributes = attributesOf(display, window);
+  if (!attributes) return false;
   const RunResult clicked =
       run_on(display, {kXdotool, "mousemove", "--sync", "--window", std::to_string(window),
-                       std::to_string(attributes.width / 2), std::to_string(attributes.height / 2),
-                       "click", "1"});
+                       std::to_string(attributes->width / 2),
+                       std::to_string(attributes->height / 2), "click", "1"});
   return clicked.status == 0;
 }
 
