@@ -2,10 +2,11 @@
 // a person does (the mouse on its buttons and fields, the keyboard through
 // xdotool), in a re-rooted installation with the stand-in LP service: a
 // queue made through the name form, the device, printer and data-stream
-// lists and the PostScript options; a Cancel and a Return To Main Screen on
-// the way; and the error dialog of a failing LP command. The widgets are
-// found by their names through the toolkit's resource-editor protocol; the
-// forms' texts are in the screenshots, for a person to look at.
+// lists and the PostScript options; Cancel and Return To Main Screen on the
+// way; the error dialog of an unreadable printer description; a failing
+// lpadmin that leaves no queue. The widgets are found by their names through
+// the toolkit's resource-editor protocol; the forms' texts are in the
+// screenshots (build/check/screenshots), for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "tests/support/in_child.h"
 #include "tests/support/lp_standin.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/tool_tree.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/x_blackbox.h"
 #include "tests/support/x_server.h"
@@ -46,22 +48,10 @@ struct Shown {
 class MkztkqueWalk : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string etc = root_.path("/usr/quorlin/etc");
-    for (const char *dir : {"/catalogs/C", "/pixmap", "/ddd/bin", "/pdd/bin"})
-      fs::create_directories(etc + dir);
-    fs::create_directories(root_.path("/usr/quorlin/bin"));
-    fs::create_directories(root_.path("/usr/spool"));
-    const auto copy = [](const std::string &from, const std::string &to) {
-      fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    };
-    copy(FORM_TREE, etc + "/ldd.b");
-    copy(CATALOGUE, etc + "/catalogs/C/Quorlin.cat");
-    copy(QUORLIN_SOURCE_DIR "/Programs/quorlin/motif/data/Quorlin", etc + "/catalogs/C/Quorlin");
-    copy(DEVICE_DATABASE, etc + "/ddd/bin/solaris_2.b");
-    for (const char *name : {"laser_ps_pcl.b", "dotmatrix_escp.b", "desc.file"})
-      copy(std::string(PRINTER_DESCRIPTIONS) + "/" + name, etc + "/pdd/bin/" + name);
-    for (const char *name : {"printers.def", "status.def"})
-      copy(std::string(PIXMAP_DIR) + "/" + name, etc + "/pixmap/" + name);
+    testsupport::installToolTree(
+        root_, {FORM_TREE, CATALOGUE, DEVICE_DATABASE, PRINTER_DESCRIPTIONS, PIXMAP_DIR});
+    fs::copy_file(QUORLIN_SOURCE_DIR "/Programs/quorlin/motif/data/Quorlin",
+                  root_.path("/usr/quorlin/etc/catalogs/C/Quorlin"));
     // The device the queue prints to, made by the character client's tool.
     const std::string mkztkdev = root_.path("/usr/quorlin/bin/mkztkdev");
     fs::create_symlink(QUORLIN_CHAR, mkztkdev);
