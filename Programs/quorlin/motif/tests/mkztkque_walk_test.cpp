@@ -2,8 +2,8 @@
 // a person does (the mouse on its buttons and fields, the keyboard through
 // xdotool), in a re-rooted installation with the stand-in LP service: a
 // queue made through the name form, the device, printer and data-stream
-// lists and the PostScript options; Cancel and Return To Main Screen on the
-// way; the error dialog of an unreadable printer description; a failing
+// lists and the PostScript options; Cancel, Return To Main Screen and Help
+// on the way; the error dialog of an unreadable printer description; a failing
 // lpadmin that leaves no queue. The widgets are found by their names through
 // the toolkit's resource-editor protocol; the forms' texts are in the
 // screenshots (build/check/screenshots), for a person to look at.
@@ -52,6 +52,7 @@ class MkztkqueWalk : public ::testing::Test {
         root_, {FORM_TREE, CATALOGUE, DEVICE_DATABASE, PRINTER_DESCRIPTIONS, PIXMAP_DIR});
     fs::copy_file(QUORLIN_SOURCE_DIR "/Programs/quorlin/motif/data/Quorlin",
                   root_.path("/usr/quorlin/etc/catalogs/C/Quorlin"));
+    fs::copy_file(HELP_FILE, root_.path("/usr/quorlin/etc/catalogs/C/quorlin.help"));
     // The device the queue prints to, made by the character client's tool.
     const std::string mkztkdev = root_.path("/usr/quorlin/bin/mkztkdev");
     fs::create_symlink(QUORLIN_CHAR, mkztkdev);
@@ -223,7 +224,7 @@ TEST_F(MkztkqueWalk, AQueueIsMadeThroughTheFormsAndItsListsAndTheLpServiceSetUp)
   EXPECT_EQ(queue.at("enabled"), "1");
 }
 
-TEST_F(MkztkqueWalk, CancelGoesBackAFormAndReturnToMainScreenToTheFirst) {
+TEST_F(MkztkqueWalk, CancelGoesBackAFormReturnToMainScreenToTheFirstAndHelpShowsItsTopic) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NO_FATAL_FAILURE(walkToTheOptions());
   // Cancel: the data-stream list again.
@@ -233,7 +234,23 @@ TEST_F(MkztkqueWalk, CancelGoesBackAFormAndReturnToMainScreenToTheFirst) {
   // The File menu's Return To Main Screen, from the keyboard: the name form.
   fileMenu("r");
   ASSERT_EQ(waitForForm("XmText", 1).size(), 1u);
-  // Exit, from the same menu, ends the tool without a queue.
+  // The Help menu's Help (from File, Left wraps round to it): the name
+  // form's topic in the help window, until its OK.
+  testsupport::keys(server_.display(), {"F10", "Left", "Return", "h"});
+  const auto helpShells = testsupport::find_windows(server_.display(), "Quorlin_Help", 60000,
+                                                    testsupport::WindowKey::Instance);
+  ASSERT_EQ(helpShells.size(), 1u);
+  EXPECT_TRUE(testsupport::wait_until(
+      [&] { return testsupport::viewable(server_.display(), helpShells[0]); }, kFormLimit));
+  shot("help_window");
+  std::optional<unsigned long> ok;
+  for (const WidgetRecord &widget : tree())
+    if (widget.under("Quorlin_Help") && widget.name() == "OK") ok = widget.window;
+  ASSERT_TRUE(ok);
+  ASSERT_TRUE(testsupport::click(server_.display(), *ok));
+  EXPECT_TRUE(testsupport::wait_until(
+      [&] { return !testsupport::viewable(server_.display(), helpShells[0]); }, kFormLimit));
+  // Exit, from the File menu, ends the tool without a queue.
   fileMenu("x");
   const testsupport::ChildResult ended = child_->finish(60000);
   EXPECT_EQ(ended.status, 0) << ended.err;
