@@ -144,6 +144,17 @@ class MkztkqueWalk : public ::testing::Test {
     testsupport::keys(server_.display(), {"Tab"});
   }
 
+  // The one shell of instance name, once it is on the screen.
+  void waitForShell(const std::string &instance, unsigned long &shell) {
+    const auto shells = testsupport::find_windows(server_.display(), instance, 60000,
+                                                  testsupport::WindowKey::Instance);
+    ASSERT_EQ(shells.size(), 1u) << instance;
+    shell = shells[0];
+    ASSERT_TRUE(testsupport::wait_until(
+        [&] { return testsupport::viewable(server_.display(), shell); }, kFormLimit))
+        << instance;
+  }
+
   // Opens the File menu from the keyboard (F10, then Return on its first
   // entry) and chooses the entry of mnemonic.
   void fileMenu(const std::string &mnemonic) {
@@ -237,11 +248,8 @@ TEST_F(MkztkqueWalk, CancelGoesBackAFormReturnToMainScreenToTheFirstAndHelpShows
   // The Help menu's Help (from File, Left wraps round to it): the name
   // form's topic in the help window, until its OK.
   testsupport::keys(server_.display(), {"F10", "Left", "Return", "h"});
-  const auto helpShells = testsupport::find_windows(server_.display(), "Quorlin_Help", 60000,
-                                                    testsupport::WindowKey::Instance);
-  ASSERT_EQ(helpShells.size(), 1u);
-  EXPECT_TRUE(testsupport::wait_until(
-      [&] { return testsupport::viewable(server_.display(), helpShells[0]); }, kFormLimit));
+  unsigned long help = 0;
+  ASSERT_NO_FATAL_FAILURE(waitForShell("Quorlin_Help", help));
   shot("help_window");
   std::optional<unsigned long> ok;
   for (const WidgetRecord &widget : tree())
@@ -249,7 +257,7 @@ TEST_F(MkztkqueWalk, CancelGoesBackAFormReturnToMainScreenToTheFirstAndHelpShows
   ASSERT_TRUE(ok);
   ASSERT_TRUE(testsupport::click(server_.display(), *ok));
   EXPECT_TRUE(testsupport::wait_until(
-      [&] { return !testsupport::viewable(server_.display(), helpShells[0]); }, kFormLimit));
+      [&] { return !testsupport::viewable(server_.display(), help); }, kFormLimit));
   // Exit, from the File menu, ends the tool without a queue.
   fileMenu("x");
   const testsupport::ChildResult ended = child_->finish(60000);
@@ -273,18 +281,15 @@ TEST_F(MkztkqueWalk, AnUnreadablePrinterDescriptionShowsTheErrorDialog) {
   ASSERT_EQ(printers.size(), 2u);
   ASSERT_TRUE(testsupport::click(server_.display(), printers[1].window));
 
-  const auto dialogs = testsupport::find_windows(server_.display(), "ErrorD_popup", 60000,
-                                                 testsupport::WindowKey::Instance);
-  ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_TRUE(testsupport::wait_until(
-      [&] { return testsupport::viewable(server_.display(), dialogs[0]); }, kFormLimit));
+  unsigned long dialog = 0;
+  ASSERT_NO_FATAL_FAILURE(waitForShell("ErrorD_popup", dialog));
   shot("error_dialog");
   // Return presses the dialog's default button, OK, and the printer list
   // stays for another choice.
-  ASSERT_TRUE(testsupport::click(server_.display(), dialogs[0]));
+  ASSERT_TRUE(testsupport::click(server_.display(), dialog));
   testsupport::keys(server_.display(), {"Return"});
   EXPECT_TRUE(testsupport::wait_until(
-      [&] { return !testsupport::viewable(server_.display(), dialogs[0]); }, kFormLimit));
+      [&] { return !testsupport::viewable(server_.display(), dialog); }, kFormLimit));
   EXPECT_EQ(waitForList(2).size(), 2u);
   fileMenu("x");
   const testsupport::ChildResult ended = child_->finish(60000);
