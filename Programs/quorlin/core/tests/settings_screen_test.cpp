@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,8 @@ std::string scenario(const std::string &extra = "", bool printers = true) {
 
 class SettingsScreen : public ::testing::Test {
  protected:
-  void start(const std::string &scenarioText) {
+  void start(const std::string &scenarioText,
+             const std::string &hosts = "10.6.0.1 ps1\n10.6.0.2 ps2\n") {
     server_ = std::make_unique<testsupport::SimQuorlind>(root_.dir(), address_, scenarioText);
     const std::string etc = root_.path("/usr/quorlin/etc");
     fs::create_directories(etc + "/catalogs/C");
@@ -55,7 +58,7 @@ class SettingsScreen : public ::testing::Test {
     fs::copy_file(HELP_FILE, etc + "/catalogs/C/quorlin.help");
     for (const char *name : {"printers.def", "status.def"})
       fs::copy_file(std::string(PIXMAP_DIR) + "/" + name, etc + "/pixmap/" + name);
-    root_.write("/hosts", "10.6.0.1 ps1\n10.6.0.2 ps2\n");
+    root_.write("/hosts", hosts);
     // The tool's link, where the privilege check looks for its program file.
     const std::string tool = root_.path("/usr/quorlin/bin/ztkprt");
     fs::create_symlink(QUORLIN_CHAR, tool);
@@ -150,6 +153,39 @@ TEST_F(SettingsScreen, AResetIsAskedAndFollowsTheSetsAnswer) {
   ASSERT_TRUE(answer("y", "All changes were successful!", kContinue));
   ASSERT_TRUE(answer("", "ps1 Print server successfully reset.", kContinue));
   EXPECT_EQ(settingsCommands(), (std::vector<std::string>{"5/240", "5/241", "5/1"}));
+}
+
+// The demo's print servers: area 0 leads to the array of ports (area 4),
+// each port to its counters (area 5 with the port's index).
+TEST_F(SettingsScreen, TheDemoServersAreasAndArraysOpenAndAnArrayChangeIsFramed) {
+  std::ifstream in(DEMO_SCENARIO);
+  std::stringstream demo;
+  demo << in.rdbuf();
+  std::string hosts;
+  for (int n = 1; n <= 12; ++n)
+    hosts += "127.0.0." + std::to_string(100 + n) + " demo" + std::to_string(n) + "\n";
+  start(demo.str(), hosts);
+  ASSERT_TRUE(answer("1", "[ Printer or print server ]"));
+  ASSERT_TRUE(answer("1", "[ Available print servers list ]"));
+  ASSERT_TRUE(answer("1", "[ demo1 ]"));
+  ASSERT_TRUE(session_.waitForScreen("TCP/IP | AppleTalk")) << session_.screen();
+  ASSERT_TRUE(answer("8", "com1"));
+  ASSERT_TRUE(answer("8", "Jobs printed"));
+  EXPECT_TRUE(session_.waitForScreen("17")) << session_.screen();
+  ASSERT_TRUE(answer("c", "com1"));
+  // The second port's mode: its index, the mode and the end go out.
+  ASSERT_TRUE(answer("7", "[ Mode ]"));
+  ASSERT_TRUE(answer("1", "com1"));
+  ASSERT_TRUE(answer("a", "The print server must be reset", ""));
+  ASSERT_TRUE(answer("y", "All changes were successful!", kContinue));
+  ASSERT_TRUE(answer("", "demo1 Print server successfully reset.", kContinue));
+  const std::string set = lastSet();
+  ASSERT_GE(set.size(), 24u);
+  // Area 4, no index, three entries: the port's index 1, its mode 1, the end.
+  const std::string framed = "04000003000d010010000100130000";
+  EXPECT_EQ(set.substr(set.size() - framed.size()), framed) << set;
+  // Back at area 0.
+  ASSERT_TRUE(answer("", "Front desk"));
 }
 
 TEST_F(SettingsScreen, AnEmptyAreaHasNoInformation) {
