@@ -143,15 +143,3 @@ void resetPrintersCallback(ResponseRecord *record, int number) {
     NLSCreateErrorNode(msg::GENErrorResetPrinter_267, NLSInformationType, "ErrorResetPrinter",
                        nullptr, getHostName(printer), portOf(printer));
 }
-
-void resetAdaptersCallback(ResponseRecord *record, int number) {
-  setDataBackYet(1);
-  PrinterHost *printer = record ? findPrinter(number, clientAllPrinters()) : nullptr;
-  if (!printer) return;
-  if (record->kind == QN_SUCCESS)
-    NLSCreateErrorNode(msg::GENSuccessResetAdapter_413, NLSInformationType, "ResetAdapter", nullptr,
-                       getHostName(printer));
-  else if (record->kind == QN_ERROR)
-    NLSCreateErrorNode(msg::GENErrorResetAdapter_266, NLSInformationType, "ErrorResetAdapter",
-                       nullptr, getHostName(printer));
-}
