@@ -181,6 +181,10 @@ void colourRow(PrinterHost *printer, Widget row, Widget statusButton, int isErro
                 isError ? getErrorColor() : foreground, nullptr);
 }
 
+#ifdef QUORLIN_TEST_SEAMS
+void forgetTitleAlignment() { titleOffsetPending = true; }
+#endif
+
 }  // namespace statusrows
 
 Widget xMakeStatusLine(PrinterHost *printer, Widget workArea, int isError) {
@@ -200,7 +204,8 @@ Widget xMakeStatusLine(PrinterHost *printer, Widget workArea, int isError) {
 
   for (Widget part : {row, pictureForm, button, bidi, status}) {
     XtAddEventHandler(part, ButtonPressMask, False, selectPrinter, asData(printer->number));
-    XtAddEventHandler(part, ButtonPressMask, False, rowPopupMenu, asData(printer->number));
+    XtAddEventHandler(part, ButtonPressMask | EnterWindowMask, False, rowPopupMenu,
+                      asData(printer->number));
   }
   appendNode(printer, button, bidi, status);
   return row;
