@@ -151,6 +151,7 @@ int cycleAdapters() {
     }
     if (last == kFailed || last == kNothingAsked) status = kFailed;
   }
+  if (handled == 0) return checkForHosts(0);
   if (last == kFailed || last == kNothingAsked) return status;
   if (last == 0 && !getResetAdapter()) {
     NLSprintf(msg::QNNoFlagsGiven_678);

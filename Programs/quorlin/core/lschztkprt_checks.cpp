@@ -86,9 +86,7 @@ const TagItem *enumItems(const TagDefinition *tag, TagItem *TagDefinition::*list
   return tag ? tag->*list : nullptr;
 }
 
-void notSetable(const char *host) {
-  NLSprintf(msg::QNNotSetable_680, tagName().c_str(), host);
-}
+void notSetable(const char *host) { NLSprintf(msg::QNNotSetable_680, tagName().c_str(), host); }
 
 }  // namespace
 
@@ -139,8 +137,7 @@ int verifyLongEntry(TagEntryType *entry, const char *value, const char *host) {
 int verifyPosLongEntry(TagEntryType *entry, const char *value, const char *host) {
   const TagDefinition *tag = currentTag();
   if (!tag) return 0;
-  return verifyNumber(entry, value, host, tag->limits.p_long.min_size,
-                      tag->limits.p_long.max_size);
+  return verifyNumber(entry, value, host, tag->limits.p_long.min_size, tag->limits.p_long.max_size);
 }
 
 int verifyEnumByteEntry(TagEntryType *entry, const char *value, const char *host) {

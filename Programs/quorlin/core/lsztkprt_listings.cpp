@@ -37,9 +37,15 @@ struct FileTypeName {
   const char *name;  // null: message 309
 };
 constexpr FileTypeName kFileTypeNames[] = {
-    {1, "Zentrok Pelrix"},        {2, "Zentrok Pelrix Dorv"},   {3, "Zentrok Pelrix Hesk"},
-    {4, "Zentrok Pelrix Hesk"},   {5, nullptr},                 {6, nullptr},
-    {7, "Zentrok Pelrix Tolm"},   {8, "Zentrok Pelrix Gryn 1"}, {9, "Zentrok Pelrix Gryn 3"},
+    {1, "Zentrok Pelrix"},
+    {2, "Zentrok Pelrix Dorv"},
+    {3, "Zentrok Pelrix Hesk"},
+    {4, "Zentrok Pelrix Hesk"},
+    {5, nullptr},
+    {6, nullptr},
+    {7, "Zentrok Pelrix Tolm"},
+    {8, "Zentrok Pelrix Gryn 1"},
+    {9, "Zentrok Pelrix Gryn 3"},
     {10, "Zentrok Pelrix Gryn 3"},
 };
 
@@ -128,8 +134,7 @@ int longList() {
       fputs("Unable to register with server for status!\n", stdout);
       continue;
     }
-    PrinterStatus *status =
-        lsztkprt::awaitStatus(printer, count == 1 && adapterType(printer) != 2);
+    PrinterStatus *status = lsztkprt::awaitStatus(printer, count == 1 && adapterType(printer) != 2);
     if (!status) {
       printf("NO STATUS: %s\n", getHostName(printer));
       continue;
@@ -203,8 +208,7 @@ int fileList() {
       continue;
     }
     const std::string address = dottedAddress(printer);
-    printf(":%s:%s:%c:%s:\n", getHostName(printer), address.c_str(), portOf(printer),
-           name.c_str());
+    printf(":%s:%s:%c:%s:\n", getHostName(printer), address.c_str(), portOf(printer), name.c_str());
   }
   return checkForHosts(count);
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr uint16_t kStatusUnregistered = 12;
 // Status types that say something of the printer; the informational blocks
 // and the unknown type do not.
-constexpr uint8_t kTellingTypes[] = {QN_STATUS_TYPE_DOWN,   QN_STATUS_TYPE_CODE,
+constexpr uint8_t kTellingTypes[] = {QN_STATUS_TYPE_DOWN,     QN_STATUS_TYPE_CODE,
                                      QN_STATUS_TYPE_EXTENDED, QN_STATUS_TYPE_ALERTS,
                                      QN_STATUS_TYPE_ZTK_CODE, QN_STATUS_TYPE_HP_CODE};
 
@@ -42,14 +42,16 @@ bool registered(PrinterHost *printer) {
   return status && status->registered;
 }
 
-// The wait of the listings. The engine's own deadlines still run inside
-// each round; the one-second rounds let the command life bound a wait for
-// a request that was sent before it.
+// The wait of the listings. A registration of the listing's own ends its
+// wait through statusCallback; for one that went out earlier (the client
+// registers every viewed printer as its entry arrives) the wait lasts until
+// its status is in. The one-second rounds let the command life bound a wait
+// whose request the engine no longer holds.
 void waitFor(PrinterHost *printer, bool asked) {
-  if (!asked && !retrieving(printer)) return;
   setDataBackYet(0);
+  const auto done = [&] { return asked ? getDataBackYet() != 0 : !retrieving(printer); };
   const time_t deadline = qn_now() + QN_COMMAND_TIMEOUT;
-  while (!getDataBackYet() && qn_cli_sd >= 0 && qn_now() < deadline) qn_select(-1, 1, 0);
+  while (!done() && qn_cli_sd >= 0 && qn_now() < deadline) qn_select(-1, 1, 0);
 }
 
 }  // namespace

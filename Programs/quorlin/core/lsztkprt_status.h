@@ -9,10 +9,10 @@ namespace lsztkprt {
 
 // Registers the printer's status and waits for it, a second time when
 // again is set; the client then takes in what arrived. The printer's status
-// record, or null when it has none. A wait ends on the listed printer's
-// error, unregistration or status that says something, and never outlasts
-// the protocol's command life: a printer whose status is in already, or
-// whose registration went out earlier, is not waited for again.
+// record, or null when it has none. The listing's own registration is
+// awaited until the listed printer's error, unregistration or a status that
+// says something; one made earlier until the status is in. No wait outlasts
+// the protocol's command life.
 PrinterStatus *awaitStatus(PrinterHost *printer, bool again);
 // Unregisters the printer's status and waits for the answer.
 void releaseStatus(PrinterHost *printer);

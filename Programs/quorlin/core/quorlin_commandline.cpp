@@ -284,7 +284,8 @@ void parseQuorlinCommandline(int *argc, char **argv) {
     if (clientRealName() == TOOL_QUORLIN) hFlag = 1;
   }
   const bool graphicView = findFlag(*argc, argv, "-G") >= 0;
-  if (!graphicView && showAll) {
+  // The list and change tools work on the hosts they are given only.
+  if (!graphicView && showAll && clientRealName() == TOOL_QUORLIN) {
     NodeArray *all = clientAllPrinters();
     for (int i = 0; i <= all->last; ++i) pushNodeArray(clientViewedPrinters(), all->items[i]);
   }
