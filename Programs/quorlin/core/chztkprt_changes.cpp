@@ -79,10 +79,11 @@ bool changeTag(PrinterHost *printer, const OptionList &option) {
   setCurrentTagIndex(index);
   const uint8_t area = static_cast<uint8_t>(currentTag()->sub_command);
   setReturnEntry(nullptr);
-  qn_get_tag_vars(&printer->entry->address, kPrintServer, area, nullptr, validTagCallback,
-                  printer->number);
   setDataBackYet(0);
   lschztkprt::tagReplied = 0;
+  if (qn_get_tag_vars(&printer->entry->address, kPrintServer, area, nullptr, validTagCallback,
+                      printer->number) < 0)
+    return false;
   lschztkprt::waitUntilSet(lschztkprt::tagReplied);
   TagEntryType *list = getReturnEntry();
   if (!list) return false;
@@ -92,10 +93,19 @@ bool changeTag(PrinterHost *printer, const OptionList &option) {
   }
   if (!verifyNewEntryValue(list, option.value, host)) return false;
   setRefused = false;
-  qn_set_tag_vars(&printer->entry->address, kPrintServer, area, nullptr, list, tagSetCallback,
-                  printer->number);
-  lschztkprt::waitForData();
+  lschztkprt::expectReply();
+  if (qn_set_tag_vars(&printer->entry->address, kPrintServer, area, nullptr, list, tagSetCallback,
+                      printer->number) < 0)
+    return false;
+  lschztkprt::waitForReply();
   return !setRefused;
+}
+
+// The reset's answer, reported as every reset of a print server is; the
+// change loop waits for it before the next print server.
+void resetAnswered(ResponseRecord *record, int number) {
+  resetAdaptersCallback(record, number);
+  lschztkprt::replied = 1;
 }
 
 }  // namespace
@@ -113,6 +123,7 @@ void validTagCallback(ResponseRecord *record, int number) {
 
 void tagSetCallback(ResponseRecord *record, int number) {
   setDataBackYet(1);
+  lschztkprt::replied = 1;
   if (!record || record->kind == QN_SUCCESS) return;
   setRefused = true;
   qnCallback(record, number);
@@ -146,8 +157,9 @@ int cycleAdapters() {
     last = cycleTags(printer);
     ++handled;
     if (getResetAdapter() || getResetCurrentAdapter()) {
-      qn_reset_adapter(&printer->entry->address, resetAdaptersCallback, printer->number);
-      lschztkprt::waitForData();
+      lschztkprt::expectReply();
+      if (qn_reset_adapter(&printer->entry->address, resetAnswered, printer->number) >= 0)
+        lschztkprt::waitForReply();
     }
     if (last == kFailed || last == kNothingAsked) status = kFailed;
   }

@@ -10,10 +10,16 @@ struct TagDefinition;
 
 namespace lschztkprt {
 
-// Clears the data-back flag and lets replies run until a callback sets it
-// again. Without a session with a server nothing can answer, and the wait
+// The waits on one request: expectReply before it goes out clears the
+// data-back flag and the unit's own reply flag, which this unit's callbacks
+// set with the data-back flag; waitForReply lets replies run until it is
+// set. The replies of the status registrations that the client keeps for
+// every viewed printer set the data-back flag too, so the waits do not end
+// on it. Without a session with a server nothing can answer, and a wait
 // ends at once.
-void waitForData();
+void expectReply();
+void waitForReply();
+extern int replied;
 // Lets replies run until flag reads set (the same end without a server).
 void waitUntilSet(const int &flag);
 // Lets replies run until no added printer waits for its first answer.

@@ -37,11 +37,14 @@ namespace lschztkprt {
 int tagReplied = 0;
 int listedPrinter = 0;
 
-void waitForData() {
+int replied = 0;
+
+void expectReply() {
+  replied = 0;
   setDataBackYet(0);
-  while (!getDataBackYet() && poll()) {
-  }
 }
+
+void waitForReply() { waitUntilSet(replied); }
 
 void waitUntilSet(const int &flag) {
   while (!flag && poll()) {

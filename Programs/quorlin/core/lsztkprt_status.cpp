@@ -48,8 +48,8 @@ bool registered(PrinterHost *printer) {
 // its status is in. The one-second rounds let the command life bound a wait
 // whose request the engine no longer holds.
 void waitFor(PrinterHost *printer, bool asked) {
-  setDataBackYet(0);
-  const auto done = [&] { return asked ? getDataBackYet() != 0 : !retrieving(printer); };
+  lschztkprt::expectReply();
+  const auto done = [&] { return asked ? lschztkprt::replied != 0 : !retrieving(printer); };
   const time_t deadline = qn_now() + QN_COMMAND_TIMEOUT;
   while (!done() && qn_cli_sd >= 0 && qn_now() < deadline) qn_select(-1, 1, 0);
 }
@@ -59,7 +59,9 @@ void waitFor(PrinterHost *printer, bool asked) {
 void statusCallback(ResponseRecord *record, int number) {
   qnCallback(record, number);
   setDataBackYet(0);
-  if (record && number == lschztkprt::listedPrinter && endsWait(*record)) setDataBackYet(1);
+  if (!record || number != lschztkprt::listedPrinter || !endsWait(*record)) return;
+  setDataBackYet(1);
+  lschztkprt::replied = 1;
 }
 
 namespace lsztkprt {

@@ -138,9 +138,10 @@ bool firstAreaOnly(int type) {
 }
 
 void listArea(PrinterHost *printer, uint8_t area) {
-  qn_get_tag_vars(&printer->entry->address, kPrintServer, area, nullptr, verboseCallback,
-                  printer->number);
-  lschztkprt::waitForData();
+  lschztkprt::expectReply();
+  if (qn_get_tag_vars(&printer->entry->address, kPrintServer, area, nullptr, verboseCallback,
+                      printer->number) >= 0)
+    lschztkprt::waitForReply();
   putchar('\n');
 }
 
@@ -166,6 +167,7 @@ bool statusLine(PrinterHost *printer, bool again) {
 
 void verboseCallback(ResponseRecord *record, int number) {
   setDataBackYet(1);
+  lschztkprt::replied = 1;
   if (!record) return;
   if (record->kind == QN_TAG_VARS) {
     for (const TagEntryType *entry = record->tags; entry; entry = entry->next) printEntry(*entry);
