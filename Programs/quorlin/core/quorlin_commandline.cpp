@@ -124,8 +124,12 @@ void viewedPrintServer(int *argc, char **argv) {
     bool awaited = false;
     printer = findOrAwait(text, '1', &awaited);
     if (awaited) {
+      // The list is made again from the server's printers, which frees the
+      // printer found and numbers the printers anew: it is looked for again.
       cancelNode();
       choose("adapter");
+      printer =
+          printerOf(findPrinterFromString(host.c_str(), '1', nullptr, clientAllPrinters(), 1));
     }
   }
   setNumber("adapter_host_list_tag", printer);

@@ -14,6 +14,7 @@
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/quorlin_commandline.h"
+#include "Programs/quorlin/core/server.h"
 #include "Programs/quorlin/core/start.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
@@ -121,6 +122,9 @@ void listNamed(int *argc, char **argv, const Existing &what, void (*formRun)()) 
   cleanUpAndExit(0);
 }
 
+// Without a server ("-NS") there are no printers to ask for.
+bool withServer() { return getLocalServer(nullptr, nullptr) != nullptr; }
+
 // lsztkprt and chztkprt: "-D" (taken off) opens the form run on the hosts
 // the command line selects; otherwise the server's answers for the hosts,
 // then the tool's run, which ends the program unless it succeeded.
@@ -128,13 +132,18 @@ bool formRun(int *argc, char **argv) {
   const int index = findFlag(*argc, argv, "-D");
   if (index < 0) return false;
   shiftArguments(argc, argv, index, 1);
-  setupViewedList(argc, argv);
+  // The forms list every printer the server knows, and "-h" chooses one of
+  // them: it does not keep the list from being loaded here.
+  ignorePrinterList = 0;
+  if (withServer()) setupViewedList(argc, argv);
   return true;
 }
 
 void runFromCommandLine(int *argc, char **argv, const CommandOption *const *flags, int (*run)()) {
-  setupPrinterList();
-  setupPrinters();
+  if (withServer()) {
+    setupPrinterList();
+    setupPrinters();
+  }
   sortNodeArray(clientAllPrinters(), 0);
   if (createCommandlineOptionList(argc, argv, flags) != 0 || run() != 0) cleanUpAndExit(kFailure);
 }
