@@ -329,4 +329,16 @@ TEST_F(LsChZtkprtCommands, AValueThatFailsItsCheckIsNotSent) {
   EXPECT_TRUE(commands(5, 1).empty());
 }
 
+TEST_F(LsChZtkprtCommands, ARequestTheServerNeverAnswersEndsWithTheProtocolsTimeOut) {
+  // The engine's clock runs fast, so that its time-out comes within the
+  // test's time.
+  start(scenario({printer(1, 1)},
+                 std::string(kSettings) + R"(, "answers": {"5/240": {"none": true}})"));
+  const RunResult result =
+      run("chztkprt", {"-c", "lobby", "-h", "h1"}, "", {"QUORLIN_TEST_SECOND_MS=10"});
+  EXPECT_TRUE(ran(result, kFailed));
+  EXPECT_EQ(commands(5, 240).size(), 1u);
+  EXPECT_TRUE(commands(5, 241).empty());
+}
+
 }  // namespace
