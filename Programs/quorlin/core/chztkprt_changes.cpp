@@ -29,6 +29,8 @@ constexpr int kNothingAsked = -2;
 
 // The answer of the last set: an error means the value was not set.
 bool setRefused = false;
+// The last tag reply held settings (else it was an error, shown as such).
+bool settingsCame = false;
 
 uint8_t typeOf(uint16_t tag) { return tag < QN_MAX_TAGS ? tags_table_array[tag].type : 0; }
 
@@ -86,7 +88,7 @@ bool changeTag(PrinterHost *printer, const OptionList &option) {
     return false;
   lschztkprt::waitUntilSet(lschztkprt::tagReplied);
   TagEntryType *list = getReturnEntry();
-  if (!list) return false;
+  if (!list && !settingsCame) return false;
   if (!holdsCurrentTag(list)) {
     notSetable(option.name, host);
     return false;
@@ -113,7 +115,8 @@ void resetAnswered(ResponseRecord *record, int number) {
 void validTagCallback(ResponseRecord *record, int number) {
   setDataBackYet(1);
   lschztkprt::tagReplied = 1;
-  if (!record || record->kind != QN_TAG_VARS) {
+  settingsCame = record && record->kind == QN_TAG_VARS;
+  if (!settingsCame) {
     setReturnEntry(nullptr);
     if (record) qnCallback(record, number);
     return;

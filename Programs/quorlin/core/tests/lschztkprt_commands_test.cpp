@@ -41,11 +41,13 @@ std::string scenario(const std::vector<std::string> &printers, const std::string
 }
 
 // The settings of a print server: a contact name of 2 to 10 characters, a
-// job time-out that takes effect after a reset, and a choice.
+// job time-out that takes effect after a reset, and a choice; the server
+// knows an address tag that it never reports.
 constexpr const char *kSettings = R"(,
   "tags": [["adpt_contact_name", 3, 2, "Contact name", [2, 10]],
            ["adpt_job_timeout", 6, 3, "Job time-out", [0, 600]],
-           ["adpt_tcpip_active", 11, 2, "TCP/IP", [[0, "Off"], [1, "On"]]]],
+           ["adpt_tcpip_active", 11, 2, "TCP/IP", [[0, "Off"], [1, "On"]]],
+           ["adpt_LAA", 3, 2, "Address", [0, 12]]],
   "tag_values": {"5/240": [[0, "nobody"], [1, 30], [2, 1]]})";
 
 class LsChZtkprtCommands : public ::testing::Test {
@@ -314,6 +316,9 @@ TEST_F(LsChZtkprtCommands, AValueThatFailsItsCheckIsNotSent) {
       {"not a choice",
        {"-P", "Maybe"},
        "The value Maybe is not a valid choice for tag adpt_tcpip_active\non print server h1.\n"},
+      {"not in the server's reply",
+       {"-u", "0800"},
+       "The tag adpt_LAA is not setable on print server h1.\n"},
       {"unknown to the server",
        {"-N", "On"},
        "The tag adpt_ipx_active is not setable on print server h1.\n"},
