@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "Programs/quorlin/core/lschztkprt.h"
