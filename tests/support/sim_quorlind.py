@@ -704,8 +704,12 @@ class Server:
                 {'reply': '1/2', 'error': {'code': 1, 'text': 'Printer not found'}}
         elif answer.get('add'):
             added = self.added_printer(request)
-            # The server knows an added printer from then on.
-            if not self.printer_at(adapter(*added['address'])):
+            # The server knows an added printer from then on; one it knew
+            # already is answered with its own entry.
+            known = self.printer_at(adapter(*added['address']))
+            if known:
+                added = known
+            else:
                 self.printers.append(added)
             answer = {'reply': '1/8', 'fields': [['printer', added]]}
         if (cmd, sub) in ((2, 4), (3, 5)):
