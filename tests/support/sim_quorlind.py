@@ -45,6 +45,10 @@ The scenario (JSON; every key optional):
                      tag-variable lists
   tag_values         {"4/240": [[tag, value]...], "5/240": ...}
   faults             [FAULT...]
+  unknown_printer_code  the error code of the entry (1/2) of a printer the
+                     server does not know (default 1; the protocol's own is 4)
+  added_printer      PRINTER keys that an added printer (1/3) takes, such
+                     as the "adapter_type" the server learnt of it
 
 ANSWER: {"reply": "C/S", "error": {"code": N, "text": "..."},
          "fields": [FIELD...], "unsolicited": bool, "none": bool,
@@ -609,9 +613,10 @@ class Server:
         if answer.get('lookup'):
             printer = self.printer_at(request)
             answer = {'reply': '1/8', 'fields': [['printer', printer]]} if printer else \
-                {'reply': '1/2', 'error': {'code': 1, 'text': 'Printer not found'}}
+                {'reply': '1/2', 'error': {'code': self.s.get('unknown_printer_code', 1),
+                                           'text': 'Printer not found'}}
         elif answer.get('add'):
-            added = self.added_printer(request)
+            added = dict(self.added_printer(request), **self.s.get('added_printer', {}))
             # The server knows an added printer from then on.
             if not self.printer_at(adapter(*added['address'])):
                 self.printers.append(added)
