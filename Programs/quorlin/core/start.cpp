@@ -19,6 +19,7 @@
 #include "Programs/quorlin/core/server.h"
 #include "Programs/quorlin/core/shared_options.h"
 #include "Programs/quorlin/core/sighand.h"
+#include "Programs/quorlin/core/tag_forms.h"
 #include "Programs/quorlin/core/ztkprt_menu.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/trace/trace_switch.h"
@@ -104,6 +105,7 @@ void installClientHooks() {
   hooks.noCache = clientNoCache;
   hooks.getAllPrinters = clientAllPrinters;
   hooks.getCurrentlyViewedPrinters = clientViewedPrinters;
+  hooks.setCurrentHostEntry = clientSetCurrentHostEntry;
   hooks.interfaceCommands = dispatchInterfaceCommand;
   setProgramHooks(hooks);
 }

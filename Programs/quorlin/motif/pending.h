@@ -10,7 +10,3 @@
 // data) on button 3; and a new copy of the rows' column title.
 void popupMenu(Widget widget, XtPointer menu, XEvent *event, Boolean *more);
 char *getPrinterLineTitle();
-
-// The settings tool's Apply: sends the changed values of the current tag
-// menu to the server and waits for the answer.
-void set_menu();
