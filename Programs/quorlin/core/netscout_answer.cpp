@@ -22,8 +22,10 @@ namespace {
 constexpr int kAnswerSeconds = 15;
 // Without a process descriptor the end of the child is looked for this often.
 constexpr suseconds_t kPollMicroseconds = 50000;
-// More digits than any type has: the rest of such a file is not a type.
+// A file longer than this holds no type; a number of more digits is none
+// either (and would not fit an int).
 constexpr size_t kLongestAnswer = 32;
+constexpr size_t kLongestType = 9;
 
 // The directory netscout writes into: private to the client (a child run as
 // root truncates the file it is given, so the name must not be one another
@@ -100,19 +102,6 @@ void awaitChild(pid_t child) {
   }
 }
 
-// One decimal number, alone on its line; -1 for anything else.
-int typeIn(const std::string &text) {
-  size_t end = text.size();
-  if (end > 0 && text[end - 1] == '\n') --end;
-  if (end == 0 || end > 9) return -1;
-  int type = 0;
-  for (size_t i = 0; i < end; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
-    type = type * 10 + (text[i] - '0');
-  }
-  return type;
-}
-
 int readAnswer(const std::string &file) {
   const Descriptor in(open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (in.get() < 0) {
@@ -124,10 +113,22 @@ int readAnswer(const std::string &file) {
   while (got < 0 && errno == EINTR) got = read(in.get(), text.data(), text.size());
   if (got <= 0) return 0;
   text.resize(static_cast<size_t>(got));
-  return std::max(typeIn(text), 0);
+  return std::max(netscoutAnswerType(text), 0);
 }
 
 }  // namespace
+
+int netscoutAnswerType(std::string_view text) {
+  size_t end = text.size();
+  if (end > 0 && text[end - 1] == '\n') --end;
+  if (end == 0 || end > kLongestType) return -1;
+  int type = 0;
+  for (size_t i = 0; i < end; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
+    type = type * 10 + (text[i] - '0');
+  }
+  return type;
+}
 
 int askNetscoutForType(const char *host, const char *readCommunity, const char *writeCommunity) {
   AnswerDirectory directory;

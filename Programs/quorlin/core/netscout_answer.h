@@ -4,6 +4,8 @@
 // a file that the client names.
 #pragma once
 
+#include <string_view>
+
 // Runs netscout for host with the read and write community names and returns
 // the type it wrote. The answer file lies in a private directory of its own
 // (mode 0700), removed with the file afterwards. The child has 15 seconds to
@@ -12,3 +14,7 @@
 // cannot run netscout, wrote nothing or anything but one decimal number, or
 // the file cannot be read ("Cann't open the file for reading\n").
 int askNetscoutForType(const char *host, const char *readCommunity, const char *writeCommunity);
+
+// The type an answer file holds: one decimal number of at most nine digits,
+// alone on its line (the line end may be missing); -1 for anything else.
+int netscoutAnswerType(std::string_view text);
