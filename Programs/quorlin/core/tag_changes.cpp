@@ -93,7 +93,10 @@ TagEntryType *mapListNode(const void *record) {
 
 TagEntryType *mapStringNode(const void *record) {
   const auto *field = static_cast<const StringNode *>(record);
-  if (!field || cmpstr(field->value, field->defaultValue) == 0) return nullptr;
+  if (!field) return nullptr;
+  // A default of one blank is kept as such while the field starts empty.
+  const char *built = cmpstr(field->defaultValue, " ") == 0 ? "" : field->defaultValue;
+  if (cmpstr(field->value ? field->value : "", built ? built : "") == 0) return nullptr;
   return createTagEntryType(field->tag, field->value, nullptr);
 }
 
