@@ -5,6 +5,7 @@
 // tools that only a server could serve.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,9 +77,22 @@ class NetworkDeviceScreen : public ::testing::Test {
                                          << session_->screen();
   }
 
-  // From the ztkprt menu item item to the port choice of printer9 on the
-  // tracked transport, its read community typed over.
-  void enterPrinter9(const std::string &item) {
+  // The number the menu on the screen gives the item labelled label ("" when
+  // it has none): the menu's entries depend on the server and the tools.
+  std::string itemNumber(const std::string &label) {
+    const std::string screen = session_->screen();
+    const size_t at = screen.find(") " + label);
+    if (at == std::string::npos) return "";
+    size_t start = at;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(screen[start - 1]))) --start;
+    return screen.substr(start, at - start);
+  }
+
+  // From the ztkprt menu to the port choice of printer9 on the tracked
+  // transport, its read community typed over.
+  void enterPrinter9() {
+    const std::string item = itemNumber("Make a virtual device");
+    ASSERT_FALSE(item.empty()) << session_->screen();
     ASSERT_TRUE(answer(item, "Type the name of the new virtual device"));
     ASSERT_TRUE(answer("n1", "[ Transport type ]"));
     ASSERT_TRUE(answer("4", "Type the host name or address of the printer"));
@@ -109,7 +123,7 @@ TEST_F(NetworkDeviceScreen, ZtkprtLearnsThePortsFromTheServer) {
   testsupport::SimQuorlind server(root_.dir(), testsupport::SimQuorlind::loopback_for("netscreen"),
                                   kScenario);
   start({tool(QUORLIN_CHAR, "ztkprt"), "-S", server.address()}, server.port());
-  ASSERT_NO_FATAL_FAILURE(enterPrinter9("3"));
+  ASSERT_NO_FATAL_FAILURE(enterPrinter9());
   // Two ports: the tracked transport has no use for the last.
   EXPECT_EQ(session_->screen().find("3) Port 3"), std::string::npos) << session_->screen();
   ASSERT_NO_FATAL_FAILURE(choosePortTwoAndInstall());
@@ -128,7 +142,7 @@ TEST_F(NetworkDeviceScreen, ThePrintOnlyClientAsksNetscout) {
   EXPECT_NE(menu.find("1) Make a virtual device"), std::string::npos) << menu;
   for (const char *entry : {"printer settings", "firmware"})
     EXPECT_EQ(menu.find(entry), std::string::npos) << entry << " in\n" << menu;
-  ASSERT_NO_FATAL_FAILURE(enterPrinter9("1"));
+  ASSERT_NO_FATAL_FAILURE(enterPrinter9());
   ASSERT_NO_FATAL_FAILURE(choosePortTwoAndInstall());
   const auto calls = netscout.calls();
   ASSERT_EQ(calls.size(), 1u);
