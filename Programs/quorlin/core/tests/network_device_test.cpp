@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "Programs/quorlin/core/control.h"
+#include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/server.h"
 #include "Programs/quorlin/core/tests/devque_test_fixture.h"
+#include "Programs/quorlin/core/tests/recording_front_end.h"
 #include "datamodel/hooks.h"
 #include "datamodel/isvalid.h"
 #include "datamodel/nodes.h"
@@ -56,8 +58,10 @@ class NetworkDevice : public devquetest::DevQueTest {
   NetworkDevice() { setResolverSeam({byName, byAddress}); }
   ~NetworkDevice() override { setResolverSeam({nullptr, nullptr}); }
 
-  // From the ztkprt menu to the accepted network printer form.
-  static void enterHost(const char *transport, const char *host) {
+  // From the ztkprt menu to the accepted network printer form, accepted in
+  // the display mode given.
+  static void enterHost(const char *transport, const char *host,
+                        int acceptMode = DISPLAY_CHARACTER) {
     choose("Make a virtual device");
     enter("device_name", "n1");
     choose(transport);
@@ -67,7 +71,9 @@ class NetworkDevice : public devquetest::DevQueTest {
                               {"write_net_host_comm", "w"}})
       ASSERT_NE(setNodeValue(top(), tag, value), nullptr) << tag;
     devquetest::takeErrors();
+    setToDisplayMode(acceptMode);
     acceptNode();
+    setToDisplayMode(DISPLAY_CHARACTER);
   }
 
   // What the forms show now: the question's text, or the node's name, with
@@ -132,6 +138,21 @@ TEST_F(PrintOnlyNetworkDevice, TheQuestionOpensTheOptionsOrGoesBack) {
   ASSERT_EQ(shownNow(), question("printer9"));
   cancelNode();
   EXPECT_EQ(shownNow(), "network_printer");
+}
+
+TEST_F(PrintOnlyNetworkDevice, TheMotifClientShowsANoticeWhileNetscoutRuns) {
+  netscout_.answer(7);
+  for (int mode : {DISPLAY_CHARACTER, DISPLAY_MOTIF}) {
+    SCOPED_TRACE(mode);
+    testsupport::takeCalls();
+    enterHost(kNetwork, "printer9", mode);
+    const std::string calls = testsupport::takeCalls();
+    const size_t notice = calls.find("CreatingDevice");
+    EXPECT_EQ(notice != std::string::npos, mode == DISPLAY_MOTIF) << calls;
+    if (notice != std::string::npos)
+      EXPECT_NE(calls.find("DestroyWindow", notice), std::string::npos) << calls;
+    rewindCurrentNode();
+  }
 }
 
 TEST_F(PrintOnlyNetworkDevice, AStoredDeviceReplaysWithoutNetscout) {
