@@ -69,10 +69,7 @@ class NetworkDeviceScreen : public ::testing::Test {
 
   // Types an answer and waits for text on the screen.
   ::testing::AssertionResult answer(const std::string &typed, const std::string &text) {
-    const std::size_t before = session_->rawLog().size();
-    if (!typed.empty()) session_->type(typed);
-    session_->keys({"Enter"});
-    if (session_->waitForRaw(text, before)) return ::testing::AssertionSuccess();
+    if (session_->answer(typed, text)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "after \"" << typed << "\" no \"" << text << "\" in:\n"
                                          << session_->screen();
   }
