@@ -140,6 +140,17 @@ TEST_F(PrintOnlyNetworkDevice, TheQuestionOpensTheOptionsOrGoesBack) {
   EXPECT_EQ(shownNow(), "network_printer");
 }
 
+TEST_F(PrintOnlyNetworkDevice, AHostThatDoesNotResolveIsRefusedBeforeAnyProbe) {
+  choose("Make a virtual device");
+  enter("device_name", "n1");
+  choose(kNetwork);
+  devquetest::takeErrors();
+  EXPECT_EQ(setNodeValue(top(), "network_host", "nosuchhost"), nullptr);
+  EXPECT_EQ(devquetest::takeErrors(), std::vector<std::string>{message(308, "nosuchhost")});
+  EXPECT_TRUE(netscout_.calls().empty());
+  EXPECT_EQ(shownNow(), "network_printer");
+}
+
 TEST_F(PrintOnlyNetworkDevice, TheMotifClientShowsANoticeWhileNetscoutRuns) {
   netscout_.answer(7);
   for (int mode : {DISPLAY_CHARACTER, DISPLAY_MOTIF}) {
