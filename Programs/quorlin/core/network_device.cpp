@@ -1,6 +1,6 @@
 #include "Programs/quorlin/core/network_device.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "Programs/quorlin/core/control.h"
@@ -14,8 +14,8 @@
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
-#include "datamodel/isvalid.h"
 #include "datamodel/host.h"
+#include "datamodel/isvalid.h"
 #include "datamodel/memory.h"
 #include "datamodel/nodes.h"
 #include "datamodel/printer.h"
@@ -30,6 +30,20 @@ constexpr const char *kPorts = "harrok_ports";
 constexpr const char *kTrackedTransport = "network_ejn";
 constexpr const char *kOptions = "network_options";
 constexpr const char *kTrackedOptions = "network_options_ejn";
+
+// Print-server types in the numbering netscout and the server share. The
+// unknown one and other makers' print servers (IBM, Tektronix, Xerox,
+// Kyocera), whose use the user must confirm:
+constexpr int kUnconfirmedTypes[] = {0, 11, 12, 13, 14};
+// Print servers with several ports, of which the Hesk (3) and the Gryn (9)
+// lack the last port of the list.
+constexpr int kMultiPortTypes[] = {3, 4, 9, 10, 18, 20};
+constexpr int kTypesWithoutLastPort[] = {3, 9};
+
+template <size_t N>
+bool among(const int (&types)[N], int type) {
+  return std::ranges::find(types, type) != std::end(types);
+}
 
 bool trackedTransport() {
   return cmpstr(getNodeValue(getCurrentNode(), kTransportType), kTrackedTransport) == 0;
@@ -71,23 +85,9 @@ bool storedWithPort() { return find_option(kPorts) != nullptr; }
 enum class Next { question, ports, options };
 
 Next nextForType(int type) {
-  switch (type) {
-    case 0:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-      return Next::question;
-    case 3:
-    case 4:
-    case 9:
-    case 10:
-    case 18:
-    case 20:
-      return Next::ports;
-    default:
-      return Next::options;
-  }
+  if (among(kUnconfirmedTypes, type)) return Next::question;
+  if (among(kMultiPortTypes, type)) return Next::ports;
+  return Next::options;
 }
 
 void pushAdditional(const char *name) {
@@ -102,7 +102,7 @@ void pushPorts(int type) {
   if (!node) return;
   const bool list = node->type == NODE_LIST || node->type == NODE_EXISTING_LIST;
   auto *ports = static_cast<ListNode *>(node->record);
-  if (list && ports->count > 0 && (type == 3 || type == 9 || trackedTransport())) {
+  if (list && ports->count > 0 && (among(kTypesWithoutLastPort, type) || trackedTransport())) {
     addListItem(ports, ports->count - 1, nullptr, nullptr, nullptr, nullptr, nullptr);
     --ports->count;
   }
