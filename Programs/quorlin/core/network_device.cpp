@@ -32,11 +32,11 @@ constexpr const char *kOptions = "network_options";
 constexpr const char *kTrackedOptions = "network_options_ejn";
 
 // Print-server types in the numbering netscout and the server share. The
-// unknown one and other makers' print servers (IBM, Tektronix, Xerox,
-// Kyocera), whose use the user must confirm:
+// unknown one and other makers' print servers (11 to 14), whose use the user
+// must confirm:
 constexpr int kUnconfirmedTypes[] = {0, 11, 12, 13, 14};
-// Print servers with several ports, of which the Hesk (3) and the Gryn (9)
-// lack the last port of the list.
+// Print servers with several ports, of which two (3 and 9) lack the last
+// port of the list.
 constexpr int kMultiPortTypes[] = {3, 4, 9, 10, 18, 20};
 constexpr int kTypesWithoutLastPort[] = {3, 9};
 
