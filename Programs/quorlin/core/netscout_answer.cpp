@@ -146,8 +146,6 @@ int askNetscoutForType(const char *host, const char *readCommunity, const char *
   std::vector<char *> argv;
   for (std::string &word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  // Whatever the client buffered must not be written twice.
-  fflush(nullptr);
   const pid_t child = fork();
   if (child < 0) {
     fputs("Cann't fork a child\n", stderr);
