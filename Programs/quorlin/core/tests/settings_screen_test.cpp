@@ -155,6 +155,21 @@ TEST_F(SettingsScreen, AResetIsAskedAndFollowsTheSetsAnswer) {
   EXPECT_EQ(settingsCommands(), (std::vector<std::string>{"5/240", "5/241", "5/1"}));
 }
 
+TEST_F(SettingsScreen, ASetAnsweredWithAnErrorIsStillFollowedByTheReset) {
+  start(scenario(R"(, "answers": {"5/241": {"reply": "5/241",
+                                            "error": {"code": 9, "text": "Refused"}}})"));
+  ASSERT_NO_FATAL_FAILURE(openPs1());
+  ASSERT_TRUE(answer("2", "Job timeout (0 - 600): 30", ""));
+  session_.keys({"BSpace", "BSpace"});
+  ASSERT_TRUE(answer("60", "[ ps1 ]"));
+  ASSERT_TRUE(answer("a", "The print server must be reset", ""));
+  // The error is shown first; the reset follows all the same, as the user
+  // confirmed it.
+  ASSERT_TRUE(answer("y", "Refused", kContinue));
+  ASSERT_TRUE(answer("", "ps1 Print server successfully reset.", kContinue));
+  EXPECT_EQ(settingsCommands(), (std::vector<std::string>{"5/240", "5/241", "5/1"}));
+}
+
 // The demo's print servers: area 0 leads to the array of ports (area 4),
 // each port to its counters (area 5 with the port's index).
 TEST_F(SettingsScreen, TheDemoServersAreasAndArraysOpenAndAnArrayChangeIsFramed) {
