@@ -184,6 +184,18 @@ TEST_F(PrinterSettings, ThePrinterListNamesEachPortAndPrinter) {
       << result.err;
 }
 
+TEST_F(PrinterSettings, APrintersAreaIsAskedOfThePrinter) {
+  // The scenario holds no printer settings: the area is empty.
+  const auto result = run(scenario({printer(1, '1', 7)}), [] {
+    shown(make_printer_list);
+    chooseFirst();
+    display(getTopNode());
+  });
+  EXPECT_NE(result.out.find("static:No information available.|"), std::string::npos)
+      << result.out << result.err;
+  EXPECT_EQ(settingsCommands(), (std::vector<std::string>{"4/240"}));
+}
+
 TEST_F(PrinterSettings, AnEmptyServerListIsAMessage) {
   struct Case {
     const char *label;
