@@ -18,6 +18,7 @@
 #include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/tool_tree.h"
 
 namespace {
 
@@ -29,22 +30,9 @@ using Argv = std::vector<std::string>;
 class DevQueScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string etc = root_.path("/usr/quorlin/etc");
-    for (const char *dir : {"/catalogs/C", "/pixmap", "/ddd/bin", "/pdd/bin"})
-      fs::create_directories(etc + dir);
-    fs::create_directories(root_.path("/usr/quorlin/bin"));
-    fs::create_directories(root_.path("/usr/spool"));
-    const auto copy = [](const std::string &from, const std::string &to) {
-      fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    };
-    copy(FORM_TREE, etc + "/ldd.b");
-    copy(CATALOGUE, etc + "/catalogs/C/Quorlin.cat");
-    copy(HELP_FILE, etc + "/catalogs/C/quorlin.help");
-    copy(DEVICE_DATABASE, etc + "/ddd/bin/solaris_2.b");
-    for (const char *name : {"laser_ps_pcl.b", "dotmatrix_escp.b", "desc.file"})
-      copy(std::string(PRINTER_DESCRIPTIONS) + "/" + name, etc + "/pdd/bin/" + name);
-    for (const char *name : {"printers.def", "status.def"})
-      copy(std::string(PIXMAP_DIR) + "/" + name, etc + "/pixmap/" + name);
+    testsupport::installToolTree(
+        root_, {FORM_TREE, CATALOGUE, DEVICE_DATABASE, PRINTER_DESCRIPTIONS, PIXMAP_DIR});
+    fs::copy_file(HELP_FILE, root_.path("/usr/quorlin/etc/catalogs/C/quorlin.help"));
     session_ = std::make_unique<TmuxSession>(root_.dir());
   }
 
