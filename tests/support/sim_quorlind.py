@@ -49,6 +49,10 @@ The scenario (JSON; every key optional):
                      A set (C/241) stores its values in the list its area's
                      get answers from, so that the next get shows them.
   faults             [FAULT...]
+  unknown_printer_code  the error code of the entry (1/2) of a printer the
+                     server does not know (default 1; the protocol's own is 4)
+  added_printer      PRINTER keys that an added printer (1/3) takes, such
+                     as the "adapter_type" the server learnt of it
 
 ANSWER: {"reply": "C/S", "error": {"code": N, "text": "..."},
          "fields": [FIELD...], "unsolicited": bool, "none": bool,
@@ -707,11 +711,16 @@ class Server:
         if answer.get('lookup'):
             printer = self.printer_at(request)
             answer = {'reply': '1/8', 'fields': [['printer', printer]]} if printer else \
-                {'reply': '1/2', 'error': {'code': 1, 'text': 'Printer not found'}}
+                {'reply': '1/2', 'error': {'code': self.s.get('unknown_printer_code', 1),
+                                           'text': 'Printer not found'}}
         elif answer.get('add'):
-            added = self.added_printer(request)
-            # The server knows an added printer from then on.
-            if not self.printer_at(adapter(*added['address'])):
+            added = dict(self.added_printer(request), **self.s.get('added_printer', {}))
+            # The server knows an added printer from then on; one it knew
+            # already is answered with its own entry.
+            known = self.printer_at(adapter(*added['address']))
+            if known:
+                added = known
+            else:
                 self.printers.append(added)
             answer = {'reply': '1/8', 'fields': [['printer', added]]}
         if (cmd, sub) in ((2, 4), (3, 5)):

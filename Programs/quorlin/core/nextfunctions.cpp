@@ -2,6 +2,7 @@
 
 #include "Programs/quorlin/core/companion_programs.h"
 #include "Programs/quorlin/core/devque_ops.h"
+#include "Programs/quorlin/core/network_device.h"
 #include "Programs/quorlin/core/printer_changes.h"
 #include "Programs/quorlin/core/printer_settings.h"
 #include "Programs/quorlin/core/restart.h"
@@ -26,7 +27,7 @@ constexpr NextFunctionEntry kRows[kNextFunctionNames] = {
     {"get_device_list()", withoutArguments<get_device_list>},
     {"install_device()", withoutArguments<install_device>},
     {"install_queue()", withoutArguments<install_queue>},
-    {"process_ip()", nullptr},
+    {"process_ip()", withoutArguments<process_ip>},
     {"popErrorNodeStack()", withoutArguments<popErrorNodeStack>},
     {"remove_que_dev_quest()", withoutArguments<remove_que_dev_quest>},
     {"remove_que_dev()", withoutArguments<remove_que_dev>},
@@ -45,7 +46,7 @@ constexpr NextFunctionEntry kRows[kNextFunctionNames] = {
     {"build_information_araea()", build_information_araea},
     {"set_menu()", withoutArguments<set_menu>},
     {"updztkprt()", withoutArguments<updztkprt>},
-    {"add_printer()", nullptr},
+    {"add_printer()", withoutArguments<add_printer>},
     {"mkztkprt_add()", withoutArguments<mkztkprt_add>},
     {"reset_current_adapter()", withoutArguments<reset_current_adapter>},
     {"restart()", withoutArguments<restart>},

@@ -32,11 +32,7 @@
 
 namespace {
 
-#ifdef QUORLIN_PRINT_ONLY
-constexpr bool kPrintOnly = true;
-#else
-constexpr bool kPrintOnly = false;
-#endif
+bool printOnlyBuild = false;
 
 constexpr int kFailure = -1;
 constexpr int kNoServerStatus = -2;
@@ -114,6 +110,8 @@ void installClientHooks() {
   setProgramHooks(hooks);
 }
 
+void setPrintOnlyBuild() { printOnlyBuild = true; }
+
 void actualMain(int argc, char **argv) {
   installClientHooks();
   installCharFrontEnd();
@@ -128,7 +126,10 @@ void actualMain(int argc, char **argv) {
     setupCharClient(argv);
   }
   saved.restore(argc, argv);
-  if (!kPrintOnly) initServer(&argc, argv);
+  if (printOnlyBuild)
+    initWithoutServer();
+  else
+    initServer(&argc, argv);
   initApplication(&argc, argv);
   parseCommandline(&argc, argv);
   initDisplayMode(&argc, argv);
@@ -145,7 +146,7 @@ void initApplication(int *argc, char **argv) {
   setlocale(LC_ALL, "");
   setToDisplayMode(DISPLAY_COMMAND);
   reduceToBaseName(argv);
-  if (kPrintOnly) QNprint = 1;
+  if (printOnlyBuild) QNprint = 1;
   const int privileged = isPrivilidged();
   if (!settleRights(privileged, getRealName())) rightsFailed(argv[0]);
   initValidFunctionArray();
