@@ -77,6 +77,9 @@ void setupPrinters();
 void qnCallback(ResponseRecord *record, int number);
 // The handler of QN_ERROR replies.
 void qnErrors(ResponseRecord *record, int number);
+// The answer of a print-server reset: message 413 or 266 with the host
+// name; it marks that a reply came in.
+void resetAdaptersCallback(ResponseRecord *record, int number);
 void changePrinterStatus(PrinterHost *printer, StatusBody *status);
 void changePrinterOpPanel(PrinterHost *printer, PanelBody *panel);
 void checkForType250Printer(PrinterHost *printer);

@@ -6,10 +6,6 @@
 
 #include <X11/Intrinsic.h>
 
-// The settings tool's Apply: sends the changed values of the current tag
-// menu to the server and waits for the answer.
-void set_menu();
-
 // A status row's callbacks (client data: the printer): the printer
 // picture's activate toggles the operator-panel window; a double click on
 // the status text opens the graphic view.
