@@ -72,10 +72,14 @@ FIELD: ["byte", n] ["word", n] ["long", n] ["ip", "a.b.c.d"] ["string", s]
 PRINTER: {"address": [kind, "a.b.c.d", port], "name", "description",
           "read_community", "write_community", "printer_type",
           "adapter_type", "features", "general": GENERAL or null,
-          "statuses": [STATUS...], "status_interval": seconds}
+          "statuses": [STATUS...], "status_interval": seconds,
+          "panels": [PANEL...]}
   "statuses": the first is sent to each status registration (3/5) of the
   printer, the next ones on "push NAME" or every "status_interval" seconds,
-  in turn.
+  in turn; a refresh (1/10) sends the present one again. A removed printer
+  (1/4) leaves the printer list. "panels": the first is sent (2/7) to each
+  panel registration (2/4) of the printer, the next to all of them after
+  each button press (2/6), in turn.
 GENERAL: {"color", "duplex", "memory", "name", "npa_revision", "serial",
           "extra": [b1, b2] or null, "padding": n, "inputs": [[b, number,
           b, b, capacity, name, b5]...], "outputs": [[capacity, name,
@@ -430,6 +434,8 @@ class Server:
         self.timers = []            # (time, function)
         self.status_subscribers = {}  # printer name -> [(cli, addr, request)]
         self.status_index = {}      # printer name -> index of its status now
+        self.panel_subscribers = {}  # printer name -> [(cli, addr, request)]
+        self.panel_index = {}       # printer name -> index of its panel now
         self.held = {'in': None, 'out': None}  # reordered datagrams
         self.fault_counts = [0] * len(scenario.get('faults', []))
         self.answer_uses = {}
@@ -721,10 +727,23 @@ class Server:
             self.registrations[(addr, cli)] = ((cmd, sub), request)
         if (cmd, sub) in ((2, 5), (3, 6)):
             cli = self.unregistration_ident(cmd, addr, cli, request)
+        if (cmd, sub) == (2, 5):
+            for name, subscribers in self.panel_subscribers.items():
+                subscribers[:] = [e for e in subscribers if (e[1], e[2]) != (addr, request)]
+        if (cmd, sub) == (1, 10):
+            self.later(0.01, lambda: self.resend_status(self.printer_at(request)))
+        if (cmd, sub) == (1, 4) and not answer.get('error'):
+            removed = self.printer_at(request)
+            if removed:
+                self.printers.remove(removed)
         if not answer.get('none'):
             self.send_reply(answer, cli, addr, request)
         if (cmd, sub) == (3, 5):
             self.subscribe_status(self.printer_at(request), cli, addr, request)
+        if (cmd, sub) == (2, 4):
+            self.subscribe_panel(self.printer_at(request), cli, addr, request)
+        if (cmd, sub) == (2, 6) and not answer.get('error'):
+            self.press_panel(self.printer_at(request[:-2]))
         if (cmd, sub) in ((2, 4), (3, 5)):
             interval = self.s.get('update_interval', 0.05)
             for i, update in enumerate(self.s.get('updates', {}).get('%d/%d' % (cmd, sub), [])):
@@ -757,6 +776,34 @@ class Server:
         index = self.status_index.get(name, 0) + 1
         self.status_index[name] = index
         status = printer['statuses'][index % len(printer['statuses'])]
+        for cli, addr, request in self.status_subscribers.get(name, []):
+            self.send_reply({'reply': '3/4', 'fields': [['status', status]]}, cli, addr, request)
+
+    def panel_reply(self, printer):
+        panels = printer['panels']
+        panel = panels[self.panel_index.get(printer.get('name', ''), 0) % len(panels)]
+        return {'reply': '2/7', 'fields': [['panel', panel]]}
+
+    def subscribe_panel(self, printer, cli, addr, request):
+        if not printer or not printer.get('panels'):
+            return
+        self.panel_subscribers.setdefault(printer.get('name', ''), []).append((cli, addr, request))
+        self.later(0.01, lambda: self.send_reply(self.panel_reply(printer), cli, addr, request))
+
+    def press_panel(self, printer):
+        if not printer or not printer.get('panels'):
+            return
+        name = printer.get('name', '')
+        self.panel_index[name] = self.panel_index.get(name, 0) + 1
+        for cli, addr, request in self.panel_subscribers.get(name, []):
+            self.later(0.01, lambda c=cli, a=addr, r=request: self.send_reply(
+                self.panel_reply(printer), c, a, r))
+
+    def resend_status(self, printer):
+        if not printer or not printer.get('statuses'):
+            return
+        name = printer.get('name', '')
+        status = printer['statuses'][self.status_index.get(name, 0) % len(printer['statuses'])]
         for cli, addr, request in self.status_subscribers.get(name, []):
             self.send_reply({'reply': '3/4', 'fields': [['status', status]]}, cli, addr, request)
 

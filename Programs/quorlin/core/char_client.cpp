@@ -6,6 +6,7 @@
 #include "Programs/quorlin/core/char/charparsenodes.h"
 #include "Programs/quorlin/core/char/charquor.h"
 #include "Programs/quorlin/core/char/input.h"
+#include "Programs/quorlin/core/char/oppanel.h"
 #include "Programs/quorlin/core/char/screen_state.h"
 #include "Programs/quorlin/core/char/ti.h"
 #include "Programs/quorlin/core/char_front_end.h"
@@ -36,6 +37,7 @@ void installCharFrontEnd() {
   frontEnd.charShowRemove = charShowRemove;
   frontEnd.charShowRefresh = charShowRefresh;
   frontEnd.charPrinterStatusLines = charPrinterStatusLines;
+  frontEnd.chDisplayOpPanel = chDisplayOpPanel;
   frontEnd.getCharacterInput = getCharacterInput;
   frontEnd.getQuorCharInput = getQuorCharInput;
   frontEnd.mainQuorCharLoop = mainQuorCharLoop;

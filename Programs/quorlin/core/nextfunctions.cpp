@@ -3,6 +3,7 @@
 #include "Programs/quorlin/core/companion_programs.h"
 #include "Programs/quorlin/core/devque_ops.h"
 #include "Programs/quorlin/core/network_device.h"
+#include "Programs/quorlin/core/printer_changes.h"
 #include "Programs/quorlin/core/printer_settings.h"
 #include "Programs/quorlin/core/restart.h"
 #include "datamodel/memory.h"
@@ -52,8 +53,8 @@ constexpr NextFunctionEntry kRows[kNextFunctionNames] = {
     {"run_new_prog()", withoutArguments<run_new_prog>},
     {"remove_errors()", withoutArguments<remove_errors>},
     {"updztkprt_multi()", withoutArguments<UPDZTKPRTMULTIFUNCTNAME>},
-    {"add_network_printer()", nullptr},
-    {"remove_or_refresh()", nullptr},
+    {"add_network_printer()", withoutArguments<add_network_printer>},
+    {"remove_or_refresh()", withoutArguments<remove_or_refresh>},
     {"updztkprts_start()", withoutArguments<UPDZTKPRTSFUNCTNAME>},
 };
 

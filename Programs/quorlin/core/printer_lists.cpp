@@ -36,9 +36,10 @@ namespace {
 
 constexpr size_t kNicknameLimit = 80;
 
-const Requests kServerRequests = {
-    qn_get_printer_list, getPrinterFromServer, addPrinterToServer, registerStatus,
-    qn_refresh_printer,  qn_reg_panel,         qn_select};
+const Requests kServerRequests = {qn_get_printer_list, getPrinterFromServer, addPrinterToServer,
+                                  registerStatus,      qn_refresh_printer,   qn_reg_panel,
+                                  qn_select,           unRegisterStatus,     qn_unreg_panel,
+                                  qn_rm_printer,       qn_press_button};
 const Requests *current = &kServerRequests;
 
 }  // namespace

@@ -66,6 +66,13 @@ bool sameHostLabels(const char *a, const char *b);
 // Asks fresh status: a refresh when the status registration is answered,
 // else the status is registered again.
 void refreshPrinter(PrinterHost *printer);
+// Takes the printer out of AllPrinters and the viewed list into
+// RemoveFromServer and unregisters its status and panel; once neither is
+// registered the remove request goes out. Called again by
+// checkSuccessCallback when an unregistration is answered.
+void removePrinter(PrinterHost *printer);
+// Presses the button of code button at the printer; the send's result.
+int pressButton(PrinterHost *printer, int button);
 
 // Fills AllPrinters from the server's printer list (unless ignorePrinterList);
 // message 400 when the request fails.
@@ -77,6 +84,12 @@ void setupPrinters();
 void qnCallback(ResponseRecord *record, int number);
 // The handler of QN_ERROR replies.
 void qnErrors(ResponseRecord *record, int number);
+// The callbacks of the removal, the panel lock and the printer reset: each
+// shows its message for the printer of AllPrinters (the removal's, of
+// RemoveFromServer).
+void checkSuccessCallback(ResponseRecord *record, int number);
+void lockOppanelCallback(ResponseRecord *record, int number);
+void resetPrintersCallback(ResponseRecord *record, int number);
 // The answer of a print-server reset: message 413 or 266 with the host
 // name; it marks that a reply came in.
 void resetAdaptersCallback(ResponseRecord *record, int number);
@@ -149,6 +162,10 @@ struct PrinterRequests {
   int (*refresh)(const NetAddress *address, QnCallback callback, int user);
   int (*regPanel)(const NetAddress *address, QnCallback callback, int user);
   int (*select)(int fd, int seconds, int microseconds);
+  void (*unregisterStatus)(PrinterHost *printer, QnCallback callback);
+  int (*unregPanel)(const NetAddress *address, QnCallback callback, int user);
+  int (*removePrinter)(const NetAddress *address, QnCallback callback, int user);
+  int (*pressButton)(const NetAddress *address, int button, QnCallback callback, int user);
 };
 
 // The printer's "PANEL" part, made for its type when it has none; null when

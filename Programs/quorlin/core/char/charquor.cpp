@@ -7,6 +7,7 @@
 
 #include "Programs/quorlin/core/char/char_hooks.h"
 #include "Programs/quorlin/core/char/input.h"
+#include "Programs/quorlin/core/char/oppanel.h"
 #include "Programs/quorlin/core/char/output.h"
 #include "Programs/quorlin/core/char/screen_state.h"
 #include "Programs/quorlin/core/char/ti.h"
@@ -94,11 +95,20 @@ NodePtr *answeredNode() {
 }
 
 void redraw(NodePtr *node, const std::string &answer) {
-  if (node == &dummy && node->type == NODE_STATUS_LINES)
+  if (node == &dummy && node->type == NODE_STATUS_LINES) {
     reDisplayPrinterScreen();
-  else
+  } else if (node == &dummy && node->type == NODE_PANEL) {
+    homeCursor();
+    chDisplayOpPanel();
+  } else
     reDisplay(node);
   stringPutp(answer.c_str(), 1);
+}
+
+void showStatusScreen() {
+  if (!statusScreenNode) statusScreenNode = create_node_ptr(NODE_STATUS_LINES, nullptr, "PRINTERS");
+  statusScreenNode->record = clientViewedPrinters();
+  display(statusScreenNode);
 }
 
 // The screen that follows an answer on the printer screens.
@@ -117,6 +127,9 @@ void transition() {
     }
     if (privileged && (features & kFeatureResetAdapter)) charShowAdapter();
     if (privileged && (features & kFeatureResetPrinter)) charShowPrinter();
+  } else if (currentNumber > 0) {
+    const int *codes = getButtonList();
+    if (codes && currentNumber <= codes[0]) pressButton(getDisplayingPanel(), codes[currentNumber]);
   } else if (currentNumber < 0) {
     if (privileged) {
       charHideLock();
@@ -128,7 +141,10 @@ void transition() {
     charShowAdd();
     charShowRefresh();
     // Only a shown panel is closed: there is nothing to unregister otherwise.
-    if (getDisplayingPanel()) unRegisterPanel();
+    if (getDisplayingPanel())
+      unRegisterPanel();
+    else
+      showStatusScreen();
   }
   currentNumber = -1;
 }
@@ -248,9 +264,7 @@ void unRegisterPanel() {
   if (PrinterOpPanel *panel = findPanel(printer)) panel->panelHandle = nullptr;
   setDisplayingPanel(nullptr);
   charHideCancel();
-  if (!statusScreenNode) statusScreenNode = create_node_ptr(NODE_STATUS_LINES, nullptr, "PRINTERS");
-  statusScreenNode->record = clientViewedPrinters();
-  display(statusScreenNode);
+  showStatusScreen();
 }
 
 void getQuorCharInput() {

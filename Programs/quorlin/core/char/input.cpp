@@ -5,6 +5,7 @@
 
 #include "Programs/quorlin/core/char/charquor.h"
 #include "Programs/quorlin/core/char/output.h"
+#include "Programs/quorlin/core/char/printer_forms.h"
 #include "Programs/quorlin/core/char/screen_state.h"
 #include "Programs/quorlin/core/char/ti.h"
 #include "Programs/quorlin/core/control.h"
@@ -274,9 +275,17 @@ int setWhichAction(int c) {
       break;
     case PROMPT_EXIT:
       cleanUpAndExit(0);
+    case PROMPT_LOCK:
+    case PROMPT_UNLOCK:
+    case PROMPT_ADAPTER:
+    case PROMPT_PRINTER:
+    case PROMPT_ADD:
+    case PROMPT_REMOVE:
+    case PROMPT_REFRESH:
+      printerScreenAction(prompt);
+      break;
     default:
-      // Redraw: the unfinished answer draws the screen again. The printer
-      // screens' actions are theirs.
+      // Redraw: the unfinished answer draws the screen again.
       break;
   }
   return prompt;

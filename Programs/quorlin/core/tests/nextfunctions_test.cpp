@@ -60,10 +60,11 @@ const char *const kNames[kNextFunctionNames] = {
 
 // The rows of the operations on the system's own devices, queues and BOOTP
 // entries, and those of the printers' and print servers' settings, the
-// firmware update and the companion programs.
+// firmware update, the companion programs and the printer status screen's
+// Add, Remove and Refresh forms.
 const std::set<int> kBoundRows = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
                                   15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-                                  30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 43};
+                                  30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43};
 
 int lastRow = -1;
 

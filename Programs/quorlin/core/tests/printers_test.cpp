@@ -16,6 +16,7 @@
 #include "Programs/quorlin/core/quorlin_commandline.h"
 #include "Programs/quorlin/core/restart.h"
 #include "Programs/quorlin/core/start.h"
+#include "datamodel/gengui_panel.h"
 #include "datamodel/host.h"
 #include "datamodel/nodes.h"
 #include "datamodel/printer.h"
@@ -77,8 +78,34 @@ int fakeSelect(int, int, int) {
   ++polls;
   return 0;
 }
-const PrinterRequests kFake = {fakeList,    fakeGet,   fakeAdd,   fakeRegister,
-                               fakeRefresh, fakePanel, fakeSelect};
+// The real unregistration clears the flag when it sends.
+void fakeUnregisterStatus(PrinterHost *printer, QnCallback) {
+  calls.push_back("unstatus#" + std::to_string(printer->number));
+  if (PrinterStatus *status = findStatus(printer)) status->registered = 0;
+}
+int fakeUnregisterPanel(const NetAddress *, QnCallback, int user) {
+  calls.push_back("unpanel#" + std::to_string(user));
+  return 1;
+}
+int fakeRemove(const NetAddress *, QnCallback, int user) {
+  calls.push_back("remove#" + std::to_string(user));
+  return 1;
+}
+int fakePress(const NetAddress *, int button, QnCallback, int user) {
+  calls.push_back("press#" + std::to_string(user) + ":" + std::to_string(button));
+  return 1;
+}
+const PrinterRequests kFake = {fakeList,
+                               fakeGet,
+                               fakeAdd,
+                               fakeRegister,
+                               fakeRefresh,
+                               fakePanel,
+                               fakeSelect,
+                               fakeUnregisterStatus,
+                               fakeUnregisterPanel,
+                               fakeRemove,
+                               fakePress};
 
 // Host names "pr<N>[.domain]" resolve to 10.0.0.N; dotted texts to
 // themselves; anything else does not resolve.
@@ -546,6 +573,130 @@ TEST_F(Printers, CommandLineHostsAreViewedOnce) {
   size_t first = err.find("already registered for printer host pr1:1");
   EXPECT_NE(first, std::string::npos) << err;
   EXPECT_EQ(err.find("already registered", first + 1), std::string::npos) << err;
+}
+
+// Removal: a printer with its status and panel registered sends both
+// unregistrations, and the remove only once both are answered, in either
+// order; the answer of the remove frees it.
+TEST_F(Printers, RemovalWaitsForBothUnregistrations) {
+  struct Case {
+    const char *label;
+    uint16_t first, second;
+  } cases[] = {{"status first", 12, 5}, {"panel first", 5, 12}};
+  for (const Case &c : cases) {
+    resetPrinterState();
+    known(1);
+    PrinterHost *printer = known(2);
+    static_cast<PrinterStatus *>(createPrinterStatus(printer)->record)->registered = 1;
+    NodePtr *part = CreatePrinterOpPanel(4);
+    pushNodeArray(printer->parts, part);
+    static_cast<PrinterOpPanel *>(part->record)->registered = 1;
+    removePrinter(printer);
+    EXPECT_EQ(take(), "unstatus#2,unpanel#2") << c.label;
+    EXPECT_EQ(clientAllPrinters()->last, 0) << c.label;
+    EXPECT_EQ(clientViewedPrinters()->last, 0) << c.label;
+    EXPECT_EQ(findPrinter(2, getRemoveFromServer()), printer) << c.label;
+    ResponseRecord ack{};
+    ack.kind = QN_SUCCESS;
+    ack.code = c.first;
+    checkSuccessCallback(&ack, 2);
+    EXPECT_EQ(take(), "") << c.label;
+    ack.code = c.second;
+    checkSuccessCallback(&ack, 2);
+    EXPECT_EQ(take(), "remove#2") << c.label;
+    testing::internal::CaptureStderr();
+    ack.code = 1;
+    checkSuccessCallback(&ack, 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Printer pr2 Port 1 Was Removed Successfully."), std::string::npos)
+        << c.label << err;
+    EXPECT_EQ(getRemoveFromServer()->last, -1) << c.label;
+  }
+}
+
+TEST_F(Printers, AnUnregisteredPrinterIsRemovedAtOnceAndAnErrorFreesItToo) {
+  PrinterHost *printer = known(1);
+  removePrinter(printer);
+  EXPECT_EQ(take(), "remove#1");
+  EXPECT_EQ(clientAllPrinters()->last, -1);
+  testing::internal::CaptureStderr();
+  ResponseRecord error = errorReply(9, "no such printer");
+  checkSuccessCallback(&error, 1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(getRemoveFromServer()->last, -1);
+  EXPECT_NE(err.find("ERROR(9): no such printer"), std::string::npos) << err;
+}
+
+TEST_F(Printers, ARefreshEndsWithTheNextStatus) {
+  PrinterHost *printer = known(1);
+  createPrinterStatus(printer);
+  refreshPrinter(printer);
+  EXPECT_EQ(take(), "refresh#1");
+  testing::internal::CaptureStderr();
+  ResponseRecord status = statusReply();
+  qnCallback(&status, 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Printer pr1 Port 1 Was Refreshed Successfully."), std::string::npos) << err;
+  // Only once.
+  testing::internal::CaptureStderr();
+  qnCallback(&status, 1);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("Refreshed"), std::string::npos) << err;
+}
+
+TEST_F(Printers, PanelLockAndResetCallbacksTellTheOutcome) {
+  struct Case {
+    const char *label;
+    void (*callback)(ResponseRecord *, int);
+    uint16_t kind, code;
+    const char *message;
+  } cases[] = {
+      {"locked", lockOppanelCallback, QN_SUCCESS, 2, "pr1:1 Operator panel successfully locked."},
+      {"unlocked", lockOppanelCallback, QN_SUCCESS, 3,
+       "pr1:1 Operator panel successfully unlocked."},
+      {"lock refused", lockOppanelCallback, QN_ERROR, 7,
+       "pr1:1 Error while locking or unlocking panel."},
+      {"another success", lockOppanelCallback, QN_SUCCESS, 4, ""},
+      {"printer reset", resetPrintersCallback, QN_SUCCESS, 8, "pr1:1 Printer successfully reset."},
+      {"printer reset refused", resetPrintersCallback, QN_ERROR, 7,
+       "pr1:1 Error while resetting printer."},
+      {"server reset", resetAdaptersCallback, QN_SUCCESS, 10,
+       "pr1 Print server successfully reset."},
+      {"server reset refused", resetAdaptersCallback, QN_ERROR, 7,
+       "pr1 Error while resetting print server."},
+  };
+  known(1);
+  for (const Case &c : cases) {
+    ResponseRecord record{};
+    record.kind = c.kind;
+    record.code = c.code;
+    record.text = "";
+    setDataBackYet(0);
+    testing::internal::CaptureStderr();
+    c.callback(&record, 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (*c.message) {
+      EXPECT_NE(err.find(c.message), std::string::npos) << c.label << ": " << err;
+    } else {
+      EXPECT_EQ(err, "") << c.label;
+    }
+    if (c.callback == resetAdaptersCallback) {
+      EXPECT_EQ(getDataBackYet(), 1) << c.label;
+    }
+  }
+  // A printer in no list: nothing.
+  testing::internal::CaptureStderr();
+  ResponseRecord record{};
+  record.kind = QN_SUCCESS;
+  record.code = 2;
+  lockOppanelCallback(&record, 99);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(Printers, AButtonPressGoesToThePrinter) {
+  PrinterHost *printer = known(1);
+  EXPECT_EQ(pressButton(printer, 18), 1);
+  EXPECT_EQ(take(), "press#1:18");
 }
 
 }  // namespace
