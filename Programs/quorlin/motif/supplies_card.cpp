@@ -87,8 +87,9 @@ void picture(Widget card, const SupplyItem &item) {
   }
 }
 
-// The frame with the toner's capacity and its pages printed; made before
-// the gauge and the heading, which stand over it.
+// The frame with the toner's capacity and its pages printed. Made after the
+// gauge and the heading: the toolkit stacks earlier siblings above later
+// ones, so they stand over it.
 void oneTonerFrame(Widget card, int printerNumber) {
   Widget frame =
       XtVaCreateManagedWidget("ff", xmFormWidgetClass, card, XmNx, kFrameX, XmNy, kFrameY, XmNwidth,
@@ -112,9 +113,9 @@ void createTonerStatus(Widget card, PrinterHost *printer) {
   switch (layout) {
     case SupplyLayout::kOneToner:
       if (plan.empty()) return;
-      oneTonerFrame(card, number);
       picture(card, plan.front());
       namedLabel(card, message(msg::NLSToner_2557), kHeadingX, kHeadingY);
+      oneTonerFrame(card, number);
       return;
     case SupplyLayout::kFourToners:
       rule(card, 1, kRuleY, kRuleWidth, false);
