@@ -16,6 +16,7 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/Separator.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,12 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/motif_services.h"
+#include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/ext_status.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/printer_actions.h"
 #include "Programs/quorlin/motif/selection_cards.h"
+#include "Programs/quorlin/motif/server_poll.h"
+#include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/tests/fullview_fixture.h"
 #include "Programs/quorlin/motif/tests/general_info_builder.h"
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
@@ -39,6 +44,8 @@
 #include "datamodel/selecting.h"
 #include "datamodel/status.h"
 #include "datamodel/status_internal.h"
+#include "protocol/qn_engine.h"
+#include "tests/support/sim_quorlind.h"
 #include "tests/support/x_blackbox.h"
 #include "tests/support/x_client.h"
 
@@ -145,6 +152,14 @@ std::string labelText(void *label) {
   std::string kept = string ? text(string) : "";
   if (string) XmStringFree(string);
   return kept;
+}
+
+// The node of the list of all printers whose record is printer.
+NodePtr *findNodePtrByRecord(PrinterHost *printer) {
+  NodeArray *all = clientAllPrinters();
+  for (int i = 0; i <= all->last; ++i)
+    if (all->items[i]->record == printer) return all->items[i];
+  return nullptr;
 }
 
 bool handlesClear(PrinterHost *printer) {
@@ -419,6 +434,44 @@ TEST_F(Cards, ExitTheWindowManagerAndCommand7EachCloseTheWindow) {
     EXPECT_FALSE(again->core.being_destroyed);
     EXPECT_EQ(itemsOf(extendedList(printer)), std::vector<std::string>{"Down"});
   }
+}
+
+// The real road of a status change: the server sends it, the client applies
+// it and redraws the printer's row, and the open window follows.
+TEST_F(Cards, TheWindowFollowsTheStatusesTheServerSends) {
+  // The definitions of the installed printer types.
+  forgetStatusArray();
+  initStatusArray();
+  const std::string scenario = R"({"printers": [{"address": [1, "127.0.0.92", "1"],
+      "name": "prn", "description": "Laser", "printer_type": 8, "adapter_type": 9,
+      "features": 32, "statuses": [{"type": 1, "state": 0, "code": 1},
+                                   {"type": 1, "state": 0, "code": 5}]}]})";
+  testsupport::SimQuorlind sim(xstart::environment().root().dir(),
+                               testsupport::SimQuorlind::loopback_for("viewcards"), scenario);
+  sim.connectEngine();
+  resetPolling();
+  setupQuor();
+  FLAG = 1;
+  PrinterHost *printer = makePrinter(341, kLaser, kPrinterBidi);  // 127.0.0.92
+  pushNodeArray(clientViewedPrinters(), findNodePtrByRecord(printer));
+  ASSERT_NE(window(printer), nullptr);
+  EXPECT_EQ(itemsOf(extendedList(printer)), std::vector<std::string>{"Down"});
+  registerStatus(printer, qnCallback);
+  auto shows = [printer](const std::string &text) {
+    return [printer, text] {
+      const std::vector<std::string> items = itemsOf(extendedList(printer));
+      return items.size() == 1 && items[0] == text;
+    };
+  };
+  EXPECT_TRUE(testsupport::pump(app_context, shows("Paper is jammed in the duplex unit."), 20000));
+  sim.command("push prn");
+  EXPECT_TRUE(testsupport::pump(app_context, shows("The top cover is open."), 20000));
+
+  pullNodeArray(clientViewedPrinters(), printer->number);
+  resetStatusRows();
+  FLAG = 0;
+  close(qn_cli_sd);
+  qn_cli_sd = -1;
 }
 
 // Under ASan: no close reaches what another printer's window or view holds.
