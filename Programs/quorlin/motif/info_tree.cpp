@@ -1,12 +1,10 @@
 #include "Programs/quorlin/motif/info_tree.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
+#include "Programs/quorlin/motif/message_text.h"
 #include "common_libraries/NLS/message_numbers.h"
-#include "common_libraries/NLS/nls.h"
 #include "protocol/qn_response.h"
 
 namespace {
@@ -28,27 +26,6 @@ enum InputKind : int {
 
 // Types whose last option and colour flag describe no installed part.
 bool hidesColourAndLastOption(int type) { return type == 7 || type == 251; }
-
-// Message number, formatted with the arguments, whole: the catalogue's
-// composition stops at 1,023 characters, and a serial number or a name from
-// the printer may be longer.
-std::string compose(int number, ...) {
-  const char *format = NLSMessageFormat(number);
-  if (!format) return "";
-  va_list args;
-  va_start(args, number);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text;
-  if (length > 0) {
-    text.resize(static_cast<size_t>(length));
-    std::vsnprintf(text.data(), text.size() + 1, format, again);
-  }
-  va_end(again);
-  return text;
-}
 
 std::string printServerText(int adapterType) {
   static const int kServers[] = {
@@ -75,8 +52,9 @@ std::string printServerText(int adapterType) {
       msg::HLPTreeWQ38XX_2PAR_1SER_2845,
   };
   constexpr int kKnown = sizeof kServers / sizeof kServers[0];
-  return compose(adapterType >= 0 && adapterType < kKnown ? kServers[adapterType]
-                                                          : msg::HLPTreeAdaptertypeUnknown_2511);
+  return messageText(adapterType >= 0 && adapterType < kKnown
+                         ? kServers[adapterType]
+                         : msg::HLPTreeAdaptertypeUnknown_2511);
 }
 
 // The print servers of other makers, of which nothing more is known.
@@ -105,11 +83,11 @@ std::string paperSizeText(int code, int printerType) {
       {130, msg::HLPTreeSizeCOM10Envelope_2548},
   };
   if (code == kUnknownEnvelope) {
-    return compose(printerType > kPrintServerTypes ? msg::HLPTreeSizeUnknownEnvelope_2774
-                                                   : msg::HLPTreeSizeotherEnvelope_2549);
+    return messageText(printerType > kPrintServerTypes ? msg::HLPTreeSizeUnknownEnvelope_2774
+                                                       : msg::HLPTreeSizeotherEnvelope_2549);
   }
   for (const Size &size : kSizes)
-    if (size.code == code) return compose(size.message);
+    if (size.code == code) return messageText(size.message);
   return "Size N/A";
 }
 
@@ -119,41 +97,42 @@ void addInput(TreeNode *folder, const GeneralInput &input, int printerType) {
   const int number = input.third;
   switch (input.first) {
     case kUnknownInput:
-      text = compose(msg::HLPTreeUnknown_2526);
+      text = messageText(msg::HLPTreeUnknown_2526);
       break;
     case kTray:
-      text = compose(msg::HLPTreeTray_2527, number);
+      text = messageText(msg::HLPTreeTray_2527, number);
       break;
     case kFeeder:
-      text = compose(msg::HLPTreeFeeder_2528, number);
+      text = messageText(msg::HLPTreeFeeder_2528, number);
       break;
     case kManualPaper:
-      text = compose(msg::HLPTreeManualPaper_2529, number);
+      text = messageText(msg::HLPTreeManualPaper_2529, number);
       picture = "manual_tree_icon";
       break;
     case kManualEnvelope:
-      text = compose(msg::HLPTreeManualEnvelope_2530, number);
+      text = messageText(msg::HLPTreeManualEnvelope_2530, number);
       picture = "env_tree_icon";
       break;
     case kMultiPurposeTray:
-      text = compose(msg::HLPTreeMultiPurposeTray_2531, number);
+      text = messageText(msg::HLPTreeMultiPurposeTray_2531, number);
       break;
     default:
       if (input.name) text = input.name;
       break;
   }
   TreeNode *line = folder->add(std::move(text), picture);
-  line->add(input.capacity > kLargestCapacity ? compose(msg::HLPTreeCapacityNA_2532)
-                                              : compose(msg::HLPTreeCapacity_2533, input.capacity),
+  line->add(input.capacity > kLargestCapacity
+                ? messageText(msg::HLPTreeCapacityNA_2532)
+                : messageText(msg::HLPTreeCapacity_2533, input.capacity),
             "paper_tree_icon");
   line->add(paperSizeText(input.fourth, printerType), "paper_tree_icon");
 }
 
 void addOutput(TreeNode *folder, const GeneralOutput &output, bool first) {
-  TreeNode *line = folder->add(first ? compose(msg::HLPTreeStandardBin_2551)
-                                     : compose(msg::HLPTreeOutputBin_2552, output.number - 1),
+  TreeNode *line = folder->add(first ? messageText(msg::HLPTreeStandardBin_2551)
+                                     : messageText(msg::HLPTreeOutputBin_2552, output.number - 1),
                                "bin_tree_icon");
-  line->add(compose(msg::HLPTreeCapacityd_2553, output.capacity), "paper_tree_icon");
+  line->add(messageText(msg::HLPTreeCapacityd_2553, output.capacity), "paper_tree_icon");
 }
 
 const char *optionPicture(const char *name) {
@@ -198,17 +177,17 @@ void PrintGeneralInfo(const PrinterEntry *entry, const GeneralInfo *info, TreeNo
   root->add(printServerText(adapterType), foreignPrintServer(adapterType) ? "noinfo" : "file_open");
   if (!info) return;
   const bool hidden = hidesColourAndLastOption(printerType);
-  if (info->color && !hidden) root->add(compose(msg::HLPTreeColor_2522), "color_tree_icon");
-  if (info->duplex) root->add(compose(msg::HLPTreeDuplex_2523), "duplex_tree_icon");
-  root->add(compose(msg::HLPTreeSerial_2524, info->serial_number ? info->serial_number : ""),
+  if (info->color && !hidden) root->add(messageText(msg::HLPTreeColor_2522), "color_tree_icon");
+  if (info->duplex) root->add(messageText(msg::HLPTreeDuplex_2523), "duplex_tree_icon");
+  root->add(messageText(msg::HLPTreeSerial_2524, info->serial_number ? info->serial_number : ""),
             "serial_tree_icon");
   if (info->inputs) {
-    TreeNode *folder = root->add(compose(msg::HLPTreeInputs_2525), "in_tree_icon");
+    TreeNode *folder = root->add(messageText(msg::HLPTreeInputs_2525), "in_tree_icon");
     for (int i = 0; i < rowsOf(*info->inputs); ++i)
       if (info->inputs->rows[i]) addInput(folder, *info->inputs->rows[i], printerType);
   }
   if (info->outputs) {
-    TreeNode *folder = root->add(compose(msg::HLPTreeOutputs_2550), "out_tree_icon");
+    TreeNode *folder = root->add(messageText(msg::HLPTreeOutputs_2550), "out_tree_icon");
     bool first = true;
     for (int i = 0; i < rowsOf(*info->outputs); ++i) {
       if (!info->outputs->rows[i]) continue;
@@ -217,7 +196,7 @@ void PrintGeneralInfo(const PrinterEntry *entry, const GeneralInfo *info, TreeNo
     }
   }
   if (info->options) {
-    TreeNode *folder = root->add(compose(msg::HLPTreeOptions_2554), "options_tree_icon");
+    TreeNode *folder = root->add(messageText(msg::HLPTreeOptions_2554), "options_tree_icon");
     int shown = optionsOf(*info->options);
     if (hidden && shown > 0) --shown;
     for (int i = 0; i < shown; ++i) {
@@ -226,7 +205,7 @@ void PrintGeneralInfo(const PrinterEntry *entry, const GeneralInfo *info, TreeNo
     }
   }
   if (info->supplies) {
-    TreeNode *folder = root->add(compose(msg::HLPTreeSupplies_2555), "ink_tree_icon");
+    TreeNode *folder = root->add(messageText(msg::HLPTreeSupplies_2555), "ink_tree_icon");
     for (int i = 0; i < rowsOf(*info->supplies); ++i) {
       const GeneralSupply *supply = info->supplies->rows[i];
       if (supply) folder->add(supply->name ? supply->name : "", "ink_tree_icon");

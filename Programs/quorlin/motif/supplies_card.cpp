@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Programs/quorlin/motif/bubble_help.h"
+#include "Programs/quorlin/motif/message_text.h"
 #include "Programs/quorlin/motif/supplies.h"
 #include "Programs/quorlin/motif/supply_plan.h"
 #include "Programs/quorlin/motif/xztpixmap.h"
@@ -33,13 +34,6 @@ constexpr Dimension kFrameHeight = 200;
 constexpr Position kLinesX = 90;
 constexpr Position kCapacityY = 120;
 constexpr Position kPagesY = 150;
-
-std::string message(int number) {
-  char *text = NLSText(number);
-  std::string copy = text ? text : "";
-  FRee(text);
-  return copy;
-}
 
 SupplyFields fieldsOf(int printerNumber, int slot) {
   return {supplyField(printerNumber, slot, kTotalLevels),
@@ -96,9 +90,9 @@ void oneTonerFrame(Widget card, int printerNumber) {
                               kFrameWidth, XmNheight, kFrameHeight, XmNshadowThickness, 1,
                               XmNshadowType, XmSHADOW_ETCHED_OUT, XmNborderWidth, 1, nullptr);
   const SupplyFields fields = fieldsOf(printerNumber, 1);
-  namedLabel(frame, message(msg::HLPTonerCapacity_2586) + ":" + fields.capacity, kLinesX,
+  namedLabel(frame, messageText(msg::HLPTonerCapacity_2586) + ":" + fields.capacity, kLinesX,
              kCapacityY);
-  namedLabel(frame, message(msg::HLPPagesPrinted_2587) + ":" + fields.pages, kLinesX, kPagesY);
+  namedLabel(frame, messageText(msg::HLPPagesPrinted_2587) + ":" + fields.pages, kLinesX, kPagesY);
 }
 
 }  // namespace
@@ -114,7 +108,7 @@ void createTonerStatus(Widget card, PrinterHost *printer) {
     case SupplyLayout::kOneToner:
       if (plan.empty()) return;
       picture(card, plan.front());
-      namedLabel(card, message(msg::NLSToner_2557), kHeadingX, kHeadingY);
+      namedLabel(card, messageText(msg::NLSToner_2557), kHeadingX, kHeadingY);
       oneTonerFrame(card, number);
       return;
     case SupplyLayout::kFourToners:

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Programs/quorlin/motif/message_text.h"
 #include "common_libraries/NLS/message_numbers.h"
-#include "common_libraries/NLS/nls.h"
 
 namespace {
 
@@ -30,13 +30,6 @@ constexpr int kOneTonerY = 60;
 
 constexpr int kPhotoInks = 15;
 
-std::string message(int number, const char *first, const char *second = nullptr) {
-  char *text = NLSText(number, first, second);
-  std::string copy = text ? text : "";
-  FRee(text);
-  return copy;
-}
-
 // "Not Available" and other words read as 0.
 long long asNumber(const std::string &text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
@@ -46,7 +39,7 @@ std::vector<SupplyItem> oneToner(const SupplyFields &fields) {
   if (asNumber(fields.total) <= 0) return {};
   const int step = tonerStep(static_cast<int>(asNumber(fields.current)));
   return {{numbered("toner_", step), kOneTonerX, kOneTonerY,
-           message(msg::NLSCurrentLevel_2556, fields.current.c_str()), "", 0, 0}};
+           messageText(msg::NLSCurrentLevel_2556, fields.current.c_str()), "", 0, 0}};
 }
 
 std::vector<SupplyItem> fourToners(const std::function<SupplyFields(int)> &fields) {
@@ -59,11 +52,11 @@ std::vector<SupplyItem> fourToners(const std::function<SupplyFields(int)> &field
       const long long total = asNumber(supply.total);
       if (total <= 0) return plan;
       const double ratio = static_cast<double>(asNumber(supply.current)) / total;
-      plan.push_back(
-          {numbered(kStems[k - 1], supplyLevel(ratio)), kGridColumn * c + kGridLeft,
-           kGridRow * r + kGridTop,
-           message(msg::NLSCurrentTotalLevel_2559, supply.current.c_str(), supply.total.c_str()),
-           "", 0, 0});
+      plan.push_back({numbered(kStems[k - 1], supplyLevel(ratio)), kGridColumn * c + kGridLeft,
+                      kGridRow * r + kGridTop,
+                      messageText(msg::NLSCurrentTotalLevel_2559, supply.current.c_str(),
+                                  supply.total.c_str()),
+                      "", 0, 0});
     }
   return plan;
 }
@@ -92,8 +85,8 @@ std::vector<SupplyItem> inks(int type, const std::function<SupplyFields(int)> &f
       item.picture = numbered(kStems[k - 1], supplyLevel(ratio));
       item.x = kInkSlot * s + kInkLeft;
       item.y = offset + kGridRow * g + kInkTop;
-      item.bubble = photo ? message(msg::NLSCurrentTotalLevel_2559, supply.current.c_str(),
-                                    supply.total.c_str())
+      item.bubble = photo ? messageText(msg::NLSCurrentTotalLevel_2559, supply.current.c_str(),
+                                        supply.total.c_str())
                           : colour(k);
       item.label = percentText(ratio);
       item.labelX = kInkSlot * s + kPercentLeft;
