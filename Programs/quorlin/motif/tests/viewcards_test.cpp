@@ -325,7 +325,9 @@ TEST_F(Cards, TheListsShowTheConditionsOrWhyThereAreNone) {
     ASSERT_NE(window(printer), nullptr) << c.label;
     EXPECT_EQ(itemsOf(extendedList(printer)), c.shown) << c.label;
     EXPECT_EQ(informationalList(printer) != nullptr, c.infoList) << c.label;
-    if (c.infoList) EXPECT_EQ(itemsOf(informationalList(printer)), c.informational) << c.label;
+    if (c.infoList) {
+      EXPECT_EQ(itemsOf(informationalList(printer)), c.informational) << c.label;
+    }
     EXPECT_STREQ(XtName(extendedList(printer)), "ext list");
 
     conditions_.add(status->mainList, "E99", "Door open");
@@ -343,6 +345,8 @@ TEST_F(Cards, TheWindowsSizeFollowsTheType) {
   int number = 230;
   for (const Case &c : cases) {
     PrinterHost *printer = makePrinter(++number, c.type, 0);
+    conditions_.add(findStatus(printer)->mainList, "E1", "Paper is jammed in the printer.");
+    conditions_.add(findStatus(printer)->infoList, "I1", "The printer is warming up.");
     Widget shell = window(printer);
     ASSERT_NE(shell, nullptr);
     EXPECT_TRUE(XtIsShell(shell));
@@ -358,6 +362,15 @@ TEST_F(Cards, TheWindowsSizeFollowsTheType) {
     EXPECT_NEAR(button.x + button.width / 2, form.width / 2, 2) << "Exit is centred";
     EXPECT_EQ(labelText(findStatus(printer)->descriptionLabel),
               "Office Laser Printer Model 12 East");
+    EXPECT_TRUE(testsupport::pump(app_context, [shell] {
+      XWindowAttributes attributes = {};
+      return XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &attributes) &&
+             attributes.map_state == IsViewable;
+    }));
+    settle();
+    EXPECT_FALSE(
+        testsupport::screenshot(display(), "extended_status_type_" + std::to_string(c.type))
+            .empty());
     if (c.type == 7) {
       const Box left = boxOf(XtParent(extendedList(printer)));
       const Box right = boxOf(XtParent(informationalList(printer)));
