@@ -56,35 +56,36 @@ bool twoLists(const PrinterHost *printer) {
   return type == 7 || type == 251;
 }
 
-// A printer's own window and the widgets in it, kept while a graphic view
-// holds the status record's handles.
-struct OwnWindow {
-  Widget shell;
+// A place that shows a printer's lists, as the status record's handles
+// name it: a window of the printer's own (its shell) or a Status card.
+struct ListPlace {
+  Widget window;
   Widget label;
   Widget icon;
   Widget extended;
   Widget info;
 };
-std::map<int, OwnWindow> windows;
+// The printers' own windows, kept while a graphic view holds the handles.
+std::map<int, ListPlace> windows;
 
 XtPointer asData(int number) { return reinterpret_cast<XtPointer>(static_cast<intptr_t>(number)); }
 int numberOf(XtPointer data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
 
-void showIn(PrinterStatus *status, const OwnWindow &own) {
-  status->window = own.shell;
-  status->descriptionLabel = own.label;
-  status->iconWindow = own.icon;
-  status->extendedList = own.extended;
-  status->infoListWidget = own.info;
+void showIn(PrinterStatus *status, const ListPlace &place) {
+  status->window = place.window;
+  status->descriptionLabel = place.label;
+  status->iconWindow = place.icon;
+  status->extendedList = place.extended;
+  status->infoListWidget = place.info;
 }
 
-void clearHandles(PrinterStatus *status) { showIn(status, OwnWindow{}); }
+void clearHandles(PrinterStatus *status) { showIn(status, ListPlace{}); }
 
 // Closes the printer's window shell: the handles go when they are the
 // window's; a Status card's stay with its view.
 void closeWindow(int number, Widget shell) {
   auto own = windows.find(number);
-  if (own == windows.end() || own->second.shell != shell) return;
+  if (own == windows.end() || own->second.window != shell) return;
   windows.erase(own);
   PrinterHost *printer = findPrinter(number, getAllPrinters());
   PrinterStatus *status = printer ? findStatus(printer) : nullptr;
@@ -101,10 +102,6 @@ void formDestroyed(Widget form, XtPointer number, XtPointer) {
   closeWindow(numberOf(number), XtParent(form));
 }
 
-void clearSelection(Widget list, XtPointer client, XtPointer call) {
-  turnOffSelection(list, client, call);
-}
-
 // A scrolled list "ext list" for reading only.
 Widget readOnlyList(Widget parent) {
   Arg args[2];
@@ -112,7 +109,7 @@ Widget readOnlyList(Widget parent) {
   XtSetArg(args[n], XmNselectionPolicy, XmSINGLE_SELECT), ++n;
   XtSetArg(args[n], XmNlistSizePolicy, XmCONSTANT), ++n;
   Widget list = XmCreateScrolledList(parent, const_cast<char *>("ext list"), args, n);
-  XtAddCallback(list, XmNsingleSelectionCallback, clearSelection, nullptr);
+  XtAddCallback(list, XmNsingleSelectionCallback, turnOffSelection, nullptr);
   XtManageChild(list);
   return list;
 }
@@ -165,7 +162,7 @@ Widget descriptionLabel(Widget form, PrinterHost *printer) {
 }
 
 // The headings, the lists between them and the Exit button.
-void windowLists(Widget form, PrinterHost *printer, Widget exit, OwnWindow *own) {
+void windowLists(Widget form, PrinterHost *printer, Widget exit, ListPlace *own) {
   const bool two = twoLists(printer);
   Arg args[6];
   Cardinal n = 0;
@@ -211,20 +208,20 @@ void windowLists(Widget form, PrinterHost *printer, Widget exit, OwnWindow *own)
                 XmNbottomWidget, exit, XmNbottomOffset, kEdge, nullptr);
 }
 
-OwnWindow buildWindow(PrinterHost *printer) {
+ListPlace buildWindow(PrinterHost *printer) {
   const std::string title = windowTitle(printer);
-  OwnWindow own{};
-  own.shell = XtVaCreatePopupShell(title.c_str(), vendorShellWidgetClass, getScrolledWindowHandle(),
-                                   XmNtitle, title.c_str(), XmNborderWidth, 0, XmNdeleteResponse,
-                                   XmDESTROY, nullptr);
+  ListPlace own{};
+  own.window = XtVaCreatePopupShell(title.c_str(), vendorShellWidgetClass,
+                                    getScrolledWindowHandle(), XmNtitle, title.c_str(),
+                                    XmNborderWidth, 0, XmNdeleteResponse, XmDESTROY, nullptr);
   const bool two = twoLists(printer);
-  Widget form = XtVaCreateWidget(title.c_str(), xmFormWidgetClass, own.shell, XmNborderWidth, 2,
+  Widget form = XtVaCreateWidget(title.c_str(), xmFormWidgetClass, own.window, XmNborderWidth, 2,
                                  XmNmarginWidth, 2, XmNmarginHeight, 2, XmNwidth,
                                  two ? kTwoListWidth : kWindowSize, XmNheight,
                                  two ? kTwoListHeight : kWindowSize, XmNshadowThickness, 5,
                                  XmNshadowType, XmSHADOW_ETCHED_OUT, XmNfractionBase, 100, nullptr);
   XtAddCallback(form, XmNdestroyCallback, formDestroyed, asData(printer->number));
-  own.icon = setIconWindow(own.shell, nullptr, viewIcon(printer, own.shell));
+  own.icon = setIconWindow(own.window, nullptr, viewIcon(printer, own.window));
   Widget exit = exitButton(form, printer->number);
   own.label = descriptionLabel(form, printer);
   windowLists(form, printer, exit, &own);
@@ -269,11 +266,11 @@ void createExtStatus(Widget, PrinterHost *printer) {
   }
   Widget busy = getScrolledWindowHandle();
   setCursor(busy, kWatchCursorShape);
-  const OwnWindow own = buildWindow(printer);
+  const ListPlace own = buildWindow(printer);
   windows[printer->number] = own;
   showIn(status, own);
   updateExtStatus(printer);
-  XtPopup(own.shell, XtGrabNone);
+  XtPopup(own.window, XtGrabNone);
   unSetCursor(busy);
 }
 
@@ -281,8 +278,8 @@ void createNewExtStatus(Widget card, PrinterHost *printer) {
   PrinterStatus *status = printer ? findStatus(printer) : nullptr;
   if (!status) return;
   const bool two = twoLists(printer);
-  OwnWindow shown{};
-  shown.shell = card;
+  ListPlace shown{};
+  shown.window = card;
   shown.extended = listAt(card, kCardListX, kCardListY, kCardListWidth,
                           two ? kCardShortListHeight : kCardListHeight);
   if (two) shown.info = listAt(card, kCardListX, kCardInfoY, kCardListWidth, kCardInfoHeight);
@@ -320,7 +317,7 @@ void extStatusDestroyCallback(void *, PrinterHost *printer) {
   if (!printer) return;
   auto own = windows.find(printer->number);
   if (own != windows.end()) {
-    closeWindow(printer->number, own->second.shell);
+    closeWindow(printer->number, own->second.window);
   } else if (PrinterStatus *status = findStatus(printer);
              status && !(status->window && findCards(printer->number))) {
     clearHandles(status);
@@ -331,7 +328,7 @@ void forgetStatusCard(PrinterHost *printer) {
   PrinterStatus *status = printer ? findStatus(printer) : nullptr;
   if (!status) return;
   auto own = windows.find(printer->number);
-  if (own != windows.end() && !own->second.shell->core.being_destroyed) {
+  if (own != windows.end() && !own->second.window->core.being_destroyed) {
     showIn(status, own->second);
   } else {
     clearHandles(status);
