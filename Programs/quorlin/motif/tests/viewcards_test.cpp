@@ -490,13 +490,13 @@ TEST_F(Cards, TheWindowFollowsTheStatusesTheServerSends) {
 // Under ASan: no close reaches what another printer's window or view holds.
 TEST_F(Cards, TwoPrintersWindowsAndViewsCloseIndependently) {
   enum Step { kWindowA, kWindowB, kViewA, kViewB };
-  const std::vector<std::vector<Step>> orders = {
-      {kWindowA, kWindowB, kViewA, kViewB},
-      {kViewA, kWindowB, kWindowA, kViewB},
-      {kWindowB, kViewA, kViewB, kWindowA},
-  };
-  int number = 270;
-  for (const std::vector<Step> &order : orders) {
+  std::vector<Step> order = {kWindowA, kWindowB, kViewA, kViewB};
+  int number = 400;
+  do {
+    const auto before = [&order](Step first, Step then) {
+      return std::find(order.begin(), order.end(), first) <
+             std::find(order.begin(), order.end(), then);
+    };
     PrinterHost *a = makePrinter(++number, kLaser, kPrinterBidi);
     PrinterHost *b = makePrinter(++number, kLaser, kPrinterBidi);
     conditions_.add(findStatus(a)->mainList, "E1", "A's jam");
@@ -512,8 +512,10 @@ TEST_F(Cards, TwoPrintersWindowsAndViewsCloseIndependently) {
     EXPECT_EQ(findStatus(a)->window, CardsArray.at(a->number).forms[kStatusCard]);
     EXPECT_EQ(findStatus(b)->window, CardsArray.at(b->number).forms[kStatusCard]);
     // A's window goes (when it has one); B's card keeps its lists.
+    EXPECT_EQ(ownWindows(), before(kWindowA, kViewA) + before(kWindowB, kViewB));
     GUICommands(a, 7);
     settle();
+    EXPECT_EQ(ownWindows(), before(kWindowB, kViewB) ? 1 : 0) << "B's window stays";
     EXPECT_EQ(findStatus(a)->window, CardsArray.at(a->number).forms[kStatusCard]);
     updateExtStatus(b);
     EXPECT_EQ(itemsOf(extendedList(b)), std::vector<std::string>{"B's jam"});
@@ -524,7 +526,8 @@ TEST_F(Cards, TwoPrintersWindowsAndViewsCloseIndependently) {
     updateExtStatus(b);
     EXPECT_EQ(itemsOf(extendedList(b)), std::vector<std::string>{"B's jam"});
     // B's view closes: its own window, still open, shows the lists again.
-    const bool bWindowed = std::find(order.begin(), order.end(), kWindowB) != order.end();
+    // A window asked for while the view is open is the view's Status card.
+    const bool bWindowed = before(kWindowB, kViewB);
     exitCallback(nullptr, b);
     settle();
     EXPECT_EQ(findStatus(b)->window != nullptr, bWindowed);
@@ -541,7 +544,7 @@ TEST_F(Cards, TwoPrintersWindowsAndViewsCloseIndependently) {
     settle();
     drop(a);
     drop(b);
-  }
+  } while (std::next_permutation(order.begin(), order.end()));
   EXPECT_EQ(ownWindows(), 0);
 }
 
