@@ -336,6 +336,18 @@ TEST_F(Cards, TheListsShowTheConditionsOrWhyThereAreNone) {
   }
 }
 
+TEST_F(Cards, APrinterWithoutStatusRecordGetsNoWindow) {
+  PrinterHost *printer = createPrinterHost();
+  printer->number = 229;
+  const int before = ownWindows();
+  createExtStatus(nullptr, printer);
+  createNewExtStatus(nullptr, printer);
+  updateExtStatus(printer);
+  extStatusDestroyCallback(nullptr, printer);
+  EXPECT_EQ(ownWindows(), before);
+  freeNodeRecord(NODE_PRINTER, printer);
+}
+
 TEST_F(Cards, TheWindowsSizeFollowsTheType) {
   struct Case {
     uint16_t type;
