@@ -1,6 +1,7 @@
 #include "tests/support/x_blackbox.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <filesystem>
@@ -74,6 +75,84 @@ bool send_wm_delete(const std::string &display, unsigned long window) {
   XSendEvent(connection, window, False, NoEventMask, &message);
   XCloseDisplay(connection);
   return true;
+}
+
+namespace {
+
+// The display opened for one question, closed when it is answered.
+class Connection {
+ public:
+  explicit Connection(const std::string &display) : display_(XOpenDisplay(display.c_str())) {}
+  ~Connection() {
+    if (display_) XCloseDisplay(display_);
+  }
+  Connection(const Connection &) = delete;
+  Connection &operator=(const Connection &) = delete;
+  Display *get() const { return display_; }
+
+ private:
+  Display *display_;
+};
+
+std::vector<Window> childrenOf(Display *display, Window window) {
+  Window root = 0;
+  Window parent = 0;
+  Window *children = nullptr;
+  unsigned count = 0;
+  std::vector<Window> list;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return list;
+  list.assign(children, children + count);
+  if (children) XFree(children);
+  return list;
+}
+
+bool viewable(Display *display, Window window, bool *overrideRedirect = nullptr) {
+  XWindowAttributes attributes = {};
+  if (!XGetWindowAttributes(display, window, &attributes)) return false;
+  if (overrideRedirect) *overrideRedirect = attributes.override_redirect;
+  return attributes.map_state == IsViewable;
+}
+
+int countViewable(Display *display, Window window) {
+  int count = 0;
+  for (Window child : childrenOf(display, window))
+    if (viewable(display, child)) count += 1 + countViewable(display, child);
+  return count;
+}
+
+}  // namespace
+
+int viewable_descendants(const std::string &display, unsigned long window) {
+  const Connection connection(display);
+  if (!connection.get()) return -1;
+  return countViewable(connection.get(), window);
+}
+
+int viewable_popups(const std::string &display) {
+  const Connection connection(display);
+  if (!connection.get()) return -1;
+  int count = 0;
+  for (Window child : childrenOf(connection.get(), DefaultRootWindow(connection.get()))) {
+    bool overrideRedirect = false;
+    if (viewable(connection.get(), child, &overrideRedirect) && overrideRedirect) ++count;
+  }
+  return count;
+}
+
+std::optional<unsigned long> screen_colour(const std::string &display, int x, int y) {
+  const Connection connection(display);
+  Display *d = connection.get();
+  if (!d || x < 0 || y < 0 || x >= DisplayWidth(d, DefaultScreen(d)) ||
+      y >= DisplayHeight(d, DefaultScreen(d))) {
+    return std::nullopt;
+  }
+  XImage *image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  XColor colour = {};
+  colour.pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  XQueryColor(d, DefaultColormap(d, DefaultScreen(d)), &colour);
+  return ((colour.red >> 8) << 16) | ((colour.green >> 8) << 8) | (colour.blue >> 8);
 }
 
 std::string screenshot(const std::string &display, const std::string &name) {

@@ -34,6 +34,16 @@ std::optional<WindowGeometry> window_geometry(const std::string &display, unsign
 // window instead). False when the display cannot be opened.
 bool send_wm_delete(const std::string &display, unsigned long window);
 
+// The viewable windows inside window, at any depth (a client's widgets
+// that are on the screen); -1 when the display cannot be opened.
+int viewable_descendants(const std::string &display, unsigned long window);
+// The viewable top-level windows that bypass the window manager: posted
+// menus, bubbles; -1 when the display cannot be opened.
+int viewable_popups(const std::string &display);
+// The colour of the screen at x, y as 0xRRGGBB; none when the display
+// cannot be opened or the point is off the screen.
+std::optional<unsigned long> screen_colour(const std::string &display, int x, int y);
+
 // A picture of the whole screen for a person to look at, written to
 // screenshots/<name>.png in the build tree; never compared. Its path.
 std::string screenshot(const std::string &display, const std::string &name);

@@ -200,7 +200,8 @@ Widget xMakeStatusLine(PrinterHost *printer, Widget workArea, int isError) {
 
   for (Widget part : {row, pictureForm, button, bidi, status}) {
     XtAddEventHandler(part, ButtonPressMask, False, selectPrinter, asData(printer->number));
-    XtAddEventHandler(part, ButtonPressMask, False, rowPopupMenu, asData(printer->number));
+    XtAddEventHandler(part, ButtonPressMask | EnterWindowMask, False, rowPopupMenu,
+                      asData(printer->number));
   }
   appendNode(printer, button, bidi, status);
   return row;

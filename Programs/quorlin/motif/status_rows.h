@@ -20,7 +20,7 @@ struct StatusLineNode {
   Widget icon;    // the picture button
   Widget bidi;    // the bidirectional-state label
   Widget status;  // the status-text button
-  Widget menu;    // the row popup, made on the first button 3; null until then
+  Widget menu;    // the row popup, made when first needed; null until then
 };
 
 // The printer's row: a new form in workArea, or null when the printer has no
@@ -48,9 +48,11 @@ Cardinal statusOrderProc(Widget child);
 void selectPrinter(Widget widget, XtPointer number, XEvent *event, Boolean *more);
 // Button-press handler that posts the popup menu (client data) on button 3.
 void popupMenu(Widget widget, XtPointer menu, XEvent *event, Boolean *more);
-// The same for a row (client data: the printer number): its popup is made
-// and greyed for the printer on the first button 3, most rows never being
-// asked for theirs.
+// The same for a row (client data: the printer number), also given the
+// pointer's entering: the row's popup is made and greyed for the printer
+// when the pointer first comes over the row (or on the first button 3), so
+// that rows nobody points at cost no menu, and the menu stands ready before
+// the press that posts it.
 void rowPopupMenu(Widget widget, XtPointer number, XEvent *event, Boolean *more);
 // Greys the row popup's entries that do not apply to the printer.
 void turnOffInvalidItems(Widget menu, PrinterHost *printer);

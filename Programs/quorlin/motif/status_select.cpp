@@ -100,7 +100,8 @@ void popupMenu(Widget, XtPointer menu, XEvent *event, Boolean *) {
 }
 
 void rowPopupMenu(Widget widget, XtPointer data, XEvent *event, Boolean *more) {
-  if (event->type != ButtonPress || event->xbutton.button != Button3) return;
+  const bool post = event->type == ButtonPress && event->xbutton.button == Button3;
+  if (!post && event->type != EnterNotify) return;
   StatusLineNode *node = findStatusLineNode(numberOf(data));
   PrinterHost *printer = statusrows::printerOf(numberOf(data));
   Widget row = printer ? rowOf(printer) : nullptr;
@@ -109,7 +110,7 @@ void rowPopupMenu(Widget widget, XtPointer data, XEvent *event, Boolean *more) {
     node->menu = buildPopupMenu(row, printerPopupMenu);
     turnOffInvalidItems(node->menu, printer);
   }
-  popupMenu(widget, node->menu, event, more);
+  if (post) popupMenu(widget, node->menu, event, more);
 }
 
 Widget findMenuItem(Widget menu, int id) {
