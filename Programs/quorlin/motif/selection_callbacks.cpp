@@ -158,7 +158,8 @@ void CBcheckPrinter(Widget, XtPointer extra, XtPointer verifyData) {
   if (!verify->text || !verify->text->ptr) return;
   for (int i = 0; i < verify->text->length; ++i) {
     const auto c = static_cast<unsigned char>(verify->text->ptr[i]);
-    if (isValidChar(c, VALID_LETTERS | VALID_DIGITS, static_cast<const char *>(extra), "")) continue;
+    if (isValidChar(c, VALID_LETTERS | VALID_DIGITS, static_cast<const char *>(extra), ""))
+      continue;
     verify->doit = False;
     char *line = NLSText(msg::ZTKInvalidChar_517, c);
     XErrorPrintf(line);
@@ -170,7 +171,8 @@ void CBcheckPrinter(Widget, XtPointer extra, XtPointer verifyData) {
 void maskCommunity(Widget, XtPointer slotData, XtPointer verifyData) {
   auto *verify = static_cast<XmTextVerifyCallbackStruct *>(verifyData);
   auto &slot = *static_cast<std::string *>(slotData);
-  const size_t start = std::min(static_cast<size_t>(std::max<long>(verify->startPos, 0)), slot.size());
+  const size_t start =
+      std::min(static_cast<size_t>(std::max<long>(verify->startPos, 0)), slot.size());
   const size_t end =
       std::clamp(static_cast<size_t>(std::max<long>(verify->endPos, 0)), start, slot.size());
   const bool inserts = verify->text && verify->text->ptr && verify->text->length > 0;
