@@ -360,14 +360,7 @@ void write(const std::string &path, const std::string &text) {
 bool install() {
   if (!bench::private_tmp() || !bench::private_loopback()) return false;
   const std::string work = kWork;
-  fs::create_directories(work + "/upper");
-  fs::create_directories(work + "/overlay-work");
-  const std::string options =
-      "lowerdir=/usr,upperdir=" + work + "/upper,workdir=" + work + "/overlay-work";
-  if (mount("overlay", "/usr", "overlay", 0, options.c_str()) != 0) {
-    perror("mount overlay /usr");
-    return false;
-  }
+  if (!bench::private_usr(work)) return false;
   // Names of printers are asked of loopback, where no one answers.
   write(work + "/resolv.conf", "nameserver 127.0.0.1\n");
   if (mount((work + "/resolv.conf").c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0) {

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace bench {
 
@@ -31,6 +33,17 @@ bool private_tmp() {
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
     return refused("mount --make-rprivate /");
   if (mount("tmpfs", "/tmp", "tmpfs", 0, "size=75%") != 0) return refused("mount tmpfs /tmp");
+  return true;
+}
+
+bool private_usr(const std::string &work) {
+  std::filesystem::create_directories(work + "/upper");
+  std::filesystem::create_directories(work + "/overlay-work");
+  const std::string options =
+      "lowerdir=/usr,upperdir=" + work + "/upper,workdir=" + work + "/overlay-work";
+  if (mount("overlay", "/usr", "overlay", 0, options.c_str()) != 0) {
+    return refused("mount overlay /usr");
+  }
   return true;
 }
 

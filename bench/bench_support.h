@@ -15,6 +15,11 @@ namespace bench {
 // line on standard error) when the namespace cannot be had.
 bool private_tmp();
 
+// Inside private_tmp: an overlay on /usr whose writes land in work (a
+// folder under /tmp), so that an installation can be laid out under
+// /usr/quorlin. False (with a line on standard error) when it cannot be had.
+bool private_usr(const std::string &work);
+
 // A network namespace of the process's own, loopback up, at the given MTU
 // (0: loopback's own). Programs started afterwards share it.
 bool private_loopback(int mtu = 0);

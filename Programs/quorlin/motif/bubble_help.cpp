@@ -5,51 +5,24 @@
 #include <Xm/Label.h>
 
 #include <cstring>
-#include <string>
 
+#include "Programs/quorlin/motif/status_line_font.h"
 #include "Programs/quorlin/motif/xclient.h"
-#include "common_libraries/NLS/nls.h"
 
 Widget BHelp = nullptr;
 XmFontList bubble_font_list = nullptr;
 
 namespace {
 
-constexpr const char *kFontResource = "Quorlin*statusLine.fontList";
-// Xrm walks the name and class lists in step, so the class list is as long
-// as the name list; the class of the value is "XmFontList".
-constexpr const char *kFontResourceClass = "Quorlin.StatusLine.XmFontList";
-constexpr const char *kFontTag = "normal";
 constexpr const char *kRemoveAll = "D";
 
 bool font_list_looked_up = false;
-
-// The first font of a font list resource: up to the first comma, without
-// trailing blanks.
-std::string firstFont(const char *value) {
-  std::string font(value, strcspn(value, ","));
-  const size_t end = font.find_last_not_of(" \t");
-  font.erase(end == std::string::npos ? 0 : end + 1);
-  return font;
-}
 
 // Once per run: the bubbles' fonts are kept for the rest of it.
 void lookUpFontList() {
   if (font_list_looked_up) return;
   font_list_looked_up = true;
-  if (strcmp(getLanguageVar(), "ja") == 0) return;
-  Display *display = XtDisplay(topLevel);
-  char *type = nullptr;
-  XrmValue value = {};
-  if (!XrmGetResource(XtDatabase(display), kFontResource, kFontResourceClass, &type, &value) ||
-      !value.addr) {
-    return;
-  }
-  XFontStruct *font = XLoadQueryFont(display, firstFont(value.addr).c_str());
-  if (!font) return;
-  XmFontListEntry entry = XmFontListEntryCreate(const_cast<char *>(kFontTag), XmFONT_IS_FONT, font);
-  bubble_font_list = XmFontListAppendEntry(nullptr, entry);
-  XmFontListEntryFree(&entry);
+  bubble_font_list = statusLineFontList();
 }
 
 bool beingDestroyed(Widget w) { return w->core.being_destroyed; }

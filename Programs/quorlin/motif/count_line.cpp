@@ -3,24 +3,18 @@
 #include <Xm/Form.h>
 #include <Xm/Label.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/motif/main_window.h"
-#include "Programs/quorlin/motif/xclient.h"
+#include "Programs/quorlin/motif/status_line_font.h"
 #include "Programs/quorlin/motif/xzt_string.h"
-#include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
 #include "datamodel/nodes.h"
 
 namespace {
 
-constexpr const char *kFontResource = "Quorlin*statusLine.fontList";
-// Xrm walks the name and class lists in step: the class list is as long.
-constexpr const char *kFontResourceClass = "Quorlin.StatusLine.XmFontList";
-constexpr const char *kFontTag = "normal";
 constexpr int kEdgeOffset = 25;
 
 bool started = false;
@@ -40,30 +34,10 @@ int printerCount() {
   return all ? all->last + 1 : 0;
 }
 
-// The resource's first font, up to the first comma and without trailing
-// blanks; a font that does not load leaves the labels' own.
-void loadFont() {
-  if (fonts || std::strcmp(getLanguageVar(), "ja") == 0) return;
-  Display *display = XtDisplay(topLevel);
-  char *type = nullptr;
-  XrmValue value = {};
-  if (!XrmGetResource(XtDatabase(display), kFontResource, kFontResourceClass, &type, &value) ||
-      !value.addr) {
-    return;
-  }
-  std::string name(value.addr, std::strcspn(value.addr, ","));
-  name.erase(name.find_last_not_of(" \t") + 1);
-  XFontStruct *font = XLoadQueryFont(display, name.c_str());
-  if (!font) return;
-  XmFontListEntry entry = XmFontListEntryCreate(const_cast<char *>(kFontTag), XmFONT_IS_FONT, font);
-  fonts = XmFontListAppendEntry(nullptr, entry);
-  XmFontListEntryFree(&entry);
-}
-
 void start() {
   if (started) return;
   started = true;
-  loadFont();
+  fonts = statusLineFontList();
   parentForm =
       XtVaCreateManagedWidget("parent", xmFormWidgetClass, getActionBarHandle(), XmNtopAttachment,
                               XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNrightAttachment,

@@ -6,10 +6,6 @@
 
 #include <X11/Intrinsic.h>
 
-// The settings tool's Apply: sends the changed values of the current tag
-// menu to the server and waits for the answer.
-void set_menu();
-
 // A status row's callback (client data: the printer): a double click on the
 // status text opens the graphic view.
 void fullGUICallback(Widget widget, XtPointer printer, XtPointer callData);

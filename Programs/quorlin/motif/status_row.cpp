@@ -181,6 +181,10 @@ void colourRow(PrinterHost *printer, Widget row, Widget statusButton, int isErro
                 isError ? getErrorColor() : foreground, nullptr);
 }
 
+#ifdef QUORLIN_TEST_SEAMS
+void forgetTitleAlignment() { titleOffsetPending = true; }
+#endif
+
 }  // namespace statusrows
 
 Widget xMakeStatusLine(PrinterHost *printer, Widget workArea, int isError) {

@@ -23,4 +23,9 @@ int shownAsError(PrinterHost *printer, int isError);
 // is the active printer, the error colour as foreground when isError.
 void colourRow(PrinterHost *printer, Widget row, Widget statusButton, int isError);
 
+#ifdef QUORLIN_TEST_SEAMS
+// The column title is aligned again by the next row made.
+void forgetTitleAlignment();
+#endif
+
 }  // namespace statusrows

@@ -68,15 +68,7 @@ class CountLine : public StatusRows {
  protected:
   static std::string text(const char *name) {
     Widget label = countLineLabel(name);
-    if (!label) return "<none>";
-    XmString string = nullptr;
-    XtVaGetValues(label, XmNlabelString, &string, nullptr);
-    char *plain = nullptr;
-    XmStringGetLtoR(string, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &plain);
-    std::string copy = plain ? plain : "";
-    XtFree(plain);
-    XmStringFree(string);
-    return copy;
+    return label ? labelText(label) : "<none>";
   }
 };
 

@@ -128,6 +128,17 @@ Widget StatusRows::statusButton(PrinterHost *printer) {
   return count > 1 ? children[1] : nullptr;
 }
 
+std::string StatusRows::labelText(Widget widget) {
+  XmString string = nullptr;
+  XtVaGetValues(widget, XmNlabelString, &string, nullptr);
+  char *plain = nullptr;
+  XmStringGetLtoR(string, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &plain);
+  std::string copy = plain ? plain : "";
+  XtFree(plain);
+  XmStringFree(string);
+  return copy;
+}
+
 Pixel StatusRows::foreground(Widget widget) {
   Pixel pixel = 0;
   XtVaGetValues(widget, XmNforeground, &pixel, nullptr);

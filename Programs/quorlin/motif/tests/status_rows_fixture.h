@@ -50,6 +50,8 @@ class StatusRows : public ::testing::Test {
   static Widget rowOf(PrinterHost *printer);
   // Child 1 of the row, the status text.
   static Widget statusButton(PrinterHost *printer);
+  // The text of a label or button, in one line.
+  static std::string labelText(Widget widget);
   static Pixel foreground(Widget widget);
   static Pixel background(Widget widget);
   // The row's popup menu, made by a button 3 press (and unposted) when it

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
+#include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/motif/count_line.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/menu_builders.h"
@@ -25,6 +28,7 @@
 #include "Programs/quorlin/motif/server_poll.h"
 #include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/tests/status_rows_fixture.h"
+#include "Programs/quorlin/motif/tests/widget_kit_fixture.h"
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"
 #include "Programs/quorlin/motif/xztparsenodes.h"
@@ -362,17 +366,6 @@ TEST_F(StatusRows, RemovingARowUnregistersItsStatusOnce) {
 namespace statusrows_test {
 namespace {
 
-std::string labelText(Widget label) {
-  XmString string = nullptr;
-  XtVaGetValues(label, XmNlabelString, &string, nullptr);
-  char *plain = nullptr;
-  XmStringGetLtoR(string, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &plain);
-  std::string copy = plain ? plain : "";
-  XtFree(plain);
-  XmStringFree(string);
-  return copy;
-}
-
 TEST_F(StatusRows, TheColumnTitleStandsAboveTheStatusTexts) {
   char *title = getPrinterLineTitle();
   EXPECT_STREQ(title, "Printer name             Port  Printer description    Status");
@@ -438,13 +431,8 @@ TEST_F(StatusRows, EveryOneOfThreeThousandRowsCanBeScrolledTo) {
   pump();
   EXPECT_EQ(rowWindowTop(), 2500);
   EXPECT_TRUE(XtIsManaged(rowOf(late)));
-  XmString text = nullptr;
-  XtVaGetValues(statusButton(late), XmNlabelString, &text, nullptr);
-  char *plain = nullptr;
-  XmStringGetLtoR(text, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &plain);
-  EXPECT_NE(std::string(plain).find("Toner low"), std::string::npos) << plain;
-  XtFree(plain);
-  XmStringFree(text);
+  const std::string text = labelText(statusButton(late));
+  EXPECT_NE(text.find("Toner low"), std::string::npos) << text;
 
   std::vector<Position> places;
   WidgetList children = nullptr;
@@ -461,6 +449,45 @@ TEST_F(StatusRows, EveryOneOfThreeThousandRowsCanBeScrolledTo) {
   std::sort(places.begin(), places.end());
   EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end())
       << "no two managed rows share a place";
+}
+
+}  // namespace
+}  // namespace statusrows_test
+
+namespace statusrows_test {
+namespace {
+
+// With "-nocache" the first row made prints the parts of the title's offset.
+TEST_F(StatusRows, TheTitleOffsetIsTracedWithNoCache) {
+  setNoCache(1);
+  widgetkit::StandardOutputCapture capture;
+  add({"front"});
+  pass();
+  const std::string trace = capture.finish();
+  setNoCache(0);
+  const char *keys[] = {
+      "Offset",           "Form Width",          "Border Width",
+      "Margin Width",     "Margin Left",         "Margin Right",
+      "Shadow Thickness", "Highlight Thickness", "Default Button Shadow Thickness",
+      "Printer Offset",   "Left Offset",         "Bidi Width"};
+  std::istringstream lines(trace);
+  std::map<std::string, int> values;
+  for (const char *key : keys) {
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line)) << trace;
+    const size_t equals = line.find('=');
+    ASSERT_EQ(line.substr(0, equals), key) << trace;
+    values[key] = std::stoi(line.substr(equals + 1));
+  }
+  EXPECT_EQ(values["Printer Offset"], 5);
+  EXPECT_EQ(values["Left Offset"], 2);
+  EXPECT_EQ(values["Offset"], values["Form Width"] + values["Border Width"] +
+                                  values["Margin Width"] + values["Margin Left"] +
+                                  values["Margin Right"] + values["Highlight Thickness"] +
+                                  values["Bidi Width"] + 7);
+  int offset = 0;
+  XtVaGetValues(getTitleBarHandle(), XmNleftOffset, &offset, nullptr);
+  EXPECT_EQ(offset, values["Offset"]);
 }
 
 }  // namespace
