@@ -335,6 +335,25 @@ TEST_F(SelectionDialogs, RenameSendsTheNewNameWithThePrintersOwnCommunities) {
   EXPECT_EQ(changePrinter, 1);
   EXPECT_EQ(changePrinterNumber, beta->number);
   changePrinter = changePrinterNumber = 0;
+
+  // A printer that went after it was chosen is passed over.
+  dialog = choose(kSelectPrinterName);
+  select(dialog, {3});
+  type(field(dialog, 0), "again");
+  NodePtr *gone = nullptr;
+  for (int i = 0; i <= clientAllPrinters()->last; ++i)
+    if (static_cast<PrinterHost *>(clientAllPrinters()->items[i]->record)->number ==
+        selectionOf(kSelectPrinterName).chosen.at(0))
+      gone = clientAllPrinters()->items[i];
+  ASSERT_NE(gone, nullptr);
+  compactPrinterList(static_cast<PrinterHost *>(gone->record));
+  widgetkit::StandardOutputCapture output;
+  pressOk(dialog);
+  EXPECT_NE(output.finish().find("no longer in the list"), std::string::npos);
+  flushToServer();
+  EXPECT_EQ(count("1/5"), 1);
+  EXPECT_EQ(changePrinter, 0);
+  freeNodePtr(gone, 0);
 }
 
 TEST_F(SelectionDialogs, OnlyTheseAndSaveViewWithNothingChosenViewAndWriteNothing) {
