@@ -54,16 +54,7 @@ constexpr uint16_t kStatusPages = 0x1000;
 
 constexpr const char *kRunAsVariable = "SELECTION_TEST_AS_NOBODY";
 
-// The bytes of a text as the server's log shows a command's data.
-std::string hexOf(const std::string &text) {
-  std::string out;
-  char pair[3];
-  for (unsigned char c : text) {
-    std::snprintf(pair, sizeof pair, "%02x", c);
-    out += pair;
-  }
-  return out;
-}
+using oppanel::hexOf;
 
 class SelectionDialogs : public SelectionTest {
  protected:
