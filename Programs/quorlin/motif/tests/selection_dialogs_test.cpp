@@ -371,6 +371,7 @@ TEST_F(SelectionDialogs, OnlyTheseAndSaveViewWithNothingChosenViewAndWriteNothin
   char server[64] = {};
   ASSERT_EQ(readPrinterViewListFile("two.view", addresses, 4, &n, server, sizeof server, 0), 1);
   EXPECT_EQ(n, 2);
+  EXPECT_STREQ(server, "") << "no server was chosen at start-up, as in print-only mode";
   for (int i = 0; i < n; ++i) free(addresses[i]);
 
   view = choose(kSelectOnlyThesePrinters);
