@@ -29,6 +29,9 @@ namespace {
 
 int asInt(XtPointer data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
 
+// The web-page dialog's id: its dialog is the browser's, its help is here.
+constexpr int kWebPageDialog = 54;
+
 struct HelpTopic {
   int id;
   const char *topic;
@@ -48,7 +51,7 @@ constexpr HelpTopic kHelpTopics[] = {
     {kSelectResetPrinters, "Reset_Printer_Help"},
     {kSelectLockPanels, "Lock_Panel_Help"},
     {kSelectUnlockPanels, "Unlock_Panel_Help"},
-    {54, "View_Printer_Browser_Help"},
+    {kWebPageDialog, "View_Printer_Browser_Help"},
     {kSelectSavePrinterView, "Save_Printer_View_Help"},
 };
 
