@@ -94,6 +94,9 @@ Step drawPrinter(PrinterHost *printer, PrinterStatus *status) {
     refreshFullGUI(printer);
   }
   if (rowsBuilt && !refreshPending()) {
+    // A batch's later answers come back as plain redraws: each still
+    // strikes its printer, so that the batch ends.
+    printerIsRefresh(printer->number);
     changeStatusLine(printer, rowArea, isError);
   } else if (refreshListFlag) {
     if (printerIsRefresh(printer->number)) {
