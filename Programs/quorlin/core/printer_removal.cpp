@@ -53,6 +53,13 @@ void redrawList() {
   setDataBackYet(1);
 }
 
+// The panel the request was made from is drawn again once the message is
+// answered.
+void redrawPanel(PrinterHost *printer) {
+  if (PrinterOpPanel *panel = findPanel(printer)) panel->changed = 1;
+  setDataBackYet(1);
+}
+
 }  // namespace
 
 void removePrinter(PrinterHost *printer) {
@@ -131,6 +138,7 @@ void lockOppanelCallback(ResponseRecord *record, int number) {
   else if (record->kind == QN_ERROR)
     NLSCreateErrorNode(msg::QNErrorLock_656, NLSInformationType, "SIE", nullptr,
                        getHostName(printer), portOf(printer));
+  redrawPanel(printer);
 }
 
 void resetPrintersCallback(ResponseRecord *record, int number) {
@@ -142,6 +150,7 @@ void resetPrintersCallback(ResponseRecord *record, int number) {
   else if (record->kind == QN_ERROR)
     NLSCreateErrorNode(msg::GENErrorResetPrinter_267, NLSInformationType, "ErrorResetPrinter",
                        nullptr, getHostName(printer), portOf(printer));
+  redrawPanel(printer);
 }
 
 void resetAdaptersCallback(ResponseRecord *record, int number) {
@@ -154,4 +163,5 @@ void resetAdaptersCallback(ResponseRecord *record, int number) {
   else if (record->kind == QN_ERROR)
     NLSCreateErrorNode(msg::GENErrorResetAdapter_266, NLSInformationType, "ErrorResetAdapter",
                        nullptr, getHostName(printer));
+  redrawPanel(printer);
 }

@@ -215,6 +215,10 @@ TEST_F(PanelScreen, APrivilegedUserLocksWhereTheFlagsAllow) {
   keys({"l", "Enter"});
   ASSERT_TRUE(sent(2, 2)) << screen();
   acknowledge("printer-1:1 Operator panel successfully locked.");
+  // The panel comes back whole.
+  EXPECT_TRUE(gone("Press Return to Continue")) << screen();
+  EXPECT_TRUE(shows("|Tray 1 Letter   |")) << screen();
+  EXPECT_TRUE(shows("[5]")) << screen();
 }
 
 TEST_F(PanelScreen, AnUnprivilegedUserGetsNoLockOrReset) {
