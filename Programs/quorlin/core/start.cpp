@@ -109,6 +109,7 @@ void installClientHooks() {
   hooks.getAllPrinters = clientAllPrinters;
   hooks.getCurrentlyViewedPrinters = clientViewedPrinters;
   hooks.interfaceCommands = dispatchInterfaceCommand;
+  hooks.Panel_Lock = xPanelLock;
   setProgramHooks(hooks);
 }
 
