@@ -1,5 +1,5 @@
 // Removing a printer from the server, pressing a panel button, and the
-// callbacks of the removal, the panel lock and the two resets.
+// callbacks of the removal, the panel lock and the printer reset.
 #include <cstdio>
 
 #include "Programs/quorlin/core/printers.h"
@@ -150,18 +150,5 @@ void resetPrintersCallback(ResponseRecord *record, int number) {
   else if (record->kind == QN_ERROR)
     NLSCreateErrorNode(msg::GENErrorResetPrinter_267, NLSInformationType, "ErrorResetPrinter",
                        nullptr, getHostName(printer), portOf(printer));
-  redrawPanel(printer);
-}
-
-void resetAdaptersCallback(ResponseRecord *record, int number) {
-  setDataBackYet(1);
-  PrinterHost *printer = record ? findPrinter(number, clientAllPrinters()) : nullptr;
-  if (!printer) return;
-  if (record->kind == QN_SUCCESS)
-    NLSCreateErrorNode(msg::GENSuccessResetAdapter_413, NLSInformationType, "ResetAdapter", nullptr,
-                       getHostName(printer));
-  else if (record->kind == QN_ERROR)
-    NLSCreateErrorNode(msg::GENErrorResetAdapter_266, NLSInformationType, "ErrorResetAdapter",
-                       nullptr, getHostName(printer));
   redrawPanel(printer);
 }

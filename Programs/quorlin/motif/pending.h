@@ -6,9 +6,5 @@
 
 #include <X11/Intrinsic.h>
 
-// The settings tool's Apply: sends the changed values of the current tag
-// menu to the server and waits for the answer.
-void set_menu();
-
 // The extended-status window of a printer (client data: the printer).
 void createExtStatus(Widget parent, XtPointer printer, XtPointer callData);

@@ -12,8 +12,8 @@
 #include "Programs/quorlin/motif/status_rows.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
-#include "datamodel/host.h"
 #include "datamodel/hooks.h"
+#include "datamodel/host.h"
 #include "datamodel/printer.h"
 #include "datamodel/printer_view.h"
 #include "datamodel/privilege.h"
@@ -48,8 +48,7 @@ PrinterHost *stillKnown(int number) {
 
 void addPrintersFromList() {
   if (!newHostText.empty() && !newReadCommunity.empty() && !newWriteCommunity.empty()) {
-    if (addPrinter(newHostText.c_str(), newReadCommunity.c_str(), newWriteCommunity.c_str(),
-                   "")) {
+    if (addPrinter(newHostText.c_str(), newReadCommunity.c_str(), newWriteCommunity.c_str(), "")) {
       std::string host = newHostText;
       const char port = getPortFromHostString(host.data());
       NLSCreateErrorNode(msg::GENCantAddSecondTime_230, NLSInformationType, "CAST", nullptr,

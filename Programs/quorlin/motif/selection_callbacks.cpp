@@ -11,6 +11,7 @@
 #include "Programs/quorlin/core/help_file.h"
 #include "Programs/quorlin/motif/menu_handles.h"
 #include "Programs/quorlin/motif/printer_selection.h"
+#include "Programs/quorlin/motif/web_browser.h"
 #include "Programs/quorlin/motif/x_errors.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
@@ -48,7 +49,7 @@ constexpr HelpTopic kHelpTopics[] = {
     {kSelectResetPrinters, "Reset_Printer_Help"},
     {kSelectLockPanels, "Lock_Panel_Help"},
     {kSelectUnlockPanels, "Unlock_Panel_Help"},
-    {54, "View_Printer_Browser_Help"},
+    {kMenuPrinterWebPage, "View_Printer_Browser_Help"},
     {kSelectSavePrinterView, "Save_Printer_View_Help"},
 };
 
@@ -95,6 +96,10 @@ void runAction(int id, const std::vector<int> &chosen) {
       break;
     case kSelectSavePrinterView:
       savePrintersFromList(chosen);
+      break;
+    case kMenuPrinterWebPage:
+      selectionOf(id).chosen = chosen;
+      OkCallback_For_Browser();
       break;
     default:
       break;
@@ -158,7 +163,8 @@ void CBcheckPrinter(Widget, XtPointer extra, XtPointer verifyData) {
   if (!verify->text || !verify->text->ptr) return;
   for (int i = 0; i < verify->text->length; ++i) {
     const auto c = static_cast<unsigned char>(verify->text->ptr[i]);
-    if (isValidChar(c, VALID_LETTERS | VALID_DIGITS, static_cast<const char *>(extra), "")) continue;
+    if (isValidChar(c, VALID_LETTERS | VALID_DIGITS, static_cast<const char *>(extra), ""))
+      continue;
     verify->doit = False;
     char *line = NLSText(msg::ZTKInvalidChar_517, c);
     XErrorPrintf(line);
@@ -170,7 +176,8 @@ void CBcheckPrinter(Widget, XtPointer extra, XtPointer verifyData) {
 void maskCommunity(Widget, XtPointer slotData, XtPointer verifyData) {
   auto *verify = static_cast<XmTextVerifyCallbackStruct *>(verifyData);
   auto &slot = *static_cast<std::string *>(slotData);
-  const size_t start = std::min(static_cast<size_t>(std::max<long>(verify->startPos, 0)), slot.size());
+  const size_t start =
+      std::min(static_cast<size_t>(std::max<long>(verify->startPos, 0)), slot.size());
   const size_t end =
       std::clamp(static_cast<size_t>(std::max<long>(verify->endPos, 0)), start, slot.size());
   const bool inserts = verify->text && verify->text->ptr && verify->text->length > 0;

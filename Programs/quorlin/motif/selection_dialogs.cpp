@@ -16,7 +16,9 @@
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/menu_handles.h"
 #include "Programs/quorlin/motif/printer_selection.h"
+#include "Programs/quorlin/motif/web_browser.h"
 #include "Programs/quorlin/motif/xzt_string.h"
+#include "Programs/quorlin/motif/xztparsenodes.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/gengui.h"
@@ -46,10 +48,10 @@ const char *const kDefaultCommunity = "public";
 const char *const kNameCharacters = ":-_/,.";
 
 enum class Source { All, Viewed };
-enum class Filter { None, Bidirectional, OperatorPanel, AdapterReset, PrinterReset, PanelLock };
+enum class Filter { Any, Bidirectional, OperatorPanel, AdapterReset, PrinterReset, PanelLock };
 enum class Entry { PortAndName, HostName, DisplayName };
-enum class Policy { None, Single, Extended, ExtendedWhenPrivileged };
-enum class Fields { None, AddPrinter, Communities, Name, ViewFile };
+enum class Policy { NoChoice, Single, Extended, ExtendedWhenPrivileged };
+enum class Fields { NoFields, AddPrinter, Communities, Name, ViewFile };
 
 struct Dialog {
   int id;
@@ -63,34 +65,36 @@ struct Dialog {
 };
 
 constexpr Dialog kDialogs[] = {
-    {kSelectAddPrinter, msg::QNAddPrinterTitle_587, msg::QNPortHost_691, Source::All, Filter::None,
-     Entry::PortAndName, Policy::None, Fields::AddPrinter},
+    {kSelectAddPrinter, msg::QNAddPrinterTitle_587, msg::QNPortHost_691, Source::All, Filter::Any,
+     Entry::PortAndName, Policy::NoChoice, Fields::AddPrinter},
     {kSelectRemovePrinter, msg::QNRemovePrinterTitle_712, msg::QNPortHost_691, Source::All,
-     Filter::None, Entry::PortAndName, Policy::Extended, Fields::None},
+     Filter::Any, Entry::PortAndName, Policy::Extended, Fields::NoFields},
     {kSelectPrinterName, msg::QNChangePrinterNameTitle_600, msg::QNPortHost_691, Source::All,
-     Filter::None, Entry::PortAndName, Policy::Single, Fields::Name},
+     Filter::Any, Entry::PortAndName, Policy::Single, Fields::Name},
     {kSelectCommunityName, msg::QNChangeAdapterCommTitle_596, msg::QNHost_662, Source::All,
-     Filter::None, Entry::HostName, Policy::ExtendedWhenPrivileged, Fields::Communities},
+     Filter::Any, Entry::HostName, Policy::ExtendedWhenPrivileged, Fields::Communities},
     {kSelectRefreshPrinters, msg::QNViewRefreshTitle_758, msg::QNPortHost_691, Source::All,
-     Filter::None, Entry::PortAndName, Policy::Extended, Fields::None},
-    {kSelectExtendedStatus, msg::QNStatus_732, msg::QNPortHost_691, Source::Viewed, Filter::None,
-     Entry::PortAndName, Policy::Extended, Fields::None},
+     Filter::Any, Entry::PortAndName, Policy::Extended, Fields::NoFields},
+    {kSelectExtendedStatus, msg::QNStatus_732, msg::QNPortHost_691, Source::Viewed, Filter::Any,
+     Entry::PortAndName, Policy::Extended, Fields::NoFields},
     {kSelectPrinterGraphic, msg::QNPrinterGraphTitle_696, msg::QNPortHost_691, Source::Viewed,
-     Filter::Bidirectional, Entry::PortAndName, Policy::Extended, Fields::None},
+     Filter::Bidirectional, Entry::PortAndName, Policy::Extended, Fields::NoFields},
     {kSelectOperatorPanel, msg::QNPrinterOppanelTitle_699, msg::QNPortHost_691, Source::Viewed,
-     Filter::OperatorPanel, Entry::PortAndName, Policy::Extended, Fields::None},
+     Filter::OperatorPanel, Entry::PortAndName, Policy::Extended, Fields::NoFields},
     {kSelectOnlyThesePrinters, msg::QNViewPrintersTitle_755, msg::QNPortHost_691, Source::All,
-     Filter::None, Entry::PortAndName, Policy::Extended, Fields::None},
+     Filter::Any, Entry::PortAndName, Policy::Extended, Fields::NoFields},
     {kSelectResetPrintServers, msg::QNResetAdaptersTitle_717, msg::QNHost_662, Source::All,
-     Filter::AdapterReset, Entry::DisplayName, Policy::Extended, Fields::None},
+     Filter::AdapterReset, Entry::DisplayName, Policy::Extended, Fields::NoFields},
     {kSelectResetPrinters, msg::QNResetPrintersTitle_721, msg::QNPortHost_691, Source::All,
-     Filter::PrinterReset, Entry::PortAndName, Policy::Extended, Fields::None},
+     Filter::PrinterReset, Entry::PortAndName, Policy::Extended, Fields::NoFields},
     {kSelectLockPanels, msg::QNLockPanelsTitle_670, msg::QNPortHost_691, Source::All,
-     Filter::PanelLock, Entry::PortAndName, Policy::Extended, Fields::None},
+     Filter::PanelLock, Entry::PortAndName, Policy::Extended, Fields::NoFields},
     {kSelectUnlockPanels, msg::QNUnlockPanelsTitle_746, msg::QNPortHost_691, Source::All,
-     Filter::PanelLock, Entry::PortAndName, Policy::Extended, Fields::None},
+     Filter::PanelLock, Entry::PortAndName, Policy::Extended, Fields::NoFields},
+    {kMenuPrinterWebPage, msg::QNSelectPrinterForBrowser_2785, msg::QNPortHost_691, Source::All,
+     Filter::Any, Entry::PortAndName, Policy::Single, Fields::NoFields},
     {kSelectSavePrinterView, msg::QNSavePrtViewTitle_2375, msg::QNPortHost_691, Source::All,
-     Filter::None, Entry::PortAndName, Policy::Extended, Fields::ViewFile},
+     Filter::Any, Entry::PortAndName, Policy::Extended, Fields::ViewFile},
 };
 
 const Dialog *dialogOf(int id) {
@@ -113,7 +117,7 @@ XmString messageString(int message) {
 bool passes(Filter filter, PrinterHost *printer) {
   const uint16_t features = printer->entry->features;
   switch (filter) {
-    case Filter::None:
+    case Filter::Any:
       return true;
     case Filter::Bidirectional:
       return isBidi(printer) != 0;
@@ -141,7 +145,8 @@ std::string entryText(Entry entry, PrinterHost *printer) {
   }
   // An address without a port character shows a blank in the port column.
   const int port = getPort(printer->entry);
-  char *text = NLSText(msg::QNPortHostSPrintfString_692, port ? port : ' ', getPrinterName(printer));
+  char *text =
+      NLSText(msg::QNPortHostSPrintfString_692, port ? port : ' ', getPrinterName(printer));
   std::string copy = text ? text : "";
   FRee(text);
   return copy;
@@ -203,7 +208,7 @@ void setPolicy(const Dialog &dialog, Widget list) {
 
 // A label and its entry field. A field that is verified takes only the
 // name characters; a masked one shows "*" for each character it holds.
-enum class Check { None, Name, Masked };
+enum class Check { Plain, Name, Masked };
 
 void addField(Widget form, int label, int maxLength, const char *preset, std::string &slot,
               Check check) {
@@ -231,21 +236,21 @@ Widget fieldForm(Widget dialog, const char *name) {
 
 void addFields(Fields fields, Widget dialog) {
   switch (fields) {
-    case Fields::None:
+    case Fields::NoFields:
       return;
     case Fields::AddPrinter: {
       Widget form = fieldForm(dialog, "CommunityForm");
       addField(form, msg::QNHostPortEntryLabel_663, kAddressLength, "", newHostText, Check::Name);
       addField(form, msg::QNReadAdapterComm_709, kNameLength, kDefaultCommunity, newReadCommunity,
-               Check::None);
-      addField(form, msg::QNWriteAdapterComm_768, kNameLength, kDefaultCommunity,
-               newWriteCommunity, Check::Masked);
+               Check::Plain);
+      addField(form, msg::QNWriteAdapterComm_768, kNameLength, kDefaultCommunity, newWriteCommunity,
+               Check::Masked);
       return;
     }
     case Fields::Communities: {
       Widget form = fieldForm(dialog, "CommunityForm");
       addField(form, msg::QNReadAdapterComm_709, kNameLength, kDefaultCommunity,
-               changeReadCommunity, Check::None);
+               changeReadCommunity, Check::Plain);
       addField(form, msg::QNWriteAdapterComm_768, kNameLength, kDefaultCommunity,
                changeWriteCommunity, Check::Masked);
       return;
@@ -289,8 +294,7 @@ Widget createDialog(const Dialog &dialog) {
   XtSetArg(args[n], XmNuserData, asData(dialog.id)), ++n;
   XtSetArg(args[n], XmNmwmFunctions, kDialogFunctions), ++n;
   XtSetArg(args[n], XmNmwmDecorations, kDialogDecorations), ++n;
-  Widget box =
-      XmCreateSelectionDialog(workArea(), const_cast<char *>("printerSelection"), args, n);
+  Widget box = XmCreateSelectionDialog(workArea(), const_cast<char *>("printerSelection"), args, n);
   for (XmString string : {title, ok, cancel, help, label}) XmStringFree(string);
   for (unsigned char child : {XmDIALOG_TEXT, XmDIALOG_SELECTION_LABEL, XmDIALOG_APPLY_BUTTON})
     if (Widget widget = XmSelectionBoxGetChild(box, child)) XtUnmanageChild(widget);

@@ -8,6 +8,7 @@
 
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
+#include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/motif/count_line.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
 #include "Programs/quorlin/motif/main_window.h"
@@ -89,6 +90,9 @@ Step drawPrinter(PrinterHost *printer, PrinterStatus *status) {
   const int isError = isAnError(status);
   if (rowsBuilt || refreshPending()) refreshFullGUI(printer);
   if (rowsBuilt && !refreshPending()) {
+    // A batch's later answers come back as plain redraws: each still
+    // strikes its printer, so that the batch ends.
+    printerIsRefresh(printer->number);
     changeStatusLine(printer, rowArea, isError);
   } else if (refreshListFlag) {
     if (printerIsRefresh(printer->number)) {
@@ -193,7 +197,7 @@ void removeStatusLine(PrinterHost *printer) {
   if (!status) return;
   dropRow(printer, status);
   showRowWindow();
-  if (getRealName() == 0) setPrinterCount(0, kCountTotal);
+  if (getRealName() == TOOL_QUORLIN) setPrinterCount(0, kCountTotal);
   if (!status->registered) return;
   qn_unreg_status(&printer->entry->address, qnCallback, printer->number);
   status->registered = 0;

@@ -250,6 +250,20 @@ TEST_F(PanelScreen, AddAPrinterThroughTheForm) {
   EXPECT_TRUE(shows("   1) alpha")) << screen();
 }
 
+TEST_F(PanelScreen, AddingAPrinterTheClientKnowsSaysSo) {
+  start(scenario({printer("alpha", 1, 0x20)}));
+  statusScreen("   1) alpha");
+  keys({"a", "Enter"});
+  ASSERT_TRUE(shows("Type the host name or address of the printer")) << screen();
+  session_.type("printer-1");
+  keys({"Enter"});
+  ASSERT_TRUE(shows("Add a printer")) << screen();
+  keys({"a", "Enter"});
+  acknowledge("The Quorlin Client is already registered for printer host printer-1:1.");
+  EXPECT_TRUE(shows("   1) alpha")) << screen();
+  EXPECT_EQ(commands(1, 3).size(), 0u);
+}
+
 TEST_F(PanelScreen, RemoveAPrinterFromTheList) {
   start(scenario({printer("alpha", 1, 0x20), printer("beta", 2, 0x20)}));
   statusScreen("   2) beta");
