@@ -1,6 +1,7 @@
 #include "Programs/quorlin/motif/companions.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "Programs/quorlin/core/child_launcher.h"
 #include "Programs/quorlin/core/display.h"
@@ -21,9 +22,9 @@ constexpr int kCompanionFailure = 255;
 struct MenuProgram {
   int id;
   const char *name;
-  bool server;        // "-S" server first
-  const char *mode;   // the tools' "-D" and mode, or null
-  bool windowFlag;    // "-W" last
+  bool server;       // "-S" server first
+  const char *mode;  // the tools' "-D" and mode, or null
+  bool windowFlag;   // "-W" last
 };
 
 constexpr MenuProgram kMenuPrograms[] = {
@@ -47,6 +48,40 @@ std::string portWord(char port) { return std::string(1, port); }
 
 std::string hostOf(PrinterHost *printer) { return getHostName(printer); }
 char portOf(PrinterHost *printer) { return static_cast<char>(getPort(printer->entry)); }
+
+using Words = std::vector<std::string>;
+
+// A program started for one printer.
+struct Target {
+  CompanionContext context;
+  std::string host;
+  char port;
+};
+
+// The child's report after a failed exec, given the program's path.
+using Report = std::function<void(const std::string &path)>;
+
+Target targetOf(PrinterHost *printer) {
+  return {clientContext(), hostOf(printer), portOf(printer)};
+}
+
+void start(Words words, Report report, int status) {
+  ChildProgram program;
+  const std::string path = words.empty() ? "" : words.front();
+  program.words = std::move(words);
+  program.failed = [report, path] { report(path); };
+  program.failStatus = status;
+  launchDetached(program);
+}
+
+void execFailed(const std::string &path) {
+  std::printf("execl failed for program %s.\n", path.c_str());
+}
+
+void unableToStart(FILE *stream, const std::string &path, const Target &t) {
+  std::fprintf(stream, "%s -display %s -h %s -p %c was unable to execl.\n", path.c_str(),
+               t.context.display.c_str(), t.host.c_str(), t.port);
+}
 
 }  // namespace
 
@@ -91,85 +126,62 @@ std::vector<std::string> quickSetupArguments(const CompanionContext &context,
   return words;
 }
 
-std::vector<std::string> resourceArguments(const CompanionContext &context,
-                                           const std::string &host, char port) {
+std::vector<std::string> resourceArguments(const CompanionContext &context, const std::string &host,
+                                           char port) {
   std::vector<std::string> words = quickSetupArguments(context, host, port);
   words[0] = programPath("qn_res");
   return words;
 }
 
-std::vector<std::string> headToolArguments(const CompanionContext &context,
-                                           const std::string &host, char port,
-                                           const std::string &model) {
-  return {paths::fixed_path(kHeadTool), "-display", context.display, "-h", host,
-          "-p", portWord(port), "-t", model};
+std::vector<std::string> headToolArguments(const CompanionContext &context, const std::string &host,
+                                           char port, const std::string &model) {
+  return {paths::fixed_path(kHeadTool),
+          "-display",
+          context.display,
+          "-h",
+          host,
+          "-p",
+          portWord(port),
+          "-t",
+          model};
 }
 
 void executeProgram(int id) {
-  ChildProgram program;
-  program.words = menuProgramArguments(id, clientContext());
-  if (program.words.empty()) return;
-  const std::string path = program.words[0];
-  program.failed = [path] { std::printf("execl failed for program %s.\n", path.c_str()); };
-  program.failStatus = 1;
-  launchDetached(program);
+  Words words = menuProgramArguments(id, clientContext());
+  if (!words.empty()) start(std::move(words), execFailed, 1);
 }
 
 void startSettingsTool(PrinterHost *printer, bool printServer) {
   if (!printer || !getIsX()) return;
   const std::string hostAndPort = hostOf(printer) + ":" + portWord(portOf(printer));
-  ChildProgram program;
-  program.words = settingsArguments(isPrivilidged(), printServer, clientContext(), hostAndPort);
-  const std::string path = program.words[0];
-  program.failed = [path] { std::printf("execl failed for program %s.\n", path.c_str()); };
-  program.failStatus = 1;
-  launchDetached(program);
+  start(settingsArguments(isPrivilidged(), printServer, clientContext(), hostAndPort), execFailed,
+        1);
 }
 
 void startQuickSetup(PrinterHost *printer) {
   if (!printer) return;
-  const CompanionContext context = clientContext();
-  const std::string host = hostOf(printer);
-  const char port = portOf(printer);
-  ChildProgram program;
-  program.words = quickSetupArguments(context, host, port);
-  const std::string path = program.words[0];
-  program.failed = [=] {
-    std::printf("%s -S %s -display %s -h %s -p %c was unable to execl.\n", path.c_str(),
-                context.server.c_str(), context.display.c_str(), host.c_str(), port);
-  };
-  program.failStatus = kCompanionFailure;
-  launchDetached(program);
+  const Target t = targetOf(printer);
+  start(
+      quickSetupArguments(t.context, t.host, t.port),
+      [t](const std::string &path) {
+        std::printf("%s -S %s -display %s -h %s -p %c was unable to execl.\n", path.c_str(),
+                    t.context.server.c_str(), t.context.display.c_str(), t.host.c_str(), t.port);
+      },
+      kCompanionFailure);
 }
 
 void startResourceManager(PrinterHost *printer) {
   if (!printer) return;
-  const CompanionContext context = clientContext();
-  const std::string host = hostOf(printer);
-  const char port = portOf(printer);
-  ChildProgram program;
-  program.words = resourceArguments(context, host, port);
-  const std::string path = program.words[0];
-  program.failed = [=] {
-    std::printf("%s -display %s -h %s -p %c was unable to execl.\n", path.c_str(),
-                context.display.c_str(), host.c_str(), port);
-  };
-  program.failStatus = kCompanionFailure;
-  launchDetached(program);
+  const Target t = targetOf(printer);
+  start(
+      resourceArguments(t.context, t.host, t.port),
+      [t](const std::string &path) { unableToStart(stdout, path, t); }, kCompanionFailure);
 }
 
 void startHeadTool(PrinterHost *printer, const std::string &model) {
   if (!printer) return;
-  const CompanionContext context = clientContext();
-  const std::string host = hostOf(printer);
-  const char port = portOf(printer);
-  ChildProgram program;
-  program.words = headToolArguments(context, host, port, model);
-  const std::string path = program.words[0];
-  program.failed = [=] {
-    std::fprintf(stderr, "%s -display %s -h %s -p %c was unable to execl.\n", path.c_str(),
-                 context.display.c_str(), host.c_str(), port);
-  };
-  program.failStatus = kCompanionFailure;
-  launchDetached(program);
+  const Target t = targetOf(printer);
+  start(
+      headToolArguments(t.context, t.host, t.port, model),
+      [t](const std::string &path) { unableToStart(stderr, path, t); }, kCompanionFailure);
 }

@@ -49,12 +49,11 @@ std::vector<std::string> settingsArguments(bool privileged, bool printServer,
 // Quick setup (qn_qs) and resource management (qn_res) of one printer.
 std::vector<std::string> quickSetupArguments(const CompanionContext &context,
                                              const std::string &host, char port);
-std::vector<std::string> resourceArguments(const CompanionContext &context,
-                                           const std::string &host, char port);
+std::vector<std::string> resourceArguments(const CompanionContext &context, const std::string &host,
+                                           char port);
 // The head tool (qn_ht.X, outside the root prefix) with the model word.
-std::vector<std::string> headToolArguments(const CompanionContext &context,
-                                           const std::string &host, char port,
-                                           const std::string &model);
+std::vector<std::string> headToolArguments(const CompanionContext &context, const std::string &host,
+                                           char port, const std::string &model);
 
 // Starts the menu id's program; nothing for an id without one.
 void executeProgram(int id);

@@ -119,7 +119,9 @@ XtCallbackProc findCallback(const char *name) {
   return nullptr;
 }
 
-void lockOpCallback(Widget, XtPointer printer, XtPointer) { lockOrUnlock(printerOf(printer), true); }
+void lockOpCallback(Widget, XtPointer printer, XtPointer) {
+  lockOrUnlock(printerOf(printer), true);
+}
 
 void unlockOpCallback(Widget, XtPointer printer, XtPointer) {
   lockOrUnlock(printerOf(printer), false);

@@ -35,8 +35,7 @@ void greyAndQuiet(Widget button) {
 }
 
 void forgetIndicator(Widget indicator, XtPointer number, XtPointer) {
-  LockPanelEntry *entry =
-      findLockPanelEntry(static_cast<int>(reinterpret_cast<intptr_t>(number)));
+  LockPanelEntry *entry = findLockPanelEntry(static_cast<int>(reinterpret_cast<intptr_t>(number)));
   if (entry && entry->indicator == indicator) entry->indicator = nullptr;
 }
 
@@ -45,14 +44,13 @@ void showIndicator(LockPanelEntry *entry, bool locked) {
   char *text = locked ? kLockedText : kUnlockedText;
   int height = 0;
   int width = 0;
-  const Pixmap picture =
-      LoadXpmPixmap(entry->card, createPixmapPath(kIndicatorIconSize),
-                    locked ? "lock_oppanel" : "unlock_oppanel", &height, &width);
+  const Pixmap picture = LoadXpmPixmap(entry->card, createPixmapPath(kIndicatorIconSize),
+                                       locked ? "lock_oppanel" : "unlock_oppanel", &height, &width);
   if (!entry->indicator) {
     entry->indicator = XtVaCreateManagedWidget(
         "TonerHead", xmLabelWidgetClass, entry->card, XmNx, kIndicatorX, XmNy, kIndicatorY,
-        XmNwidth, kIndicatorSize, XmNheight, kIndicatorSize, XmNrecomputeSize, False,
-        XmNlabelType, XmPIXMAP, nullptr);
+        XmNwidth, kIndicatorSize, XmNheight, kIndicatorSize, XmNrecomputeSize, False, XmNlabelType,
+        XmPIXMAP, nullptr);
     XtAddCallback(entry->indicator, XmNdestroyCallback, forgetIndicator,
                   reinterpret_cast<XtPointer>(static_cast<intptr_t>(entry->number)));
   } else {

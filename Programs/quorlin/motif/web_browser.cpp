@@ -98,13 +98,13 @@ bool writeBrowserFile(const std::string &browser) {
   return std::fclose(out) == 0;
 }
 
-Widget attachedChild(Widget form, const char *name, WidgetClass type, int top, int bottom,
-                     int left, int right) {
-  return XtVaCreateManagedWidget(
-      name, type, form, XmNtopAttachment, XmATTACH_POSITION, XmNtopPosition, top,
-      XmNbottomAttachment, XmATTACH_POSITION, XmNbottomPosition, bottom, XmNleftAttachment,
-      XmATTACH_POSITION, XmNleftPosition, left, XmNrightAttachment, XmATTACH_POSITION,
-      XmNrightPosition, right, nullptr);
+Widget attachedChild(Widget form, const char *name, WidgetClass type, int top, int bottom, int left,
+                     int right) {
+  return XtVaCreateManagedWidget(name, type, form, XmNtopAttachment, XmATTACH_POSITION,
+                                 XmNtopPosition, top, XmNbottomAttachment, XmATTACH_POSITION,
+                                 XmNbottomPosition, bottom, XmNleftAttachment, XmATTACH_POSITION,
+                                 XmNleftPosition, left, XmNrightAttachment, XmATTACH_POSITION,
+                                 XmNrightPosition, right, nullptr);
 }
 
 void labelWith(Widget w, int message) {

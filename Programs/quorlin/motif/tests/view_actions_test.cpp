@@ -155,8 +155,8 @@ class Actions : public ::testing::Test {
   PrinterHost *printerNamed(int number, uint16_t type, uint16_t features,
                             const char *host = nullptr) {
     const std::string name = host ? host : "prn" + std::to_string(number) + ".localhost";
-    PrinterHost *printer = makePrinter(number, type, features, "Office Laser Printer",
-                                       name.c_str());
+    PrinterHost *printer =
+        makePrinter(number, type, features, "Office Laser Printer", name.c_str());
     printer->host = createHostEntry(name.c_str(), printer->entry->address.ip);
     return printer;
   }
@@ -218,34 +218,49 @@ TEST(ProgramArguments, EveryMenuProgramAndEveryViewAction) {
     Words want;
   };
   const Case kCases[] = {
-      {"10", menuProgramArguments(10, c),
+      {"10",
+       menuProgramArguments(10, c),
        {bin + "chztkprt", "-S", "mgr.localhost", "-D", "-p", "-display", ":7", "-W"}},
-      {"11", menuProgramArguments(11, c),
+      {"11",
+       menuProgramArguments(11, c),
        {bin + "chztkprt", "-S", "mgr.localhost", "-D", "-a", "-display", ":7", "-W"}},
-      {"20", menuProgramArguments(20, c),
+      {"20",
+       menuProgramArguments(20, c),
        {bin + "lsztkprt", "-S", "mgr.localhost", "-D", "-p", "-display", ":7", "-W"}},
-      {"19", menuProgramArguments(19, c),
+      {"19",
+       menuProgramArguments(19, c),
        {bin + "lsztkprt", "-S", "mgr.localhost", "-D", "-a", "-display", ":7", "-W"}},
-      {"48", menuProgramArguments(48, c),
+      {"48",
+       menuProgramArguments(48, c),
        {bin + "ztkprt", "-S", "mgr.localhost", "-display", ":7", "-W"}},
-      {"50", menuProgramArguments(50, c), {bin + "qn_res", "-S", "mgr.localhost", "-display", ":7"}},
+      {"50",
+       menuProgramArguments(50, c),
+       {bin + "qn_res", "-S", "mgr.localhost", "-display", ":7"}},
       {"52", menuProgramArguments(52, c), {bin + "qn_qs", "-S", "mgr.localhost", "-display", ":7"}},
       {"55", menuProgramArguments(55, c), {bin + "qn_action", "-display", ":7"}},
       {"56", menuProgramArguments(56, c), {bin + "qn_pnp", "-display", ":7"}},
-      {"67", menuProgramArguments(67, c), {bin + "qn_nps", "-S", "mgr.localhost", "-display", ":7"}},
+      {"67",
+       menuProgramArguments(67, c),
+       {bin + "qn_nps", "-S", "mgr.localhost", "-display", ":7"}},
       {"no program", menuProgramArguments(49, c), {}},
-      {"no server", menuProgramArguments(10, {"", ":7"}),
+      {"no server",
+       menuProgramArguments(10, {"", ":7"}),
        {bin + "chztkprt", "-D", "-p", "-display", ":7", "-W"}},
-      {"settings, privileged, printer", settingsArguments(true, false, c, "p.localhost:2"),
+      {"settings, privileged, printer",
+       settingsArguments(true, false, c, "p.localhost:2"),
        {bin + "chztkprt", "-display", ":7", "-S", "mgr.localhost", "-D", "-p", "-h",
         "p.localhost:2", "-W"}},
-      {"settings, not privileged, print server", settingsArguments(false, true, c, "p:1"),
+      {"settings, not privileged, print server",
+       settingsArguments(false, true, c, "p:1"),
        {bin + "lsztkprt", "-display", ":7", "-S", "mgr.localhost", "-D", "-a", "-h", "p:1", "-W"}},
-      {"quick setup", quickSetupArguments(c, "p.localhost", '9'),
+      {"quick setup",
+       quickSetupArguments(c, "p.localhost", '9'),
        {bin + "qn_qs", "-S", "mgr.localhost", "-display", ":7", "-h", "p.localhost", "-p", "9"}},
-      {"resources", resourceArguments(c, "p.localhost", '1'),
+      {"resources",
+       resourceArguments(c, "p.localhost", '1'),
        {bin + "qn_res", "-S", "mgr.localhost", "-display", ":7", "-h", "p.localhost", "-p", "1"}},
-      {"head tool", headToolArguments(c, "p.localhost", '1', "ink13"),
+      {"head tool",
+       headToolArguments(c, "p.localhost", '1', "ink13"),
        {root().path("/usr/quorlin/bin/qn_ht.X"), "-display", ":7", "-h", "p.localhost", "-p", "1",
         "-t", "ink13"}},
   };
@@ -256,8 +271,8 @@ TEST(ProgramArguments, EveryMenuProgramAndEveryViewAction) {
 
 TEST_F(Actions, EveryMenuIdStartsItsProgramWithOnlyTheStandardDescriptors) {
   const std::map<int, std::string> kPrograms = {
-      {10, "chztkprt"}, {11, "chztkprt"}, {19, "lsztkprt"}, {20, "lsztkprt"}, {48, "ztkprt"},
-      {50, "qn_res"},   {52, "qn_qs"},    {55, "qn_action"}, {56, "qn_pnp"},  {67, "qn_nps"}};
+      {10, "chztkprt"}, {11, "chztkprt"}, {19, "lsztkprt"},  {20, "lsztkprt"}, {48, "ztkprt"},
+      {50, "qn_res"},   {52, "qn_qs"},    {55, "qn_action"}, {56, "qn_pnp"},   {67, "qn_nps"}};
   for (const auto &[id, name] : kPrograms) installStandIn(binPath(name));
   for (const auto &[id, name] : kPrograms) {
     clearRecords();
@@ -273,7 +288,8 @@ TEST_F(Actions, EveryMenuIdStartsItsProgramWithOnlyTheStandardDescriptors) {
 // the case as root and again under setpriv as nobody.
 void checkViewPrograms(PrinterHost *printer, PrinterHost *odd) {
   const std::string settings = isPrivilidged() ? "chztkprt" : "lsztkprt";
-  for (const char *name : {"chztkprt", "lsztkprt", "qn_qs", "qn_res"}) installStandIn(binPath(name));
+  for (const char *name : {"chztkprt", "lsztkprt", "qn_qs", "qn_res"})
+    installStandIn(binPath(name));
   const std::string host = getHostName(printer);
   struct Case {
     const char *label;
@@ -425,7 +441,8 @@ TEST_F(Actions, AProgramThatCannotStartReportsInItsChildAndTheClientGoesOn) {
       {"menu program", [] { executeProgram(kProgramQuickSetup); },
        "execl failed for program " + qs + ".\n", "", 1},
       {"quick setup", [&] { startQuickSetup(printer); },
-       qs + " -S " + s + " -display " + d + " -h " + host + " -p 1 was unable to execl.\n", "", 255},
+       qs + " -S " + s + " -display " + d + " -h " + host + " -p 1 was unable to execl.\n", "",
+       255},
       {"resources", [&] { startResourceManager(printer); },
        res + " -display " + d + " -h " + host + " -p 1 was unable to execl.\n", "", 255},
       {"head tool", [&] { startHeadTool(printer, "ink13"); }, "",
@@ -672,8 +689,8 @@ TEST_F(Actions, TheBrowserFileNamesTheBrowserByItsFirstWordAlone) {
     const char *host;
     const char *url;
   };
-  for (const Case &one : {Case{"127.0.0.9", "http://127.0.0.9/"},
-                          Case{"localhost", "http://127.0.0.1/"}}) {
+  for (const Case &one :
+       {Case{"127.0.0.9", "http://127.0.0.9/"}, Case{"localhost", "http://127.0.0.1/"}}) {
     clearRecords();
     PrinterHost *printer = printerNamed(30, kServer, kServerBidi, one.host);
     printer->entry->adapter_type = 7;
@@ -706,8 +723,7 @@ TEST_F(Actions, OnlyAPrintServerWithAWebServerCanBeChosen) {
   ASSERT_NE(dialog, nullptr);
   Widget ok = XmSelectionBoxGetChild(dialog, XmDIALOG_OK_BUTTON);
   EXPECT_FALSE(XtIsSensitive(ok));
-  EXPECT_NE(messages().find("There is no HTTP server running on this printer."),
-            std::string::npos)
+  EXPECT_NE(messages().find("There is no HTTP server running on this printer."), std::string::npos)
       << messages();
   Widget list = XmSelectionBoxGetChild(dialog, XmDIALOG_LIST);
   const std::vector<int> &positions = selectionOf(kMenuPrinterWebPage).positions;
@@ -716,10 +732,10 @@ TEST_F(Actions, OnlyAPrintServerWithAWebServerCanBeChosen) {
   XmListSelectPos(list, static_cast<int>(at - positions.begin()) + 1, True);
   EXPECT_TRUE(XtIsSensitive(ok));
   XmListDeselectAllItems(list);
-  XmListSelectPos(list, static_cast<int>(std::find(positions.begin(), positions.end(), 31) -
-                                         positions.begin()) +
-                            1,
-                  True);
+  XmListSelectPos(
+      list,
+      static_cast<int>(std::find(positions.begin(), positions.end(), 31) - positions.begin()) + 1,
+      True);
   EXPECT_FALSE(XtIsSensitive(ok));
   // Chosen again, the open dialog is raised, not made anew.
   LaunchPrinterSpecificBrowser(kMenuPrinterWebPage);
@@ -760,8 +776,8 @@ int managedButtons(Widget dialog) {
 std::string errorText(Widget dialog) {
   XmString text = nullptr;
   XtVaGetValues(dialog, XmNmessageString, &text, nullptr);
-  char *plain = static_cast<char *>(XmStringUnparse(text, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT,
-                                                    nullptr, 0, XmOUTPUT_ALL));
+  char *plain = static_cast<char *>(
+      XmStringUnparse(text, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
   // Each line of the text, with the line count in front.
   std::string kept = std::to_string(XmStringLineCount(text)) + " lines: " + (plain ? plain : "");
   XtFree(plain);
@@ -805,17 +821,14 @@ TEST_F(Actions, ThePromptRefusesWhatIsNoFileAndWritesTheBrowserFile) {
       seen.push_back(label + ": no dialog");
       return;
     }
-    seen.push_back(label + ": " + std::to_string(managedButtons(dialog)) + " " +
-                   errorText(dialog) + " saved " + std::to_string(Path_Saved));
+    seen.push_back(label + ": " + std::to_string(managedButtons(dialog)) + " " + errorText(dialog) +
+                   " saved " + std::to_string(Path_Saved));
     XtDestroyWidget(XtParent(dialog));
   };
   steps = {
-      {[&] { typeAndOk(directory); }},
-      {[&] { check("directory"); }},
-      {[&] { typeAndOk(missing); }},
-      {[&] { check("missing"); }},
-      {[&] { typeAndOk(longPath); }},
-      {[&] { check("long"); }},
+      {[&] { typeAndOk(directory); }}, {[&] { check("directory"); }},
+      {[&] { typeAndOk(missing); }},   {[&] { check("missing"); }},
+      {[&] { typeAndOk(longPath); }},  {[&] { check("long"); }},
       {[&] { typeAndOk(browser); }},
   };
   XtAppAddTimeOut(app_context, 1, nextStep, nullptr);
