@@ -24,6 +24,7 @@
 #include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/tests/selection_fixture.h"
 #include "Programs/quorlin/motif/tests/widget_kit_fixture.h"
+#include "Programs/quorlin/motif/xzthelp.h"
 #include "Programs/quorlin/motif/xzttext.h"
 #include "common_libraries/paths/paths.h"
 #include "datamodel/hooks.h"
@@ -410,11 +411,28 @@ TEST_F(SelectionDialogs, TheWriteCommunityIsMaskedAndNeverShown) {
   }
 }
 
+// The tree has no help file: the help window names the topic it looked for.
 TEST_F(SelectionDialogs, HelpShowsTheDialogsTopic) {
   addFixtureList();
-  Widget dialog = choose(kSelectLockPanels);
-  pressHelp(dialog);
-  EXPECT_NE(dialogOf(kSelectLockPanels), nullptr) << "Help leaves the dialog open";
+  const struct {
+    int id;
+    const char *topic;
+  } cases[] = {
+      {kSelectAddPrinter, "Add_Printer_Help"},
+      {kSelectLockPanels, "Lock_Panel_Help"},
+      {kSelectSavePrinterView, "Save_Printer_View_Help"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.topic);
+    Widget dialog = choose(c.id);
+    pressHelp(dialog);
+    EXPECT_EQ(dialogOf(c.id), dialog) << "Help leaves the dialog open";
+    ASSERT_NE(getHelpText(), nullptr);
+    char *text = XmTextGetString(getHelpText());
+    EXPECT_NE(std::string(text).find(std::string("Help Topic ID: ") + c.topic), std::string::npos)
+        << text;
+    XtFree(text);
+  }
 }
 
 // The privilege decision is made once per process: as root the cases run

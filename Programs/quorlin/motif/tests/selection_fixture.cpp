@@ -96,6 +96,9 @@ void press(Widget dialog, unsigned char child) {
   event.xclient.display = XtDisplay(dialog);
   event.xclient.window = XtWindow(dialog);
   event.xclient.format = 32;
+  // Motif takes a help request once per event, known by its serial.
+  static unsigned long serial = 0;
+  event.xclient.serial = ++serial;
   XtDispatchEvent(&event);
   // The dialog may have gone.
   if (dialogOf(id) == dialog) XtRemoveEventHandler(dialog, NoEventMask, True, activate, button);
