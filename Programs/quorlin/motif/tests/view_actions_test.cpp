@@ -372,8 +372,12 @@ TEST_F(Actions, ASetUserIdClientStartsItsProgramsAsTheRealUser) {
   if (getuid() != 0) GTEST_SKIP() << "needs root";
   installStandIn(binPath("qn_pnp"));
   // The stand-in and its records must be reachable for nobody.
-  for (fs::path dir = root().path(binPath("qn_pnp")); dir != "/"; dir = dir.parent_path())
+  // Only inside the test's own root: the folders above it (the system's
+  // /tmp among them) are not the test's to change.
+  const fs::path top = root().dir();
+  for (fs::path dir = root().path(binPath("qn_pnp")); dir != top && dir != "/"; dir = dir.parent_path())
     if (fs::is_directory(dir)) chmod(dir.c_str(), 0755);
+  chmod(top.c_str(), 0755);
   chmod(recordDir().c_str(), 0777);
   const pid_t client = fork();
   if (client == 0) {
