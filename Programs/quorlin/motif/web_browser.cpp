@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "Programs/quorlin/core/child_launcher.h"
 #include "Programs/quorlin/core/printers.h"
@@ -219,7 +218,7 @@ void Get_Browser_Path() {
   Screen *screen = XtScreen(topLevel);
   XtVaSetValues(topLevel, XmNwidth, kPromptWidth, XmNheight, kPromptHeight, XmNx,
                 WidthOfScreen(screen) / 3, XmNy, HeightOfScreen(screen) / 3, XmNdeleteResponse,
-                XmDO_NOTHING, nullptr);
+                XmDO_NOTHING, XmNiconic, False, nullptr);
   Widget form = XtVaCreateWidget("Form", xmFormWidgetClass, topLevel, XmNfractionBase,
                                  kPromptFractions, nullptr);
   Widget label = attachedChild(form, "path", xmLabelWidgetClass, 1, 8, 1, 39);

@@ -375,7 +375,8 @@ TEST_F(Actions, ASetUserIdClientStartsItsProgramsAsTheRealUser) {
   // Only inside the test's own root: the folders above it (the system's
   // /tmp among them) are not the test's to change.
   const fs::path top = root().dir();
-  for (fs::path dir = root().path(binPath("qn_pnp")); dir != top && dir != "/"; dir = dir.parent_path())
+  for (fs::path dir = root().path(binPath("qn_pnp")); dir != top && dir != "/";
+       dir = dir.parent_path())
     if (fs::is_directory(dir)) chmod(dir.c_str(), 0755);
   chmod(top.c_str(), 0755);
   chmod(recordDir().c_str(), 0777);
@@ -829,10 +830,17 @@ TEST_F(Actions, ThePromptRefusesWhatIsNoFileAndWritesTheBrowserFile) {
                    " saved " + std::to_string(Path_Saved));
     XtDestroyWidget(XtParent(dialog));
   };
+  Box prompt = {};
   steps = {
-      {[&] { typeAndOk(directory); }}, {[&] { check("directory"); }},
-      {[&] { typeAndOk(missing); }},   {[&] { check("missing"); }},
-      {[&] { typeAndOk(longPath); }},  {[&] { check("long"); }},
+      {[&] {
+        prompt = boxOf(topLevel);
+        typeAndOk(directory);
+      }},
+      {[&] { check("directory"); }},
+      {[&] { typeAndOk(missing); }},
+      {[&] { check("missing"); }},
+      {[&] { typeAndOk(longPath); }},
+      {[&] { check("long"); }},
       {[&] { typeAndOk(browser); }},
   };
   XtAppAddTimeOut(app_context, 1, nextStep, nullptr);
@@ -843,6 +851,8 @@ TEST_F(Actions, ThePromptRefusesWhatIsNoFileAndWritesTheBrowserFile) {
                       "missing: 1 2 lines: Sorry! File:  " + missing + " does not exist. saved 0",
                       "long: 1 2 lines: Sorry! File:  " + longPath + " does not exist. saved 0",
                   }));
+  EXPECT_EQ(prompt.width, 400);
+  EXPECT_EQ(prompt.height, 100);
   EXPECT_EQ(Path_Saved, 1);
   EXPECT_EQ(testsupport::TempRoot::read(browserFile()), browser + "\n");
   struct stat made = {};
