@@ -160,10 +160,12 @@ int IsBrowsable(int printerNumber) {
 }
 
 void LaunchPrinterSpecificBrowser(int id) {
-  const bool open = getHandle(id) != nullptr;
+  // The id's slot holds its menu item until the dialog takes it.
+  Widget before = getHandle(id);
+  const bool open = before && XmIsSelectionBox(before);
   displayPrinterSelection(id);
   Widget dialog = getHandle(id);
-  if (open || !dialog) return;
+  if (open || !dialog || !XmIsSelectionBox(dialog)) return;
   // After the dialog's own record of the choice; the active printer was
   // chosen already.
   XtAddCallback(XmSelectionBoxGetChild(dialog, XmDIALOG_LIST), XmNsingleSelectionCallback,

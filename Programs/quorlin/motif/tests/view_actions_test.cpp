@@ -722,7 +722,9 @@ TEST_F(Actions, OnlyAPrintServerWithAWebServerCanBeChosen) {
   PrinterHost *web = printerNamed(32, kServer, kServerBidi);
   web->entry->adapter_type = 7;
   setActivePrinterNumber(31);
-  LaunchPrinterSpecificBrowser(kMenuPrinterWebPage);
+  // "Printer's Web Page" in the menu.
+  menuCallback(nullptr, reinterpret_cast<XtPointer>(static_cast<intptr_t>(kMenuPrinterWebPage)),
+               nullptr);
   settle();
   Widget dialog = getHandle(kMenuPrinterWebPage);
   ASSERT_NE(dialog, nullptr);
