@@ -186,7 +186,9 @@ TEST_F(Actions, EveryNameFindsItsFunctionAndNothingElseFindsOne) {
     ASSERT_NE(table[i].name, nullptr) << i;
     EXPECT_STREQ(table[i].name, kNames[i].first) << i;
     EXPECT_EQ(findCallback(kNames[i].first), table[i].function) << kNames[i].first;
-    if (kNames[i].second) EXPECT_EQ(table[i].function, kNames[i].second) << kNames[i].first;
+    if (kNames[i].second) {
+      EXPECT_EQ(table[i].function, kNames[i].second) << kNames[i].first;
+    }
     EXPECT_NE(table[i].function, nullptr) << kNames[i].first;
   }
   for (int i = static_cast<int>(std::size(kNames)); i < kCallbackRows; ++i) {
