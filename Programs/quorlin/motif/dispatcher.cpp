@@ -9,6 +9,7 @@
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/start.h"
 #include "Programs/quorlin/motif/cursors.h"
+#include "Programs/quorlin/motif/find_printer.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/pending.h"
 #include "Programs/quorlin/motif/printer_actions.h"
@@ -75,7 +76,7 @@ constexpr int kYesNoQuestion = 4;
 
 }  // namespace
 
-void menuCallback(Widget, XtPointer clientData, XtPointer) {
+void menuCallback(Widget widget, XtPointer clientData, XtPointer) {
   const int id = static_cast<int>(reinterpret_cast<intptr_t>(clientData));
   if (!menuBusy) setCursor(getScrolledWindowHandle(), kWatchCursorShape);
   switch (id) {
@@ -99,6 +100,9 @@ void menuCallback(Widget, XtPointer clientData, XtPointer) {
       break;
     case kMenuCancel:
       formStep(cancelNode);
+      break;
+    case kMenuFindPrinter:
+      PrinterSearchCallback(widget);
       break;
     case kMenuHelp:
       FindHelp(nullptr, nullptr);
