@@ -50,7 +50,7 @@ void showBubble(Widget w, const char *text, int left, int top, const char *backg
   XTranslateCoordinates(XtDisplay(w), XtWindow(w), RootWindowOfScreen(XtScreen(w)), left, top, &x,
                         &y, &child);
 
-  Arg args[3];
+  Arg args[2];
   Cardinal count = 0;
   XtSetArg(args[count], XmNalignment, XmALIGNMENT_BEGINNING);
   ++count;
@@ -59,17 +59,7 @@ void showBubble(Widget w, const char *text, int left, int top, const char *backg
     XtSetArg(args[count], XmNfontList, bubble_font_list);
     ++count;
   }
-  // A text of several lines is shown in as many.
-  XmString lines =
-      strchr(text, '\n')
-          ? XmStringCreateLtoR(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG))
-          : nullptr;
-  if (lines) {
-    XtSetArg(args[count], XmNlabelString, lines);
-    ++count;
-  }
   Widget label = XtCreateWidget(text, xmLabelWidgetClass, shell, args, count);
-  if (lines) XmStringFree(lines);
   XtVaSetValues(label, XtVaTypedArg, XmNforeground, XmRString, "black", sizeof "black",
                 XtVaTypedArg, XmNbackground, XmRString, background, strlen(background) + 1,
                 nullptr);

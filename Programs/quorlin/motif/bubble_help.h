@@ -26,7 +26,7 @@ void addBubbleHelp(Widget w, const char *text, EventMask events);
 
 // A bubble of text at left, top of w's own coordinates (either may be
 // negative), black on background (a colour name), in place of any bubble
-// shown; nothing while w has no window. Texts of several lines show so.
+// shown; nothing while w has no window.
 void showBubbleHelpAt(Widget w, const char *text, int left, int top, const char *background);
 // Removes the bubble shown, if any.
 void removeBubbleHelp();

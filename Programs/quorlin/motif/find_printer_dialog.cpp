@@ -31,6 +31,7 @@
 namespace {
 
 using findprinter::Cell;
+using findprinter::kPlaceArgs;
 using findprinter::placeIn;
 
 constexpr Position kDialogX = 200;
@@ -78,7 +79,8 @@ void forgetState(Widget, XtPointer state, XtPointer) {
   delete static_cast<FindPrinterState *>(state);
 }
 
-// A widget named by a catalogue message shows it.
+// A widget named by a catalogue message shows it; args has room for one
+// more.
 Widget messageWidget(WidgetClass kind, Widget parent, int message, Arg *args, Cardinal count) {
   char *text = NLSText(message);
   XmString shown = xztCreateString(text);
@@ -90,7 +92,7 @@ Widget messageWidget(WidgetClass kind, Widget parent, int message, Arg *args, Ca
 }
 
 Widget etchedFrame(Widget form, const Cell &cell) {
-  Arg args[5];
+  Arg args[kPlaceArgs + 1];
   Cardinal n = placeIn(cell, args);
   XtSetArg(args[n], XmNshadowType, XmSHADOW_ETCHED_IN), ++n;
   return XtCreateManagedWidget("search_frame", xmFrameWidgetClass, form, args, n);
@@ -99,7 +101,7 @@ Widget etchedFrame(Widget form, const Cell &cell) {
 // A toggle of the radio box (no cell) or placed in the entry form.
 Widget choiceToggle(Widget parent, const Cell *cell, int message, FindPrinterToggle which, bool set,
                     FindPrinterState *state) {
-  Arg args[13];
+  Arg args[kPlaceArgs + 5];
   Cardinal n = cell ? placeIn(*cell, args) : 0;
   XtSetArg(args[n], XmNselectColor, xGetColorPixel(kSelectColour)), ++n;
   XtSetArg(args[n], XmNtraversalOn, False), ++n;
@@ -111,7 +113,7 @@ Widget choiceToggle(Widget parent, const Cell *cell, int message, FindPrinterTog
 }
 
 void buildKinds(Widget form, FindPrinterState *state) {
-  Arg args[4];
+  Arg args[kPlaceArgs + 1];
   Cardinal n = placeIn(kSearchByCell, args);
   messageWidget(xmLabelWidgetClass, form, msg::QNSearchBy_2599, args, n);
   Widget box = XmCreateRadioBox(etchedFrame(form, kKindCell), const_cast<char *>("rb"), nullptr, 0);
@@ -122,7 +124,7 @@ void buildKinds(Widget form, FindPrinterState *state) {
 }
 
 void buildEntry(Widget form, FindPrinterState *state) {
-  Arg args[10];
+  Arg args[kPlaceArgs + 2];
   Cardinal n = placeIn(kPromptCell, args);
   XtSetArg(args[n], XmNalignment, XmALIGNMENT_BEGINNING), ++n;
   state->promptLabel =
@@ -145,7 +147,7 @@ void buildEntry(Widget form, FindPrinterState *state) {
 
 Widget pictureButton(Widget form, const char *name, const Cell &cell, Pixmap picture,
                      FindPrinterButton which, FindPrinterState *state) {
-  Arg args[8];
+  Arg args[kPlaceArgs + 4];
   Cardinal n = placeIn(cell, args);
   XtSetArg(args[n], XmNlabelType, XmPIXMAP), ++n;
   XtSetArg(args[n], XmNlabelPixmap, pictureArg(picture)), ++n;
@@ -177,7 +179,7 @@ void portEntry(Widget menu, const char *name, int port, FindPrinterState *state)
 }
 
 void buildPort(Widget form, FindPrinterState *state) {
-  Arg args[8];
+  Arg args[kPlaceArgs + 3];
   Cardinal n = 0;
   XtSetArg(args[n], XmNfractionBase, kPortBase), ++n;
   Widget port = XtCreateManagedWidget("main_window", xmFormWidgetClass,

@@ -17,7 +17,9 @@ struct Cell {
   int right;
 };
 
-// The attachments of cell, written to args (room for four); their count.
+// The attachments of cell, written to args (room for kPlaceArgs); their
+// count.
+constexpr Cardinal kPlaceArgs = 8;
 Cardinal placeIn(const Cell &cell, Arg *args);
 
 // A picture of the icon directory in widget's colours; the unspecified

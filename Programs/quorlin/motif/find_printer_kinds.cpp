@@ -15,6 +15,7 @@
 namespace {
 
 using findprinter::Cell;
+using findprinter::kPlaceArgs;
 using findprinter::placeIn;
 
 // The address parts and their dots in the entry form.
@@ -25,7 +26,7 @@ constexpr int kPartLength = 3;
 // Made on first use.
 void makeIpFields(FindPrinterState *state) {
   if (state->ipFieldsMade) return;
-  Arg args[11];
+  Arg args[kPlaceArgs + 2];
   for (int i = 0; i < 4; ++i) {
     Cardinal n = placeIn(kPartCells[i], args);
     XtSetArg(args[n], XmNmaxLength, kPartLength), ++n;
