@@ -161,8 +161,8 @@ void BM_ScrollFirstToLast(benchmark::State &state) {
       return;
     }
     state.SetIterationTime(times.scroll);
-    std::printf("  %d printers: first pass %.3f s, first row to last %.3f s\n", printers,
-                times.firstPass, times.scroll);
+    std::printf("  %d printers: first pass %.3f s, first row to last %.3f s (%.1f ms a row)\n",
+                printers, times.firstPass, times.scroll, 1000 * times.scroll / (printers - 1));
   }
 }
 BENCHMARK(BM_ScrollFirstToLast)

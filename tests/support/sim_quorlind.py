@@ -43,19 +43,28 @@ The scenario (JSON; every key optional):
   printers           [PRINTER...]: the printer list and the printer entries
   tags               [TAG...]: the tag table of the 6/7 stream and of the
                      tag-variable lists
-  tag_values         {"4/240": [[tag, value]...], "5/240": ...}
+  tag_values         {"4/240": [[tag, value]...], "5/240": ...}; a key
+                     "C/240/AREA" (or "C/240/AREA/INDEX" for an array
+                     element) answers the get of that area before "C/240".
+                     A set (C/241) stores its values in the list its area's
+                     get answers from, so that the next get shows them.
   faults             [FAULT...]
+  unknown_printer_code  the error code of the entry (1/2) of a printer the
+                     server does not know (default 1; the protocol's own is 4)
+  added_printer      PRINTER keys that an added printer (1/3) takes, such
+                     as the "adapter_type" the server learnt of it
 
 ANSWER: {"reply": "C/S", "error": {"code": N, "text": "..."},
          "fields": [FIELD...], "unsolicited": bool, "none": bool,
+         "delay": seconds,
          "sequence_numbers": [N...], "final": index, "runt_before": bool,
-         "from_foreign": bool, "delay": seconds}
-  "none" sends no answer; "sequence_numbers" numbers the packets as given
+         "from_foreign": bool}
+  "none" sends no answer; "delay" holds this answer back (after
+  answer_delay); "sequence_numbers" numbers the packets as given
   (a gap or numbers beyond the final packet; one for every packet, else the
   answer is a scenario error and is not sent), "final" is the index of the
   packet without CONTINUE; "runt_before" sends a 10-byte datagram first;
-  "from_foreign" sends the reply from --foreign-address; "delay" holds this
-  answer back for that many seconds.
+  "from_foreign" sends the reply from --foreign-address.
 FIELD: ["byte", n] ["word", n] ["long", n] ["ip", "a.b.c.d"] ["string", s]
        ["hex", "00ff"] ["adapter", kind, "a.b.c.d", port] ["printer", PRINTER]
        ["panel", PANEL] ["status", STATUS] ["tag_stream"] ["tag_values", key]
@@ -85,8 +94,10 @@ STATUS: {"type": t, "state": n, "code": n} (types 1, 5, 6, 255),
         {"type": 2 or 3, "state": n, "blocks": [[area, location, id,
          alert, value_type, value]...]},
         {"type": 4, "state": n, "rows": r, "columns": [[id, [values]]...]}
-TAG: [name, type, access, description, extra] with extra by type: info
-     area; [area, parameter tag]; [min, max]; [[value, text]...]
+TAG: [name, type, access, description, extra, command, sub_command] with
+     extra by type: info area; [area, parameter tag]; [min, max];
+     [[value, text]...]; command (default 4) and sub_command (default 1)
+     may be left out
 FAULT: {"dir": "in" or "out", "what": "data", "ack", "fin", "done",
         "ping" or "any", "nth": n (1 = the first match), "count": n
         (-1: every match from the nth on), "action": "drop",
@@ -265,8 +276,10 @@ class TagTable:
 
     def stream(self):
         out = word(len(self.tags))
-        for index, (name, kind, access, description, extra) in enumerate(self.tags):
-            out += word(4) + word(1) + word(index) + wire_string(name) + wire_string(description)
+        for index, tag in enumerate(self.tags):
+            name, kind, access, description, extra = tag[:5]
+            command, sub_command = (list(tag[5:7]) + [4, 1][len(tag[5:7]):])
+            out += word(command) + word(sub_command) + word(index) + wire_string(name) + wire_string(description)
             out += bytes([kind, access])
             if kind == 1:
                 out += data_string([extra])
@@ -306,6 +319,37 @@ class TagTable:
                 out += ip_bytes(value)
         return out
 
+    def parse_values(self, data):
+        """The (tag, value) pairs of a tag-variable list; None when the
+        data does not hold one whole."""
+        if len(data) < 2:
+            return None
+        count, at, pairs = struct.unpack('>H', data[:2])[0], 2, []
+        try:
+            for _ in range(count):
+                index = struct.unpack('>H', data[at:at + 2])[0]
+                at += 2
+                kind = self.type_of(index)
+                if kind in (1, 2, 18):
+                    value, at = 0, at + 2
+                elif kind == 3:
+                    n = data[at]
+                    value, at = data[at + 1:at + 1 + n].decode('latin-1'), at + n + 2
+                elif kind in (4, 11, 14, 17):
+                    value, at = data[at], at + 1
+                elif kind in (5, 6, 13, 16):
+                    value, at = struct.unpack('>H', data[at:at + 2])[0], at + 2
+                elif kind in (7, 8, 12, 15):
+                    value, at = struct.unpack('>I', data[at:at + 4])[0], at + 4
+                elif kind == 9:
+                    value, at = socket.inet_ntoa(data[at:at + 4]), at + 4
+                else:
+                    return None
+                pairs.append([index, value])
+        except (IndexError, struct.error):
+            return None
+        return pairs if at <= len(data) else None
+
 
 DEFAULT_TAGS = [
     ['INFO', 1, 1, 'Information', 1],
@@ -336,6 +380,19 @@ DEFAULT_PRINTERS = [
     {'address': [3, '10.1.0.3', 0], 'name': 'gamma', 'description': 'Print server',
      'printer_type': 1001, 'adapter_type': 8, 'features': 0x0008},
 ]
+
+def address_size(request):
+    return {1: 6, 2: 7, 3: 5}.get(request[0], 5) if request else 0
+
+
+def tag_request(request):
+    """The area, the array index (or None) and the rest of a tag-variable
+    request: the address, the area, an index flag and the index."""
+    at = address_size(request)
+    area, flagged = request[at], request[at + 1]
+    index = struct.unpack('>H', request[at + 2:at + 4])[0] if flagged else None
+    return area, index, request[at + (4 if flagged else 2):]
+
 
 # The reply to each request when the scenario gives none.
 DEFAULT_REPLY = {
@@ -602,7 +659,7 @@ class Server:
             elif name == 'tag_stream':
                 out += self.tags.stream()
             elif name == 'tag_values':
-                out += self.tags.values(self.s.get('tag_values', {}).get(args[0], []))
+                out += self.tags.values(self.tag_values(args[0], request))
             elif name == 'printer_list':
                 out += word(len(self.printers)) + b''.join(adapter(*p['address']) for p in self.printers)
             elif name == 'echo':
@@ -611,16 +668,59 @@ class Server:
                 raise ValueError('unknown field ' + name)
         return out
 
+    def tag_values(self, key, request, create=False):
+        """The stored list that a get of the request's area answers from."""
+        values = self.s.setdefault('tag_values', {})
+        if key.endswith('/240') and len(request) > address_size(request) + 1:
+            area, index, _ = tag_request(request)
+            keys = ['%s/%d/%d' % (key, area, index)] if index is not None else []
+            for k in keys + ['%s/%d' % (key, area)]:
+                if k in values:
+                    return values[k]
+        if create:
+            values.setdefault(key, [])
+        return values.get(key, [])
+
+    def store_set(self, cmd, request):
+        """A set changes the values the area's get answers with."""
+        area, index, data = tag_request(request)
+        pairs = self.tags.parse_values(data)
+        if pairs is None:
+            raise ScenarioError('a set whose values cannot be read')
+        get = bytes(request[:address_size(request)]) + bytes([area, 1 if index is not None else 0])
+        if index is not None:
+            get += word(index)
+        stored = self.tag_values('%d/240' % cmd, get, create=True)
+        for tag, value in pairs:
+            for pair in stored:
+                if pair[0] == tag:
+                    pair[1] = value
+
     def answer(self, cmd, sub, cli, request, addr):
         answer = self.pick_answer(cmd, sub)
+        if answer.get('delay'):
+            delayed = dict(answer)
+            del delayed['delay']
+            self.later(answer['delay'], lambda: self.answer_with(delayed, cmd, sub, cli, request, addr))
+            return
+        self.answer_with(answer, cmd, sub, cli, request, addr)
+
+    def answer_with(self, answer, cmd, sub, cli, request, addr):
+        if (cmd, sub) in ((4, 241), (5, 241)) and not answer.get('error'):
+            self.store_set(cmd, request)
         if answer.get('lookup'):
             printer = self.printer_at(request)
             answer = {'reply': '1/8', 'fields': [['printer', printer]]} if printer else \
-                {'reply': '1/2', 'error': {'code': 1, 'text': 'Printer not found'}}
+                {'reply': '1/2', 'error': {'code': self.s.get('unknown_printer_code', 1),
+                                           'text': 'Printer not found'}}
         elif answer.get('add'):
-            added = self.added_printer(request)
-            # The server knows an added printer from then on.
-            if not self.printer_at(adapter(*added['address'])):
+            added = dict(self.added_printer(request), **self.s.get('added_printer', {}))
+            # The server knows an added printer from then on; one it knew
+            # already is answered with its own entry.
+            known = self.printer_at(adapter(*added['address']))
+            if known:
+                added = known
+            else:
                 self.printers.append(added)
             answer = {'reply': '1/8', 'fields': [['printer', added]]}
         if (cmd, sub) in ((2, 4), (3, 5)):
@@ -636,9 +736,7 @@ class Server:
             removed = self.printer_at(request)
             if removed:
                 self.printers.remove(removed)
-        if answer.get('delay'):
-            self.later(answer['delay'], lambda: self.send_reply(answer, cli, addr, request))
-        elif not answer.get('none'):
+        if not answer.get('none'):
             self.send_reply(answer, cli, addr, request)
         if (cmd, sub) == (3, 5):
             self.subscribe_status(self.printer_at(request), cli, addr, request)

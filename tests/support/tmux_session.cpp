@@ -141,6 +141,13 @@ bool TmuxSession::waitForRaw(const std::string &text, std::size_t from, Duration
   return waitUntil([&] { return rawLog().find(text, from) != std::string::npos; }, limit);
 }
 
+bool TmuxSession::answer(const std::string &typed, const std::string &text, Duration limit) {
+  const std::size_t before = rawLog().size();
+  if (!typed.empty()) type(typed);
+  keys({"Enter"});
+  return waitForRaw(text, before, limit);
+}
+
 bool TmuxSession::waitForExit(int *status, Duration limit) {
   return waitUntil(
       [&] {

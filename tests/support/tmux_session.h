@@ -57,6 +57,9 @@ class TmuxSession {
   bool waitForScreen(const std::string &text, Duration limit = kWait);
   // Until the raw log holds text at or after position from.
   bool waitForRaw(const std::string &text, std::size_t from = 0, Duration limit = kWait);
+  // Types typed (nothing when empty) and Enter, then waits until the program
+  // writes text.
+  bool answer(const std::string &typed, const std::string &text, Duration limit = kWait);
   // Until the pane is dead; its status in *status.
   bool waitForExit(int *status, Duration limit = kWait);
 

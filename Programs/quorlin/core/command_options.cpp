@@ -6,6 +6,7 @@
 #include "Programs/quorlin/core/control.h"
 #include "Programs/quorlin/core/devque_forms.h"
 #include "Programs/quorlin/core/programs.h"
+#include "Programs/quorlin/core/quorlin_commandline.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/memory.h"
@@ -188,11 +189,16 @@ bool processList(int *argc, char **argv, const CommandOption *const *list) {
       refuse(msg::GENMissingFlags_329, kMissingFlag, nullptr);
       return false;
     }
+    // The hosts take "-h" and every argument after it, present or not.
+    if (record.type == OPT_HOSTS || record.type == OPT_HOSTS_TOO) {
+      parseQuorlinCommandline(argc, argv);
+      ++at;
+      continue;
+    }
     const bool known = (record.type >= OPT_EXCLUSIVE && record.type <= OPT_REQUIRED_VALUE) ||
                        record.type == OPT_PAIRS || record.type == OPT_REQUIRED_PAIRS ||
                        isSwitch(record.type);
-    // Other codes are passed over; the host arguments of codes 12 and 13
-    // are the client's own parser's.
+    // Other codes are passed over.
     if (!known) {
       ++at;
       continue;

@@ -54,8 +54,8 @@ extern const CommandOption *const chztkprtFlags[];
 // message: 325, 326, 328 or 329, each followed by printUsage; arguments
 // left over give 423 and one 332 per argument. With an operation above
 // ztkprt's code running, the options then fill its forms
-// (createDevQueNode). 0, or -1 after a failure. The host arguments of codes
-// 12 and 13 are not read here.
+// (createDevQueNode). 0, or -1 after a failure. A record of code 12 or 13
+// reads the client's host arguments (parseQuorlinCommandline).
 int createCommandlineOptionList(int *argc, char **argv, const CommandOption *const *list);
 
 // The usage of a tool whose command line was refused: nothing is printed.

@@ -51,6 +51,8 @@ struct ToolSetup {
 
 constexpr ToolSetup kToolSetups[] = {
     {TOOL_QUORLIN, TOOL_QUORLIN, Rewind::unchanged, parseQuorlinCommandline, nullptr},
+    {TOOL_LSZTKPRT, TOOL_LSZTKPRT, Rewind::unchanged, setupLsztkprtProg, nullptr},
+    {TOOL_CHZTKPRT, TOOL_CHZTKPRT, Rewind::unchanged, setupChztkprtProg, nullptr},
     {TOOL_ZTKPRT, TOOL_ZTKPRT, Rewind::allowed, setupZtkprt, nullptr},
     {TOOL_MKZTKDEV, kKeepsCode, Rewind::notAllowed, setupMkvirdevProg, mkvirdev},
     {TOOL_CHZTKDEV, kKeepsCode, Rewind::notAllowed, setupChvirdevProg, nullptr},

@@ -1,4 +1,5 @@
-// quorlin_char: the client without the Motif front end.
+// The clients' main: quorlin_char, the client without the Motif front end,
+// and quorlin; built for print-only mode when QUORLIN_PRINT_ONLY is set.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,5 +13,8 @@ int main(int argc, char **argv) {
     fprintf(stderr, "%s: %s\n", argv[0], strerror(errno));
     return 255;
   }
+#ifdef QUORLIN_PRINT_ONLY
+  setPrintOnlyBuild();
+#endif
   actualMain(argc, argv);
 }

@@ -1,7 +1,10 @@
 #include "Programs/quorlin/core/nextfunctions.h"
 
+#include "Programs/quorlin/core/companion_programs.h"
 #include "Programs/quorlin/core/devque_ops.h"
+#include "Programs/quorlin/core/network_device.h"
 #include "Programs/quorlin/core/printer_changes.h"
+#include "Programs/quorlin/core/printer_settings.h"
 #include "Programs/quorlin/core/restart.h"
 #include "datamodel/memory.h"
 
@@ -24,7 +27,7 @@ constexpr NextFunctionEntry kRows[kNextFunctionNames] = {
     {"get_device_list()", withoutArguments<get_device_list>},
     {"install_device()", withoutArguments<install_device>},
     {"install_queue()", withoutArguments<install_queue>},
-    {"process_ip()", nullptr},
+    {"process_ip()", withoutArguments<process_ip>},
     {"popErrorNodeStack()", withoutArguments<popErrorNodeStack>},
     {"remove_que_dev_quest()", withoutArguments<remove_que_dev_quest>},
     {"remove_que_dev()", withoutArguments<remove_que_dev>},
@@ -33,26 +36,26 @@ constexpr NextFunctionEntry kRows[kNextFunctionNames] = {
     {"mkbootp()", withoutArguments<mkbootp>},
     {"add_bootp_entry()", withoutArguments<add_bootp_entry>},
     {"lpc_status()", withoutArguments<lpc_status>},
-    {"run_old_prog()", nullptr},
-    {"chztkprt()", nullptr},
-    {"lsztkprt()", nullptr},
-    {"make_printer_list()", nullptr},
-    {"make_adapter_list()", nullptr},
-    {"printer_area_0()", nullptr},
-    {"adapter_area_0()", nullptr},
-    {"build_information_araea()", nullptr},
-    {"set_menu()", nullptr},
-    {"updztkprt()", nullptr},
-    {"add_printer()", nullptr},
+    {"run_old_prog()", withoutArguments<run_old_prog>},
+    {"chztkprt()", withoutArguments<chztkprt>},
+    {"lsztkprt()", withoutArguments<lsztkprt>},
+    {"make_printer_list()", withoutArguments<make_printer_list>},
+    {"make_adapter_list()", withoutArguments<make_adapter_list>},
+    {"printer_area_0()", withoutArguments<printer_area_0>},
+    {"adapter_area_0()", withoutArguments<adapter_area_0>},
+    {"build_information_araea()", build_information_araea},
+    {"set_menu()", withoutArguments<set_menu>},
+    {"updztkprt()", withoutArguments<updztkprt>},
+    {"add_printer()", withoutArguments<add_printer>},
     {"mkztkprt_add()", withoutArguments<mkztkprt_add>},
-    {"reset_current_adapter()", nullptr},
+    {"reset_current_adapter()", withoutArguments<reset_current_adapter>},
     {"restart()", withoutArguments<restart>},
-    {"run_new_prog()", nullptr},
+    {"run_new_prog()", withoutArguments<run_new_prog>},
     {"remove_errors()", withoutArguments<remove_errors>},
-    {"updztkprt_multi()", nullptr},
+    {"updztkprt_multi()", withoutArguments<UPDZTKPRTMULTIFUNCTNAME>},
     {"add_network_printer()", withoutArguments<add_network_printer>},
     {"remove_or_refresh()", withoutArguments<remove_or_refresh>},
-    {"updztkprts_start()", nullptr},
+    {"updztkprts_start()", withoutArguments<UPDZTKPRTSFUNCTNAME>},
 };
 
 NextFunctionEntry table[kNextFunctionRows];

@@ -1,5 +1,5 @@
 // Removing a printer from the server, pressing a panel button, and the
-// callbacks of the removal, the panel lock and the two resets.
+// callbacks of the removal, the panel lock and the printer reset.
 #include <cstdio>
 
 #include "Programs/quorlin/core/printers.h"
@@ -50,6 +50,13 @@ void freeRemoved(int number) {
 // The viewed list lost a row: the pump draws the status list again.
 void redrawList() {
   setCurrentListChanged(1);
+  setDataBackYet(1);
+}
+
+// The panel the request was made from is drawn again once the message is
+// answered.
+void redrawPanel(PrinterHost *printer) {
+  if (PrinterOpPanel *panel = findPanel(printer)) panel->changed = 1;
   setDataBackYet(1);
 }
 
@@ -131,6 +138,7 @@ void lockOppanelCallback(ResponseRecord *record, int number) {
   else if (record->kind == QN_ERROR)
     NLSCreateErrorNode(msg::QNErrorLock_656, NLSInformationType, "SIE", nullptr,
                        getHostName(printer), portOf(printer));
+  redrawPanel(printer);
 }
 
 void resetPrintersCallback(ResponseRecord *record, int number) {
@@ -142,16 +150,5 @@ void resetPrintersCallback(ResponseRecord *record, int number) {
   else if (record->kind == QN_ERROR)
     NLSCreateErrorNode(msg::GENErrorResetPrinter_267, NLSInformationType, "ErrorResetPrinter",
                        nullptr, getHostName(printer), portOf(printer));
-}
-
-void resetAdaptersCallback(ResponseRecord *record, int number) {
-  setDataBackYet(1);
-  PrinterHost *printer = record ? findPrinter(number, clientAllPrinters()) : nullptr;
-  if (!printer) return;
-  if (record->kind == QN_SUCCESS)
-    NLSCreateErrorNode(msg::GENSuccessResetAdapter_413, NLSInformationType, "ResetAdapter", nullptr,
-                       getHostName(printer));
-  else if (record->kind == QN_ERROR)
-    NLSCreateErrorNode(msg::GENErrorResetAdapter_266, NLSInformationType, "ErrorResetAdapter",
-                       nullptr, getHostName(printer));
+  redrawPanel(printer);
 }

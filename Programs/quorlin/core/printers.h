@@ -84,12 +84,14 @@ void setupPrinters();
 void qnCallback(ResponseRecord *record, int number);
 // The handler of QN_ERROR replies.
 void qnErrors(ResponseRecord *record, int number);
-// The callbacks of the removal, the panel lock, the printer reset and the
-// print-server reset: each shows its message for the printer of
-// AllPrinters (the removal's, of RemoveFromServer).
+// The callbacks of the removal, the panel lock and the printer reset: each
+// shows its message for the printer of AllPrinters (the removal's, of
+// RemoveFromServer).
 void checkSuccessCallback(ResponseRecord *record, int number);
 void lockOppanelCallback(ResponseRecord *record, int number);
 void resetPrintersCallback(ResponseRecord *record, int number);
+// The answer of a print-server reset: message 413 or 266 with the host
+// name; it marks that a reply came in.
 void resetAdaptersCallback(ResponseRecord *record, int number);
 void changePrinterStatus(PrinterHost *printer, StatusBody *status);
 void changePrinterOpPanel(PrinterHost *printer, PanelBody *panel);

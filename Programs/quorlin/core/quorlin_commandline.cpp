@@ -124,8 +124,12 @@ void viewedPrintServer(int *argc, char **argv) {
     bool awaited = false;
     printer = findOrAwait(text, '1', &awaited);
     if (awaited) {
+      // The list is made again from the server's printers, which frees the
+      // printer found and numbers the printers anew: it is looked for again.
       cancelNode();
       choose("adapter");
+      printer =
+          printerOf(findPrinterFromString(host.c_str(), '1', nullptr, clientAllPrinters(), 1));
     }
   }
   setNumber("adapter_host_list_tag", printer);
@@ -284,7 +288,8 @@ void parseQuorlinCommandline(int *argc, char **argv) {
     if (clientRealName() == TOOL_QUORLIN) hFlag = 1;
   }
   const bool graphicView = findFlag(*argc, argv, "-G") >= 0;
-  if (!graphicView && showAll) {
+  // The list and change tools work on the hosts they are given only.
+  if (!graphicView && showAll && clientRealName() == TOOL_QUORLIN) {
     NodeArray *all = clientAllPrinters();
     for (int i = 0; i <= all->last; ++i) pushNodeArray(clientViewedPrinters(), all->items[i]);
   }

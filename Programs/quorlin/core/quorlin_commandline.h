@@ -22,7 +22,8 @@ struct HostString {
 // Splits a host string; the text is not changed.
 HostString findCommunityAndPrinterServerName(const std::string &text);
 
-// "-v", "-h" and "-G" of the client under its own name.
+// "-v", "-h" and "-G" of the client under its own name; "-h" and "-G" of
+// lsztkprt and chztkprt, which view only the hosts they are given.
 void parseQuorlinCommandline(int *argc, char **argv);
 // Adds the hosts after the first "-h" (wholeList: from argv[0] on) and views
 // them; without wholeList "-h" and what follows are removed.

@@ -112,6 +112,12 @@ void initServer(int *argc, char **argv) {
   NLSCreateErrorNode(msg::GENConnected_238, NLSInformationType, "C", nullptr);
 }
 
+void initWithoutServer() {
+  if (getRealName() > TOOL_CHZTKPRT) return;
+  NLSCreateErrorNode(msg::GENServerUnknown_406, NLSErrorType, "SU", nullptr);
+  cleanUpAndExit(kNoServerStatus);
+}
+
 void setServerVersion(const char *text) {
   const std::string answer = text ? text : "";
   const size_t newline = answer.find('\n');

@@ -21,6 +21,12 @@ int getLanguage();
 // program with status -2 after message 348.
 void initServer(int *argc, char **argv);
 
+// The start of the client built for print-only mode, which asks no server:
+// the client under its own name, lsztkprt and chztkprt, whose printers only
+// a server knows, end with status -2 after message 406, as when no server
+// can be found.
+void initWithoutServer();
+
 // Stores the registration answer: the server version up to the first
 // newline, the internal version after it ("No Internal Version Available."
 // without one).

@@ -19,6 +19,7 @@
 #include "Programs/quorlin/core/server.h"
 #include "Programs/quorlin/core/shared_options.h"
 #include "Programs/quorlin/core/sighand.h"
+#include "Programs/quorlin/core/tag_forms.h"
 #include "Programs/quorlin/core/ztkprt_menu.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/trace/trace_switch.h"
@@ -31,11 +32,7 @@
 
 namespace {
 
-#ifdef QUORLIN_PRINT_ONLY
-constexpr bool kPrintOnly = true;
-#else
-constexpr bool kPrintOnly = false;
-#endif
+bool printOnlyBuild = false;
 
 constexpr int kFailure = -1;
 constexpr int kNoServerStatus = -2;
@@ -108,9 +105,12 @@ void installClientHooks() {
   hooks.noCache = clientNoCache;
   hooks.getAllPrinters = clientAllPrinters;
   hooks.getCurrentlyViewedPrinters = clientViewedPrinters;
+  hooks.setCurrentHostEntry = clientSetCurrentHostEntry;
   hooks.interfaceCommands = dispatchInterfaceCommand;
   setProgramHooks(hooks);
 }
+
+void setPrintOnlyBuild() { printOnlyBuild = true; }
 
 void actualMain(int argc, char **argv) {
   installClientHooks();
@@ -126,7 +126,10 @@ void actualMain(int argc, char **argv) {
     setupCharClient(argv);
   }
   saved.restore(argc, argv);
-  if (!kPrintOnly) initServer(&argc, argv);
+  if (printOnlyBuild)
+    initWithoutServer();
+  else
+    initServer(&argc, argv);
   initApplication(&argc, argv);
   parseCommandline(&argc, argv);
   initDisplayMode(&argc, argv);
@@ -143,7 +146,7 @@ void initApplication(int *argc, char **argv) {
   setlocale(LC_ALL, "");
   setToDisplayMode(DISPLAY_COMMAND);
   reduceToBaseName(argv);
-  if (kPrintOnly) QNprint = 1;
+  if (printOnlyBuild) QNprint = 1;
   const int privileged = isPrivilidged();
   if (!settleRights(privileged, getRealName())) rightsFailed(argv[0]);
   initValidFunctionArray();

@@ -3,6 +3,9 @@
 // reach the client.
 #pragma once
 
+// The client built for print-only mode: its main says so before the
+// start-up, which then registers with no server and sets QNprint.
+void setPrintOnlyBuild();
 // The start-up sequence; ends the program (status 0 when the display's main
 // loop returns).
 [[noreturn]] void actualMain(int argc, char **argv);

@@ -1,5 +1,7 @@
 #include "Programs/quorlin/core/tool_setups.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Programs/quorlin/core/command_options.h"
@@ -7,7 +9,12 @@
 #include "Programs/quorlin/core/control.h"
 #include "Programs/quorlin/core/devque_ops.h"
 #include "Programs/quorlin/core/display.h"
+#include "Programs/quorlin/core/lschztkprt.h"
+#include "Programs/quorlin/core/printer_settings.h"
+#include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/core/programs.h"
+#include "Programs/quorlin/core/quorlin_commandline.h"
+#include "Programs/quorlin/core/server.h"
 #include "Programs/quorlin/core/start.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
@@ -16,6 +23,7 @@
 #include "datamodel/listings.h"
 #include "datamodel/memory.h"
 #include "datamodel/nodes.h"
+#include "datamodel/program_options.h"
 
 namespace {
 
@@ -114,7 +122,55 @@ void listNamed(int *argc, char **argv, const Existing &what, void (*formRun)()) 
   cleanUpAndExit(0);
 }
 
+// Without a server ("-NS") there are no printers to ask for.
+bool withServer() { return getLocalServer(nullptr, nullptr) != nullptr; }
+
+// lsztkprt and chztkprt: "-D" (taken off) opens the form run on the hosts
+// the command line selects; otherwise the server's answers for the hosts,
+// then the tool's run, which ends the program unless it succeeded.
+bool formRun(int *argc, char **argv) {
+  const int index = findFlag(*argc, argv, "-D");
+  if (index < 0) return false;
+  shiftArguments(argc, argv, index, 1);
+  // The forms list every printer the server knows, and "-h" chooses one of
+  // them: it does not keep the list from being loaded here.
+  ignorePrinterList = 0;
+  if (withServer()) setupViewedList(argc, argv);
+  return true;
+}
+
+void runFromCommandLine(int *argc, char **argv, const CommandOption *const *flags, int (*run)()) {
+  if (withServer()) {
+    setupPrinterList();
+    setupPrinters();
+  }
+  sortNodeArray(clientAllPrinters(), 0);
+  if (createCommandlineOptionList(argc, argv, flags) != 0 || run() != 0) cleanUpAndExit(kFailure);
+}
+
 }  // namespace
+
+void setupLsztkprtProg(int *argc, char **argv) {
+  lsztkprt();
+  if (formRun(argc, argv)) return;
+  runFromCommandLine(argc, argv, lsztkprtFlags, lsztkprtProg);
+  char *interactive = option_delete("interactive_tag");
+  const bool waits = strcmp(interactive, "interactive") == 0;
+  Free(interactive);
+  if (waits) {
+    NLSprintf(msg::GENPressReturn_378);
+    fflush(stdout);
+    getchar();
+  }
+  cleanUpAndExit(0);
+}
+
+void setupChztkprtProg(int *argc, char **argv) {
+  chztkprt();
+  if (formRun(argc, argv)) return;
+  runFromCommandLine(argc, argv, chztkprtFlags, chztkprtProg);
+  cleanUpAndExit(0);
+}
 
 void setupMkvirdevProg(int *argc, char **argv) {
   makeFromCommandLine(argc, argv, TOOL_MKZTKDEV, mkvirdevFlags);

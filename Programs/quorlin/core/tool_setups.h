@@ -24,3 +24,10 @@ void setupChvirprtProg(int *argc, char **argv);
 // with "-c" as well they are printed in line mode and the program ends.
 void setupLsvirdevProg(int *argc, char **argv);
 void setupLsvirprtProg(int *argc, char **argv);
+// lsztkprt, chztkprt: with "-D" the form run opens on the printer or print
+// server that "-p", "-a" and "-h" select. Otherwise the hosts of "-h" are
+// asked at the server, the listing or the changes run and the program ends:
+// status 0, or -1 after a refused command line or a failed run. lsztkprt's
+// "-i" waits for Return after the listing; chztkprt needs the privilege.
+void setupLsztkprtProg(int *argc, char **argv);
+void setupChztkprtProg(int *argc, char **argv);

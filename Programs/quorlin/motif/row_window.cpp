@@ -53,8 +53,11 @@ void show(int first) {
     if (inView && !XtIsManaged(list[i])) on.push_back(list[i]);
     if (!inView && XtIsManaged(list[i])) off.push_back(list[i]);
   }
-  if (!off.empty()) XtUnmanageChildren(off.data(), static_cast<Cardinal>(off.size()));
-  if (!on.empty()) XtManageChildren(on.data(), static_cast<Cardinal>(on.size()));
+  // One change of the managed set: the row-column lays its rows out once.
+  if (!off.empty() || !on.empty()) {
+    XtChangeManagedSet(off.data(), static_cast<Cardinal>(off.size()), nullptr, nullptr, on.data(),
+                       static_cast<Cardinal>(on.size()));
+  }
   XtVaSetValues(bar, XmNmaximum, std::max(total, 1), XmNsliderSize,
                 std::max(1, std::min(shown, total)), XmNvalue, top, XmNpageIncrement, shown,
                 nullptr);

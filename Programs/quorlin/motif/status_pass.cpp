@@ -8,6 +8,7 @@
 
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
+#include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/motif/count_line.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
 #include "Programs/quorlin/motif/main_window.h"
@@ -193,7 +194,7 @@ void removeStatusLine(PrinterHost *printer) {
   if (!status) return;
   dropRow(printer, status);
   showRowWindow();
-  if (getRealName() == 0) setPrinterCount(0, kCountTotal);
+  if (getRealName() == TOOL_QUORLIN) setPrinterCount(0, kCountTotal);
   if (!status->registered) return;
   qn_unreg_status(&printer->entry->address, qnCallback, printer->number);
   status->registered = 0;

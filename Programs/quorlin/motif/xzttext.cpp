@@ -90,10 +90,13 @@ void growStringNode(StringNode *node, int maxLength) {
   node->maxLength = maxLength;
 }
 
+// A default of one blank stands for an empty entry, as in the record: shown,
+// it would end up inside the value typed next to it ("q1 ").
 const char *initialString(const StringNode *node) {
-  for (const char *text : {node->value, node->saved, node->defaultValue})
+  for (const char *text : {node->value, node->saved})
     if (text && *text) return text;
-  return "";
+  const char *given = node->defaultValue;
+  return given && *given && std::strcmp(given, " ") != 0 ? given : "";
 }
 
 // The marker beside a field: the last label of its wrapper.

@@ -110,7 +110,7 @@ bool readingSkipped(NodePtr *node) {
 }
 
 void readAnswer(NodePtr *node) {
-  const int limit = answerLimit(node);
+  int limit = answerLimit(node);
   std::string answer = fillInAnswer(node);
   write(answer);
   const int erase = make_term_raw();
@@ -123,7 +123,15 @@ void readAnswer(NodePtr *node) {
     }
     if (key == '\n' || key == '\r') {
       newLine();
+      const bool applies =
+          answer.size() == 1 && checkForValidActions(answer[0]) == PROMPT_SET_ENTRIES;
       if (finishedInput(answer, node)) break;
+      // Apply sends the settings menu and closes it: the answer goes on
+      // with the node now on top.
+      if (applies) {
+        node = answeredNode();
+        limit = answerLimit(node);
+      }
       redraw(node, answer);
     } else if (erase != 0 && key == erase) {
       answer.resize(static_cast<std::size_t>(backSpaceChar(static_cast<int>(answer.size()))));

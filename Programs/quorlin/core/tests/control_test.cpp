@@ -104,6 +104,8 @@ TEST_F(FormEngine, AcceptOnAChoiceListCommitsTheHighlightedItemAndFollowsItsNext
     SCOPED_TRACE(c.label);
     initNextFunctionArray();
     ASSERT_TRUE(testsupport::bindNextFunction("install_queue()", recordInstall));
+    // A row without a handler.
+    ASSERT_TRUE(testsupport::bindNextFunction("run_old_prog()", nullptr));
     setAdditionalNode(testsupport::engineAdditionalTree());
     handlerCalls().clear();
     push("ztkprtTopNode");

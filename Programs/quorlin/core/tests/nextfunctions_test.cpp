@@ -59,9 +59,12 @@ const char *const kNames[kNextFunctionNames] = {
 };
 
 // The rows of the operations on the system's own devices, queues and BOOTP
-// entries.
-const std::set<int> kBoundRows = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                  14, 16, 17, 18, 19, 20, 21, 22, 23, 35, 37, 39, 41, 42};
+// entries, and those of the printers' and print servers' settings, the
+// firmware update, the companion programs and the printer status screen's
+// Add, Remove and Refresh forms.
+const std::set<int> kBoundRows = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                  15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                                  30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43};
 
 int lastRow = -1;
 
@@ -89,8 +92,8 @@ TEST_F(NextFunctions, TheTableHoldsTheNamesInOrderAndSixEmptyRows) {
       EXPECT_STREQ(table[row].name, kNames[row]);
     else
       EXPECT_EQ(table[row].name, nullptr);
-    // The device, queue and BOOTP operations and the restart are bound; the
-    // rest are not part of the client yet.
+    // The operations built so far are bound; the rest are not part of the
+    // client yet.
     EXPECT_EQ(table[row].handler != nullptr, kBoundRows.count(row) == 1);
   }
 }

@@ -215,6 +215,10 @@ TEST_F(PanelScreen, APrivilegedUserLocksWhereTheFlagsAllow) {
   keys({"l", "Enter"});
   ASSERT_TRUE(sent(2, 2)) << screen();
   acknowledge("printer-1:1 Operator panel successfully locked.");
+  // The panel comes back whole.
+  EXPECT_TRUE(gone("Press Return to Continue")) << screen();
+  EXPECT_TRUE(shows("|Tray 1 Letter   |")) << screen();
+  EXPECT_TRUE(shows("[5]")) << screen();
 }
 
 TEST_F(PanelScreen, AnUnprivilegedUserGetsNoLockOrReset) {
@@ -244,6 +248,20 @@ TEST_F(PanelScreen, AddAPrinterThroughTheForm) {
   // The new row: the server's entry gives it no panel, so no number.
   EXPECT_TRUE(shows("      printer-2")) << screen();
   EXPECT_TRUE(shows("   1) alpha")) << screen();
+}
+
+TEST_F(PanelScreen, AddingAPrinterTheClientKnowsSaysSo) {
+  start(scenario({printer("alpha", 1, 0x20)}));
+  statusScreen("   1) alpha");
+  keys({"a", "Enter"});
+  ASSERT_TRUE(shows("Type the host name or address of the printer")) << screen();
+  session_.type("printer-1");
+  keys({"Enter"});
+  ASSERT_TRUE(shows("Add a printer")) << screen();
+  keys({"a", "Enter"});
+  acknowledge("The Quorlin Client is already registered for printer host printer-1:1.");
+  EXPECT_TRUE(shows("   1) alpha")) << screen();
+  EXPECT_EQ(commands(1, 3).size(), 0u);
 }
 
 TEST_F(PanelScreen, RemoveAPrinterFromTheList) {

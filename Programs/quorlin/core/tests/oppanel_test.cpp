@@ -5,6 +5,8 @@
 
 #include <arpa/inet.h>
 
+#include <clocale>
+
 #include <string>
 #include <vector>
 
@@ -162,6 +164,26 @@ TEST_F(OpPanel, APanelWiderThanTheScreenIsCutInsideItsFrame) {
     }
     EXPECT_EQ(texts, c.golden) << c.label;
   }
+}
+
+// A panel character from 0x80 on shows as its Latin-1 letter: in UTF-8 on a
+// UTF-8 terminal, else as the byte itself.
+TEST_F(OpPanel, LatinOneLettersFollowTheLocale) {
+  std::string screen = "\x90TAT";  // the panel's code of an E with acute accent
+  contents(screen, {});
+  struct Case {
+    const char *label;
+    const char *locale;
+    std::string letter;
+  } cases[] = {{"UTF-8", "C.UTF-8", "\xc3\x89TAT"}, {"single bytes", "C", "\xc9TAT"}};
+  for (const Case &c : cases) {
+    ASSERT_NE(setlocale(LC_CTYPE, c.locale), nullptr) << c.label;
+    testing::internal::CaptureStdout();
+    chPrintOpPanel(composeOpPanel(printer_));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("|" + c.letter + "  |"), std::string::npos) << c.label << ": " << out;
+  }
+  setlocale(LC_CTYPE, "C");
 }
 
 TEST_F(OpPanel, CellsOutsideTheGridAndTakenCellsAreKept) {

@@ -675,11 +675,14 @@ TEST_F(Printers, PanelLockAndResetCallbacksTellTheOutcome) {
     testing::internal::CaptureStderr();
     c.callback(&record, 1);
     const std::string err = testing::internal::GetCapturedStderr();
-    if (*c.message)
+    if (*c.message) {
       EXPECT_NE(err.find(c.message), std::string::npos) << c.label << ": " << err;
-    else
+    } else {
       EXPECT_EQ(err, "") << c.label;
-    if (c.callback == resetAdaptersCallback) EXPECT_EQ(getDataBackYet(), 1) << c.label;
+    }
+    if (c.callback == resetAdaptersCallback) {
+      EXPECT_EQ(getDataBackYet(), 1) << c.label;
+    }
   }
   // A printer in no list: nothing.
   testing::internal::CaptureStderr();

@@ -81,8 +81,8 @@ TEST_F(FormDispatch, FormStepsReachTheEngine) {
   EXPECT_EQ(getValueInError(), 0) << "Cancel";
   EXPECT_EQ(inMenu(), 0) << "Cancel closes the open menu";
 
-  press(kMenuApply);  // nothing to send outside chztkprt: it returns
-  EXPECT_EQ(messages(), "");
+  press(kMenuApply);  // no settings menu on top: nothing to send
+  EXPECT_EQ(messages(), "Nothing has changed.\n");
 }
 
 TEST_F(FormDispatch, ReturnToMainHidesAcceptAndApply) {

@@ -48,9 +48,10 @@ class TextFields : public ::testing::Test {
   }
 
   StringNode *string(const char *prompt, int validType, int maxLength, const char *validation = "",
-                     const char *include = "", const char *exclude = "") {
-    StringNode *node = createStringNode("t", prompt, "TAG", "", "", "", validType, include, exclude,
-                                        maxLength, validation, "");
+                     const char *include = "", const char *exclude = "",
+                     const char *defaultValue = "") {
+    StringNode *node = createStringNode("t", prompt, "TAG", "", "", defaultValue, validType,
+                                        include, exclude, maxLength, validation, "");
     strings_.push_back(node);
     return node;
   }
@@ -134,6 +135,25 @@ TEST_F(TextFields, LengthsAndWidthsFromTheNode) {
   Boolean editable = True;
   XtVaGetValues(readOnly, XmNeditable, &editable, nullptr);
   EXPECT_FALSE(editable);
+}
+
+TEST_F(TextFields, AOneBlankDefaultShowsAnEmptyField) {
+  struct Case {
+    const char *label;
+    const char *defaultValue;
+    const char *shown;
+  } const cases[] = {
+      {"one blank", " ", ""},
+      {"a word", "Letter", "Letter"},
+      {"two blanks", "  ", "  "},
+  };
+  for (const Case &c : cases) {
+    Widget f = field(string("Name", VALID_LETTERS, 10, "", "", "", c.defaultValue));
+    EXPECT_EQ(textOf(f), c.shown) << c.label;
+    // What is typed into the empty field is the whole value.
+    XmTextInsert(f, XmTextGetLastPosition(f), const_cast<char *>("q"));
+    EXPECT_EQ(textOf(f), std::string(c.shown) + "q") << c.label;
+  }
 }
 
 TEST_F(TextFields, ANumberOutOfRangeTakesTheNearerLimit) {
