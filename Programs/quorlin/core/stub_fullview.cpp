@@ -5,3 +5,4 @@ void xFullGUISetSensitive(PrinterHost *, int) {}
 void setBusyFullGUI(PrinterHost *) {}
 void exitCallback(void *, PrinterHost *) {}
 void waitToOpenFullGUI(PrinterHost *) {}
+void xPanelLock(int, PrinterHost *) {}

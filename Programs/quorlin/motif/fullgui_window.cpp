@@ -15,6 +15,7 @@
 #include "Programs/quorlin/motif/cursors.h"
 #include "Programs/quorlin/motif/fullgui.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
+#include "Programs/quorlin/motif/head_tool.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/panel_lock.h"
 #include "Programs/quorlin/motif/selection_cards.h"
@@ -149,6 +150,7 @@ void createFGChildren(PrinterHost *printer, Widget shell, int row) {
   if (FullGuiGetNumButtonBars(type) > 0) {
     createFGButtonBar(printer, FullGuiGetButtonBars(type, 0), 0, 1);
   }
+  Toner_head_Button(board, type, printer);
   for (int i = 0; i < FullGuiGetNumStatusArea(type); ++i) {
     createFGStatusArea(cards.forms[kOptionsCard], printer, FullGuiGetStatusArea(type, i));
   }

@@ -90,6 +90,9 @@ Step drawPrinter(PrinterHost *printer, PrinterStatus *status) {
   const int isError = isAnError(status);
   if (rowsBuilt || refreshPending()) refreshFullGUI(printer);
   if (rowsBuilt && !refreshPending()) {
+    // A batch's later answers come back as plain redraws: each still
+    // strikes its printer, so that the batch ends.
+    printerIsRefresh(printer->number);
     changeStatusLine(printer, rowArea, isError);
   } else if (refreshListFlag) {
     if (printerIsRefresh(printer->number)) {

@@ -1,0 +1,3 @@
+#include "Programs/quorlin/motif/ext_status.h"
+
+void createExtStatus(Widget, XtPointer, XtPointer) {}
