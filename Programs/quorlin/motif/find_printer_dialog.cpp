@@ -73,8 +73,7 @@ XtPointer asData(intptr_t value) { return reinterpret_cast<XtPointer>(value); }
 
 XtArgVal pictureArg(Pixmap picture) { return static_cast<XtArgVal>(picture); }
 
-// The pointer-event handlers of Search and Cancel read the state from the
-// button; the dialog owns it.
+// The dialog owns its state: it goes with the shell.
 void forgetState(Widget, XtPointer state, XtPointer) {
   delete static_cast<FindPrinterState *>(state);
 }

@@ -151,7 +151,7 @@ void openFound(const FindPrinterState *state, int number) {
 
 }  // namespace
 
-void GetPrinterSearchText(Widget button, XtPointer data, XtPointer) {
+void GetPrinterSearchText(Widget, XtPointer data, XtPointer) {
   auto *state = static_cast<FindPrinterState *>(data);
   if (!state) return;
   NodeArray *viewed = getCurrentlyViewedPrinters();
@@ -160,7 +160,8 @@ void GetPrinterSearchText(Widget button, XtPointer data, XtPointer) {
     std::fflush(stdout);
     return;
   }
-  Widget over = XtParent(button);
+  // The notices go with the dialog.
+  Widget over = XtParent(state->searchButton);
   if (viewed->last < 0) {
     tell(over, Notice::Error, msg::QNPrinterNotFoundTitle_2620,
          messageText(msg::QNNoPrinterOnServer_2626));

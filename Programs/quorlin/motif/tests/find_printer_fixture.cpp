@@ -241,7 +241,7 @@ std::vector<Notice> FindPrinter::search(FindPrinterState *state) {
     Widget box = messageBoxOf(shell);
     if (!box || !XtIsManaged(box)) continue;
     notices.push_back({shellTitle(shell),
-                       labelText(XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL)),
+                       testsupport::label_text(XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL)),
                        managed(box, XmDIALOG_OK_BUTTON) && !managed(box, XmDIALOG_CANCEL_BUTTON) &&
                            !managed(box, XmDIALOG_HELP_BUTTON)});
     XtCallCallbacks(box, XmNokCallback, nullptr);
@@ -280,62 +280,5 @@ std::vector<std::string> FindPrinter::requests() {
 }
 
 void FindPrinter::settle() { fullview::settle(); }
-
-std::string labelText(Widget w) {
-  XmString string = nullptr;
-  if (w) XtVaGetValues(w, XmNlabelString, &string, nullptr);
-  XmStringContext context = nullptr;
-  std::string text;
-  if (!string || !XmStringInitContext(&context, string)) return text;
-  unsigned int length = 0;
-  XtPointer value = nullptr;
-  XmStringComponentType type;
-  while ((type = XmStringGetNextTriple(context, &length, &value)) != XmSTRING_COMPONENT_END) {
-    if (type == XmSTRING_COMPONENT_TEXT || type == XmSTRING_COMPONENT_LOCALE_TEXT)
-      text.append(static_cast<char *>(value), length);
-    else if (type == XmSTRING_COMPONENT_SEPARATOR)
-      text += '\n';
-    XtFree(static_cast<char *>(value));
-  }
-  XmStringFreeContext(context);
-  XmStringFree(string);
-  return text;
-}
-
-bool above(Widget a, Widget b) {
-  Window root = 0;
-  Window parent = 0;
-  Window *children = nullptr;
-  unsigned count = 0;
-  XQueryTree(XtDisplay(a), RootWindowOfScreen(XtScreen(a)), &root, &parent, &children, &count);
-  int at = -1;
-  int bt = -1;
-  for (unsigned i = 0; i < count; ++i) {
-    if (children[i] == XtWindow(a)) at = static_cast<int>(i);
-    if (children[i] == XtWindow(b)) bt = static_cast<int>(i);
-  }
-  XFree(children);
-  return at > bt && bt >= 0;
-}
-
-void crossing(Widget w, int type) {
-  XEvent event = {};
-  event.xcrossing.type = type;
-  event.xcrossing.display = XtDisplay(w);
-  event.xcrossing.window = XtWindow(w);
-  event.xcrossing.mode = NotifyNormal;
-  event.xcrossing.detail = NotifyAncestor;
-  XtDispatchEvent(&event);
-}
-
-void press(Widget w, unsigned button) {
-  XEvent event = {};
-  event.xbutton.type = ButtonPress;
-  event.xbutton.display = XtDisplay(w);
-  event.xbutton.window = XtWindow(w);
-  event.xbutton.button = button;
-  event.xbutton.time = CurrentTime;
-  XtDispatchEvent(&event);
-}
 
 }  // namespace findprinter_test

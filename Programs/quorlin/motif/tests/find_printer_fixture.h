@@ -76,12 +76,4 @@ class FindPrinter : public ::testing::Test {
                              bool bidi);
 };
 
-// A label's or button's text, line breaks as "\n".
-std::string labelText(Widget w);
-// Whether a's top-level window is stacked above b's.
-bool above(Widget a, Widget b);
-// A crossing or button event on w, as the toolkit hands it to handlers.
-void crossing(Widget w, int type);
-void press(Widget w, unsigned button);
-
 }  // namespace findprinter_test

@@ -40,6 +40,11 @@
 namespace findprinter_test {
 namespace {
 
+using testsupport::label_text;
+using testsupport::send_crossing;
+using testsupport::send_press;
+using testsupport::stacked_above;
+
 const std::string &display() { return xstart::environment().server().display(); }
 
 const Notice kNotFound = {"Printer Not Found", "Printer not found !", true};
@@ -109,7 +114,7 @@ std::optional<Bubble> shownBubble() {
   Bubble bubble;
   const std::vector<Widget> labels = fullview::childrenOf(BHelp);
   if (!labels.empty()) {
-    bubble.text = labelText(labels.front());
+    bubble.text = label_text(labels.front());
     XtVaGetValues(labels.front(), XmNbackground, &bubble.background, nullptr);
   }
   Position x = 0;
@@ -151,9 +156,9 @@ TEST_F(FindPrinter, TheDialogStandsFixedWhereItShouldWithItsDefaults) {
   EXPECT_TRUE(XmToggleButtonGetState(part(state, "Host Name")));
   EXPECT_TRUE(XmToggleButtonGetState(state->panelToggle));
   EXPECT_FALSE(XmToggleButtonGetState(state->graphicsToggle));
-  EXPECT_EQ(labelText(state->promptLabel), "Enter the Host name of printer:");
-  EXPECT_EQ(labelText(state->portLabel), "Port# 1");
-  EXPECT_EQ(labelText(part(state, "Search By:")), "Search By:");
+  EXPECT_EQ(label_text(state->promptLabel), "Enter the Host name of printer:");
+  EXPECT_EQ(label_text(state->portLabel), "Port# 1");
+  EXPECT_EQ(label_text(part(state, "Search By:")), "Search By:");
   EXPECT_NE(part(state, "Cancle"), nullptr);
   for (Pixmap picture : {state->portNormal, state->portHighlighted, state->searchNormal,
                          state->searchHighlighted, state->cancelNormal, state->cancelHighlighted})
@@ -324,12 +329,13 @@ TEST_F(FindPrinter, AnOpenPanelWindowIsRaisedNotOpenedAgain) {
   ASSERT_TRUE(testsupport::pump(app_context, [shell] { return viewable(shell); }));
   XLowerWindow(XtDisplay(shell), XtWindow(shell));
   settle();
-  ASSERT_FALSE(above(shell, shellWindow));
+  ASSERT_FALSE(stacked_above(shell, shellWindow));
 
   EXPECT_EQ(search(state), std::vector<Notice>{});
   EXPECT_EQ(panelShell(east), shell);
   EXPECT_EQ(panelShells(name), 1) << "no second window";
-  EXPECT_TRUE(testsupport::pump(app_context, [shell] { return above(shell, shellWindow); }));
+  EXPECT_TRUE(
+      testsupport::pump(app_context, [shell] { return stacked_above(shell, shellWindow); }));
   EXPECT_EQ(requests(), std::vector<std::string>{"2/4"}) << "the panel registers once";
 }
 
@@ -347,7 +353,7 @@ TEST_F(FindPrinter, TheGraphicViewOpensAfterThePanelWindow) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(getActivePrinterNumber(), east->number);
   EXPECT_TRUE(testsupport::pump(app_context, [panel, view] {
-    return viewable(panel) && viewable(view) && above(view, panel);
+    return viewable(panel) && viewable(view) && stacked_above(view, panel);
   })) << "the view, opened last, stands above the panel window";
 
   // Graphics alone.
@@ -367,7 +373,7 @@ TEST_F(FindPrinter, EverySearchInTheAddressKindReadsThePartsAgain) {
   click(state, "Display Remote Op Panel", false);
   click(state, "IP Address");
   EXPECT_FALSE(XtIsManaged(state->addressField));
-  EXPECT_EQ(labelText(state->promptLabel), "Enter the IP address of printer:");
+  EXPECT_EQ(label_text(state->promptLabel), "Enter the IP address of printer:");
   typeParts(state, {"127", "0", "0", "2"});
   EXPECT_EQ(search(state), std::vector<Notice>{});
   EXPECT_EQ(getActivePrinterNumber(), east->number);
@@ -397,13 +403,13 @@ TEST_F(FindPrinter, TheKindsTradeTheEntryFieldForTheAddressPartsAndBack) {
     XtVaGetValues(field, XmNmaxLength, &maxLength, nullptr);
     EXPECT_EQ(maxLength, 3);
   }
-  for (Widget dot : state->ipDots) EXPECT_EQ(labelText(dot), ".");
+  for (Widget dot : state->ipDots) EXPECT_EQ(label_text(dot), ".");
   Widget firstPart = state->ipFields[0];
 
   click(state, "Nick Name");
   EXPECT_EQ(state->byNickname, 1);
   EXPECT_EQ(state->byAddress + state->byHost + state->useIpFields, 0);
-  EXPECT_EQ(labelText(state->promptLabel), "Enter the Nick name of printer:");
+  EXPECT_EQ(label_text(state->promptLabel), "Enter the Nick name of printer:");
   EXPECT_TRUE(XtIsManaged(state->addressField));
   for (Widget field : state->ipFields) EXPECT_FALSE(XtIsManaged(field));
 
@@ -412,7 +418,7 @@ TEST_F(FindPrinter, TheKindsTradeTheEntryFieldForTheAddressPartsAndBack) {
   click(state, "Host Name");
   EXPECT_EQ(state->byHost, 1);
   EXPECT_EQ(state->byNickname + state->byAddress + state->useIpFields, 0);
-  EXPECT_EQ(labelText(state->promptLabel), "Enter the Host name of printer:");
+  EXPECT_EQ(label_text(state->promptLabel), "Enter the Host name of printer:");
   Pixel background = 0;
   Pixel foreground = 0;
   XtVaGetValues(state->addressField, XmNbackground, &background, XmNforeground, &foreground,
@@ -453,16 +459,16 @@ TEST_F(FindPrinter, TwoDialogsKeepTheirOwnKindPortAndFields) {
 
   EXPECT_EQ(first->byAddress, 1);
   EXPECT_EQ(first->port, '9');
-  EXPECT_EQ(labelText(first->portLabel), "Port# 9");
+  EXPECT_EQ(label_text(first->portLabel), "Port# 9");
   EXPECT_EQ(first->showPanel, 0);
   EXPECT_EQ(second->byNickname, 1);
   EXPECT_EQ(second->byAddress, 0);
   EXPECT_EQ(second->port, '1');
-  EXPECT_EQ(labelText(second->portLabel), "Port# 1");
+  EXPECT_EQ(label_text(second->portLabel), "Port# 1");
   EXPECT_EQ(second->showPanel, 1);
   EXPECT_FALSE(second->ipFieldsMade);
-  EXPECT_EQ(labelText(first->promptLabel), "Enter the IP address of printer:");
-  EXPECT_EQ(labelText(second->promptLabel), "Enter the Nick name of printer:");
+  EXPECT_EQ(label_text(first->promptLabel), "Enter the IP address of printer:");
+  EXPECT_EQ(label_text(second->promptLabel), "Enter the Nick name of printer:");
 
   EXPECT_EQ(search(first), std::vector<Notice>{kNotFound}) << "east is on port 1";
   EXPECT_EQ(search(second), std::vector<Notice>{});
@@ -491,7 +497,7 @@ TEST_F(FindPrinter, SearchAndCancelLightUpAndExplainThemselves) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
-    crossing(c.button, EnterNotify);
+    send_crossing(c.button, EnterNotify);
     EXPECT_EQ(pictureOf(c.button), c.lit);
     std::optional<Bubble> bubble = shownBubble();
     ASSERT_TRUE(bubble.has_value());
@@ -500,14 +506,14 @@ TEST_F(FindPrinter, SearchAndCancelLightUpAndExplainThemselves) {
     EXPECT_EQ(bubble->x, x - 20);
     EXPECT_EQ(bubble->y, y + heightOf(c.button) - 75);
     EXPECT_EQ(bubble->background, xGetColorPixel("yellow"));
-    crossing(c.button, LeaveNotify);
+    send_crossing(c.button, LeaveNotify);
     EXPECT_EQ(pictureOf(c.button), c.resting);
     EXPECT_FALSE(shownBubble().has_value());
 
-    crossing(c.button, EnterNotify);
-    press(c.button, Button1);
+    send_crossing(c.button, EnterNotify);
+    send_press(c.button, Button1);
     EXPECT_FALSE(shownBubble().has_value()) << "a press removes the bubble";
-    crossing(c.button, LeaveNotify);
+    send_crossing(c.button, LeaveNotify);
   }
 }
 
@@ -517,7 +523,7 @@ TEST_F(FindPrinter, ThePortPictureExplainsItselfAndOffersThePorts) {
   Widget picture = state->portPicture;
   ASSERT_TRUE(testsupport::pump(app_context, [picture] { return viewable(picture); }));
   EXPECT_EQ(pictureOf(picture), state->portNormal);
-  crossing(picture, EnterNotify);
+  send_crossing(picture, EnterNotify);
   EXPECT_EQ(pictureOf(picture), state->portHighlighted);
   std::optional<Bubble> bubble = shownBubble();
   ASSERT_TRUE(bubble.has_value());
@@ -527,10 +533,10 @@ TEST_F(FindPrinter, ThePortPictureExplainsItselfAndOffersThePorts) {
   EXPECT_EQ(bubble->y, y + heightOf(picture) - 70);
   EXPECT_EQ(bubble->background, xGetColorPixel("Yellow"));
 
-  press(picture, Button1);
+  send_press(picture, Button1);
   EXPECT_FALSE(XtIsManaged(state->portMenu)) << "the first button posts nothing";
   EXPECT_TRUE(shownBubble().has_value());
-  press(picture, Button3);
+  send_press(picture, Button3);
   EXPECT_FALSE(shownBubble().has_value());
   EXPECT_STREQ(XtName(state->portMenu), "popup_m");
   EXPECT_TRUE(XtIsManaged(state->portMenu));
@@ -541,7 +547,7 @@ TEST_F(FindPrinter, ThePortPictureExplainsItselfAndOffersThePorts) {
   EXPECT_EQ(menuX, x + widthOf(picture) - 40);
   EXPECT_EQ(menuY, y + heightOf(picture) - 40);
   XtUnmanageChild(state->portMenu);
-  crossing(picture, LeaveNotify);
+  send_crossing(picture, LeaveNotify);
   settle();
   EXPECT_EQ(pictureOf(picture), state->portNormal);
 
@@ -554,7 +560,7 @@ TEST_F(FindPrinter, ThePortPictureExplainsItselfAndOffersThePorts) {
     SCOPED_TRACE(entry.label);
     choosePort(state, entry.port);
     EXPECT_EQ(state->port, entry.character);
-    EXPECT_EQ(labelText(state->portLabel), entry.label);
+    EXPECT_EQ(label_text(state->portLabel), entry.label);
   }
 }
 
@@ -564,10 +570,10 @@ TEST_F(FindPrinter, AScreenshotOfTheDialog) {
   type(state, "east");
   Widget shell = part(state, "");
   ASSERT_TRUE(testsupport::pump(app_context, [shell] { return viewable(shell); }));
-  crossing(state->portPicture, EnterNotify);
+  send_crossing(state->portPicture, EnterNotify);
   settle();
   EXPECT_FALSE(testsupport::screenshot(display(), "find_printer").empty());
-  crossing(state->portPicture, LeaveNotify);
+  send_crossing(state->portPicture, LeaveNotify);
 }
 
 }  // namespace
