@@ -58,23 +58,6 @@ bool viewable(Widget w) {
          attributes.map_state == IsViewable;
 }
 
-struct Geometry {
-  int x, y, width, height;
-  bool operator==(const Geometry &) const = default;
-};
-std::ostream &operator<<(std::ostream &out, const Geometry &g) {
-  return out << g.x << "," << g.y << " " << g.width << "x" << g.height;
-}
-
-Geometry shellGeometry(Widget shell) {
-  Position x = 0;
-  Position y = 0;
-  Dimension width = 0;
-  Dimension height = 0;
-  XtVaGetValues(shell, XtNx, &x, XtNy, &y, XtNwidth, &width, XtNheight, &height, nullptr);
-  return {x, y, width, height};
-}
-
 // Where w's top left corner is on the screen.
 std::pair<int, int> onScreen(Widget w) {
   Position x = 0;
@@ -142,7 +125,7 @@ TEST_F(FindPrinter, TheDialogStandsFixedWhereItShouldWithItsDefaults) {
   XtVaGetValues(shell, XmNtitle, &title, XmNminWidth, &minWidth, XmNmaxWidth, &maxWidth,
                 XmNminHeight, &minHeight, XmNmaxHeight, &maxHeight, nullptr);
   EXPECT_STREQ(title, "Find Printer");
-  EXPECT_EQ(shellGeometry(shell), (Geometry{200, 290, 450, 210}));
+  EXPECT_EQ(fullview::boxOf(shell), (fullview::Box{200, 290, 450, 210}));
   EXPECT_EQ(minWidth, 450);
   EXPECT_EQ(maxWidth, 450);
   EXPECT_EQ(minHeight, 210);
@@ -470,6 +453,9 @@ TEST_F(FindPrinter, TwoDialogsKeepTheirOwnKindPortAndFields) {
   EXPECT_EQ(label_text(first->promptLabel), "Enter the IP address of printer:");
   EXPECT_EQ(label_text(second->promptLabel), "Enter the Nick name of printer:");
 
+  char *kept = XmTextFieldGetString(first->ipFields[3]);
+  EXPECT_STREQ(kept, "2") << "the other dialog's typing stays in its own fields";
+  XtFree(kept);
   EXPECT_EQ(search(first), std::vector<Notice>{kNotFound}) << "east is on port 1";
   EXPECT_EQ(search(second), std::vector<Notice>{});
   EXPECT_NE(panelShell(east), nullptr);
