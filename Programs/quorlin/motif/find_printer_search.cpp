@@ -48,8 +48,9 @@ std::string fieldText(Widget field) {
   return copy;
 }
 
-// A dialog "mesg" over the Find Printer dialog: error or plain message, its
-// title, its text and only OK, which destroys it.
+// The dialogs "mesg" over the Find Printer dialog, each with its title and
+// text: an error or a plain message with only OK, which destroys it, or the
+// "Wait" notice without buttons.
 enum class Notice { Error, Message, Wait };
 
 Widget notice(Widget over, Notice kind, const std::string &title, const std::string &text) {
