@@ -20,6 +20,7 @@
 #include "Programs/quorlin/motif/dispatcher.h"
 #include "Programs/quorlin/motif/find_printer.h"
 #include "Programs/quorlin/motif/main_window.h"
+#include "Programs/quorlin/motif/menu_handles.h"
 #include "Programs/quorlin/motif/tests/fullview_fixture.h"
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"
@@ -191,8 +192,11 @@ void FindPrinter::TearDown() {
 
 FindPrinterState *FindPrinter::open() {
   std::vector<Widget> before = livePopups(mainShell());
-  menuCallback(getWorkAreaHandle(), reinterpret_cast<XtPointer>(intptr_t{kMenuFindPrinter}),
-               nullptr);
+  // The menu item itself, so that the dialog finds its shell from there.
+  Widget item = getHandle(kMenuFindPrinter);
+  EXPECT_NE(item, nullptr) << "the menu bar offers Find Printer";
+  if (!item) return nullptr;
+  XtCallCallbacks(item, XmNactivateCallback, nullptr);
   settle();
   for (Widget shell : livePopups(mainShell())) {
     if (std::find(before.begin(), before.end(), shell) != before.end()) continue;

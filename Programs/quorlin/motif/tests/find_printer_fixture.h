@@ -45,7 +45,7 @@ class FindPrinter : public ::testing::Test {
   PrinterHost *west = nullptr;
   PrinterHost *home = nullptr;
 
-  // A new dialog opened through the dispatcher, as the menu opens it.
+  // A new dialog opened by the menu item "Find Printer".
   static FindPrinterState *open();
   // The dialog's widget of that name (its shell when name is empty).
   static Widget part(FindPrinterState *state, const std::string &name);

@@ -115,6 +115,7 @@ TEST_F(FindPrinter, TheDialogStandsFixedWhereItShouldWithItsDefaults) {
   ASSERT_NE(state, nullptr);
   Widget shell = part(state, "");
   EXPECT_STREQ(XtName(shell), "popup");
+  EXPECT_EQ(XtParent(shell), shellWindow) << "in the main window's shell";
   EXPECT_TRUE(XtIsSubclass(shell, transientShellWidgetClass));
   EXPECT_TRUE(testsupport::pump(app_context, [shell] { return viewable(shell); }));
   char *title = nullptr;
