@@ -261,7 +261,9 @@ void PrinterSearchCallback(Widget widget) {
   XtAddCallback(shell, XmNdestroyCallback, forgetState, state);
   Widget form = XtVaCreateWidget("main_window", xmFormWidgetClass, shell, XmNfractionBase,
                                  kDialogBase, XmNwidth, kDialogWidth, XmNheight, kDialogHeight,
-                                 XmNdefaultPosition, False, XmNnoResize, True, nullptr);
+                                 XmNdefaultPosition, False, XmNnoResize, True,
+                                 // Search leaves the dialog open for the next one.
+                                 XmNautoUnmanage, False, nullptr);
   buildKinds(form, state);
   buildEntry(form, state);
   buildButtons(form, state);

@@ -202,7 +202,7 @@ TEST_F(FindPrinter, NamesFindPrintersByNicknameOrByAddressInEitherKind) {
     EXPECT_NE(panelShell(printer), nullptr) << "the panel window is open";
     EXPECT_EQ(fullview::viewBoard(printer), nullptr) << "no graphic view was asked for";
     EXPECT_EQ(getActivePrinterNumber(), printer->number);
-    EXPECT_NE(part(state, ""), nullptr) << "the dialog stays";
+    EXPECT_TRUE(XtIsManaged(part(state, "main_window"))) << "the dialog stays";
     PrinterOpPanel *panel = findPanel(printer);
     panel->registered = 0;
     CBdestroyOpPanel(nullptr, printer);
