@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "Programs/quorlin/core/child_launcher.h"
 #include "Programs/quorlin/core/printers.h"
@@ -159,10 +158,12 @@ int IsBrowsable(int printerNumber) {
 }
 
 void LaunchPrinterSpecificBrowser(int id) {
-  const bool open = getHandle(id) != nullptr;
+  // The id's slot holds its menu item until the dialog takes it.
+  Widget before = getHandle(id);
+  const bool open = before && XmIsSelectionBox(before);
   displayPrinterSelection(id);
   Widget dialog = getHandle(id);
-  if (open || !dialog) return;
+  if (open || !dialog || !XmIsSelectionBox(dialog)) return;
   // After the dialog's own record of the choice; the active printer was
   // chosen already.
   XtAddCallback(XmSelectionBoxGetChild(dialog, XmDIALOG_LIST), XmNsingleSelectionCallback,
@@ -217,7 +218,7 @@ void Get_Browser_Path() {
   Screen *screen = XtScreen(topLevel);
   XtVaSetValues(topLevel, XmNwidth, kPromptWidth, XmNheight, kPromptHeight, XmNx,
                 WidthOfScreen(screen) / 3, XmNy, HeightOfScreen(screen) / 3, XmNdeleteResponse,
-                XmDO_NOTHING, nullptr);
+                XmDO_NOTHING, XmNiconic, False, nullptr);
   Widget form = XtVaCreateWidget("Form", xmFormWidgetClass, topLevel, XmNfractionBase,
                                  kPromptFractions, nullptr);
   Widget label = attachedChild(form, "path", xmLabelWidgetClass, 1, 8, 1, 39);

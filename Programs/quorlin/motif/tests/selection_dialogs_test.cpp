@@ -54,16 +54,7 @@ constexpr uint16_t kStatusPages = 0x1000;
 
 constexpr const char *kRunAsVariable = "SELECTION_TEST_AS_NOBODY";
 
-// The bytes of a text as the server's log shows a command's data.
-std::string hexOf(const std::string &text) {
-  std::string out;
-  char pair[3];
-  for (unsigned char c : text) {
-    std::snprintf(pair, sizeof pair, "%02x", c);
-    out += pair;
-  }
-  return out;
-}
+using oppanel::hexOf;
 
 class SelectionDialogs : public SelectionTest {
  protected:
@@ -335,6 +326,25 @@ TEST_F(SelectionDialogs, RenameSendsTheNewNameWithThePrintersOwnCommunities) {
   EXPECT_EQ(changePrinter, 1);
   EXPECT_EQ(changePrinterNumber, beta->number);
   changePrinter = changePrinterNumber = 0;
+
+  // A printer that went after it was chosen is passed over.
+  dialog = choose(kSelectPrinterName);
+  select(dialog, {3});
+  type(field(dialog, 0), "again");
+  NodePtr *gone = nullptr;
+  for (int i = 0; i <= clientAllPrinters()->last; ++i)
+    if (static_cast<PrinterHost *>(clientAllPrinters()->items[i]->record)->number ==
+        selectionOf(kSelectPrinterName).chosen.at(0))
+      gone = clientAllPrinters()->items[i];
+  ASSERT_NE(gone, nullptr);
+  compactPrinterList(static_cast<PrinterHost *>(gone->record));
+  widgetkit::StandardOutputCapture output;
+  pressOk(dialog);
+  EXPECT_NE(output.finish().find("no longer in the list"), std::string::npos);
+  flushToServer();
+  EXPECT_EQ(count("1/5"), 1);
+  EXPECT_EQ(changePrinter, 0);
+  freeNodePtr(gone, 0);
 }
 
 TEST_F(SelectionDialogs, OnlyTheseAndSaveViewWithNothingChosenViewAndWriteNothing) {
@@ -361,6 +371,7 @@ TEST_F(SelectionDialogs, OnlyTheseAndSaveViewWithNothingChosenViewAndWriteNothin
   char server[64] = {};
   ASSERT_EQ(readPrinterViewListFile("two.view", addresses, 4, &n, server, sizeof server, 0), 1);
   EXPECT_EQ(n, 2);
+  EXPECT_STREQ(server, "") << "no server was chosen at start-up, as in print-only mode";
   for (int i = 0; i < n; ++i) free(addresses[i]);
 
   view = choose(kSelectOnlyThesePrinters);

@@ -186,7 +186,9 @@ TEST_F(Actions, EveryNameFindsItsFunctionAndNothingElseFindsOne) {
     ASSERT_NE(table[i].name, nullptr) << i;
     EXPECT_STREQ(table[i].name, kNames[i].first) << i;
     EXPECT_EQ(findCallback(kNames[i].first), table[i].function) << kNames[i].first;
-    if (kNames[i].second) EXPECT_EQ(table[i].function, kNames[i].second) << kNames[i].first;
+    if (kNames[i].second) {
+      EXPECT_EQ(table[i].function, kNames[i].second) << kNames[i].first;
+    }
     EXPECT_NE(table[i].function, nullptr) << kNames[i].first;
   }
   for (int i = static_cast<int>(std::size(kNames)); i < kCallbackRows; ++i) {
@@ -372,8 +374,13 @@ TEST_F(Actions, ASetUserIdClientStartsItsProgramsAsTheRealUser) {
   if (getuid() != 0) GTEST_SKIP() << "needs root";
   installStandIn(binPath("qn_pnp"));
   // The stand-in and its records must be reachable for nobody.
-  for (fs::path dir = root().path(binPath("qn_pnp")); dir != "/"; dir = dir.parent_path())
+  // Only inside the test's own root: the folders above it (the system's
+  // /tmp among them) are not the test's to change.
+  const fs::path top = root().dir();
+  for (fs::path dir = root().path(binPath("qn_pnp")); dir != top && dir != "/";
+       dir = dir.parent_path())
     if (fs::is_directory(dir)) chmod(dir.c_str(), 0755);
+  chmod(top.c_str(), 0755);
   chmod(recordDir().c_str(), 0777);
   const pid_t client = fork();
   if (client == 0) {
@@ -717,7 +724,9 @@ TEST_F(Actions, OnlyAPrintServerWithAWebServerCanBeChosen) {
   PrinterHost *web = printerNamed(32, kServer, kServerBidi);
   web->entry->adapter_type = 7;
   setActivePrinterNumber(31);
-  LaunchPrinterSpecificBrowser(kMenuPrinterWebPage);
+  // "Printer's Web Page" in the menu.
+  menuCallback(nullptr, reinterpret_cast<XtPointer>(static_cast<intptr_t>(kMenuPrinterWebPage)),
+               nullptr);
   settle();
   Widget dialog = getHandle(kMenuPrinterWebPage);
   ASSERT_NE(dialog, nullptr);
@@ -825,10 +834,17 @@ TEST_F(Actions, ThePromptRefusesWhatIsNoFileAndWritesTheBrowserFile) {
                    " saved " + std::to_string(Path_Saved));
     XtDestroyWidget(XtParent(dialog));
   };
+  Box prompt = {};
   steps = {
-      {[&] { typeAndOk(directory); }}, {[&] { check("directory"); }},
-      {[&] { typeAndOk(missing); }},   {[&] { check("missing"); }},
-      {[&] { typeAndOk(longPath); }},  {[&] { check("long"); }},
+      {[&] {
+        prompt = boxOf(topLevel);
+        typeAndOk(directory);
+      }},
+      {[&] { check("directory"); }},
+      {[&] { typeAndOk(missing); }},
+      {[&] { check("missing"); }},
+      {[&] { typeAndOk(longPath); }},
+      {[&] { check("long"); }},
       {[&] { typeAndOk(browser); }},
   };
   XtAppAddTimeOut(app_context, 1, nextStep, nullptr);
@@ -839,6 +855,8 @@ TEST_F(Actions, ThePromptRefusesWhatIsNoFileAndWritesTheBrowserFile) {
                       "missing: 1 2 lines: Sorry! File:  " + missing + " does not exist. saved 0",
                       "long: 1 2 lines: Sorry! File:  " + longPath + " does not exist. saved 0",
                   }));
+  EXPECT_EQ(prompt.width, 400);
+  EXPECT_EQ(prompt.height, 100);
   EXPECT_EQ(Path_Saved, 1);
   EXPECT_EQ(testsupport::TempRoot::read(browserFile()), browser + "\n");
   struct stat made = {};
