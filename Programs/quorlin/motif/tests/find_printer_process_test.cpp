@@ -35,10 +35,7 @@ class FindPrinterFromOutside : public ::testing::Test {
  protected:
   void SetUp() override {
     xstart::installClientTree(root_);
-    const fs::path pixmap = root_.path("/usr/quorlin/etc/pixmap");
-    constexpr auto kOptions = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-    fs::copy(PIXMAP_DEFINITIONS, pixmap, kOptions);
-    fs::copy(PIXMAP_PICTURES, pixmap, kOptions);
+    xstart::installClientPictures(root_);
     fs::create_directories(root_.path("/tmp"));
     root_.write("/hosts", "127.0.0.1 localhost\n");
   }
