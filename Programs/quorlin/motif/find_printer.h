@@ -85,3 +85,8 @@ void Changeport(Widget picture, XtPointer state, XEvent *event, Boolean *more);
 void Popupcallback(Widget entry, XtPointer port, XtPointer callData);
 // OK of an error or result dialog: destroys its shell.
 void Ok_pop_down(Widget button, XtPointer clientData, XtPointer callData);
+
+#ifdef QUORLIN_TEST_SEAMS
+// While set, a dialog's state cannot be made, as when memory runs out.
+void failFindPrinterStates(bool fail);
+#endif

@@ -69,6 +69,18 @@ constexpr const char *kNoMemory = "Cannot allocate memory in PrinterSearchCallba
 // What the client ends with then: a failure.
 constexpr int kNoMemoryStatus = -1;
 
+#ifdef QUORLIN_TEST_SEAMS
+bool statesFail = false;
+#endif
+
+// Null when memory runs out.
+FindPrinterState *newState() {
+#ifdef QUORLIN_TEST_SEAMS
+  if (statesFail) return nullptr;
+#endif
+  return new (std::nothrow) FindPrinterState{};
+}
+
 XtPointer asData(intptr_t value) { return reinterpret_cast<XtPointer>(value); }
 
 XtArgVal pictureArg(Pixmap picture) { return static_cast<XtArgVal>(picture); }
@@ -242,8 +254,12 @@ void showMessage(Widget label, int message) {
 
 }  // namespace findprinter
 
+#ifdef QUORLIN_TEST_SEAMS
+void failFindPrinterStates(bool fail) { statesFail = fail; }
+#endif
+
 void PrinterSearchCallback(Widget widget) {
-  auto *state = new (std::nothrow) FindPrinterState{};
+  FindPrinterState *state = newState();
   if (!state) {
     std::fputs(kNoMemory, stdout);
     std::fflush(stdout);
