@@ -13,6 +13,7 @@
 #include "common_libraries/trace/trace_switch.h"
 #include "datamodel/binary_description.h"
 #include "datamodel/binary_records.h"
+#include "datamodel/plain_file.h"
 
 namespace {
 
@@ -277,7 +278,9 @@ NodePtr *read_parsed_node_ptr(const char *path) {
   node_count = 0;
   memset(node_table, 0, sizeof node_table);
   first_of_name.clear();
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  // The tools read their descriptions at start-up: a fifo in a file's place
+  // is refused rather than waited on.
+  int fd = openPlainFile(AT_FDCWD, path, true);
   if (fd < 0) {
     fputs("ERROR !! \n", stderr);
     fprintf(stderr, "An error has occurred while trying to read : %s\n", path);

@@ -19,6 +19,7 @@
 #include "datamodel/binary_records.h"
 #include "datamodel/tests/description_bytes.h"
 #include "datamodel/tests/read_back.h"
+#include "tests/support/planted_fifo.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -417,13 +418,19 @@ TEST_F(DescriptionFile, NamesTheTopMenuAndKnowsNoEmptyFile) {
   EXPECT_EQ(one.child(0).type, NODE_STRING);
 }
 
+// A fifo in place of ldd.b would hold the tools' start-up for ever: like a
+// directory, it is no file the reader opens.
 TEST_F(DescriptionFile, ReportsAFileItCannotOpen) {
-  std::string missing = root.path("/tmp/missing.b");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(read_parsed_node_ptr(missing.c_str()), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "ERROR !! \nAn error has occurred while trying to read : " + missing +
-                "\nCan't open [ " + missing + " ] for reading.\n");
+  std::filesystem::create_directories(root.path("/tmp/folder.b"));
+  const testsupport::PlantedFifo fifo(root.path("/tmp/fifo.b"));
+  for (const std::string &path :
+       {root.path("/tmp/missing.b"), root.path("/tmp/folder.b"), fifo.path()}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read_parsed_node_ptr(path.c_str()), nullptr) << path;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR !! \nAn error has occurred while trying to read : " + path +
+                  "\nCan't open [ " + path + " ] for reading.\n");
+  }
 }
 
 // The names of the top menu's children, in order.
