@@ -16,7 +16,10 @@ PlantedFifo::PlantedFifo(std::string path) : path_(std::move(path)) {
   releaser_ = std::thread([this] {
     while (!done_) {
       int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) close(fd);
+      if (fd >= 0) {
+        opened_ = true;
+        close(fd);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });

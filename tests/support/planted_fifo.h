@@ -20,10 +20,13 @@ class PlantedFifo {
   PlantedFifo &operator=(const PlantedFifo &) = delete;
 
   const std::string &path() const { return path_; }
+  // Whether a reader has been seen holding the fifo open.
+  bool opened() const { return opened_; }
 
  private:
   std::string path_;
   std::atomic<bool> done_{false};
+  std::atomic<bool> opened_{false};
   std::thread releaser_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "Programs/quorlin/motif/tests/installed_client.h"
 #include "tests/support/in_child.h"
+#include "tests/support/planted_fifo.h"
 #include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/x_blackbox.h"
@@ -192,6 +193,37 @@ TEST_F(RaisedRights, AnEnvironmentFileOnlyRootCanReadContributesNothing) {
   chmod(root_.path("/secret").c_str(), 0700);
   EXPECT_EQ(splashTitle(readable), "Seen");
   EXPECT_EQ(splashTitle(secret), "Quorlin");
+}
+
+// A member of the group that owns the tool file runs the tool privileged, as
+// root. The user's own resources may name files (pictures, here a fifo in a
+// folder only root can enter) for the widgets made after that; none is opened
+// with those rights.
+TEST_F(RaisedRights, APrivilegedRunOpensNoFileTheUsersResourcesName) {
+  const std::string client = root_.path("/usr/quorlin/bin/quorlin");
+  const gid_t userGroup = static_cast<gid_t>(std::stoul(kUser));
+  ASSERT_EQ(chown(client.c_str(), 0, userGroup), 0);
+  ASSERT_EQ(chmod(client.c_str(), 04755), 0);
+  fs::create_directories(root_.path("/secret"));
+  chmod(root_.path("/secret").c_str(), 0700);
+  const testsupport::PlantedFifo picture(root_.path("/secret/picture.xpm"));
+  const std::string resources = root_.write(
+      "/home/user/resources", "Quorlin*formPane.backgroundPixmap: " + picture.path() + "\n");
+  testsupport::XServer server;
+  testsupport::SimQuorlind sim(root_.dir(), testsupport::SimQuorlind::loopback_for("xstart"));
+  const std::vector<std::string> argv = {
+      "/usr/bin/setpriv", std::string("--reuid=") + kUser,         std::string("--regid=") + kUser,
+      "--clear-groups",   root_.path("/usr/quorlin/bin/lsztkque"), "-S",
+      sim.address()};
+  const std::vector<std::string> env = {kNoLeakCheck, "LANG=C", server.display_env(),
+                                        "XENVIRONMENT=" + resources,
+                                        "QUORLIN_TEST_QN_PORT=" + std::to_string(sim.port())};
+  testsupport::Child child([&]() -> int { testsupport::exec_child(argv, env); });
+  const auto shells = testsupport::find_windows(server.display(), "shellWindow", 60000,
+                                                testsupport::WindowKey::Instance);
+  EXPECT_EQ(shells.size(), 1u);
+  EXPECT_FALSE(picture.opened());
+  child.finish(0);
 }
 
 }  // namespace
