@@ -158,12 +158,11 @@ class RaisedRights : public InstalledClient {
                 "\"....\"\n};\n");
   }
 
-  // The title of the splash of a window run whose X resources include the
-  // file named by XENVIRONMENT.
-  std::string splashTitle(const std::string &environmentFile) {
-    testsupport::XServer server;
-    testsupport::SimQuorlind sim(root_.dir(), testsupport::SimQuorlind::loopback_for("xstart"),
-                                 R"({"answer_delay": 120})");
+  // The set-uid lsztkque run as the user, with the file named by XENVIRONMENT
+  // among its X resources, on server and against sim.
+  testsupport::Child raisedRun(const testsupport::XServer &server,
+                               const testsupport::SimQuorlind &sim,
+                               const std::string &environmentFile) {
     const std::vector<std::string> argv = {"/usr/bin/setpriv",
                                            std::string("--reuid=") + kUser,
                                            std::string("--regid=") + kUser,
@@ -174,7 +173,16 @@ class RaisedRights : public InstalledClient {
     const std::vector<std::string> env = {kNoLeakCheck, "LANG=C", server.display_env(),
                                           "XENVIRONMENT=" + environmentFile,
                                           "QUORLIN_TEST_QN_PORT=" + std::to_string(sim.port())};
-    testsupport::Child child([&]() -> int { testsupport::exec_child(argv, env); });
+    return testsupport::Child([=]() -> int { testsupport::exec_child(argv, env); });
+  }
+
+  // The title of the splash of a window run whose X resources include the
+  // file named by XENVIRONMENT.
+  std::string splashTitle(const std::string &environmentFile) {
+    testsupport::XServer server;
+    testsupport::SimQuorlind sim(root_.dir(), testsupport::SimQuorlind::loopback_for("xstart"),
+                                 R"({"answer_delay": 120})");
+    testsupport::Child child = raisedRun(server, sim, environmentFile);
     // The splash is the shell named "Quorlin"; its title is what the
     // resources made it. It stands until the server answers, which it does
     // long after the search may give up on a loaded machine.
@@ -211,14 +219,7 @@ TEST_F(RaisedRights, APrivilegedRunOpensNoFileTheUsersResourcesName) {
       "/home/user/resources", "Quorlin*formPane.backgroundPixmap: " + picture.path() + "\n");
   testsupport::XServer server;
   testsupport::SimQuorlind sim(root_.dir(), testsupport::SimQuorlind::loopback_for("xstart"));
-  const std::vector<std::string> argv = {
-      "/usr/bin/setpriv", std::string("--reuid=") + kUser,         std::string("--regid=") + kUser,
-      "--clear-groups",   root_.path("/usr/quorlin/bin/lsztkque"), "-S",
-      sim.address()};
-  const std::vector<std::string> env = {kNoLeakCheck, "LANG=C", server.display_env(),
-                                        "XENVIRONMENT=" + resources,
-                                        "QUORLIN_TEST_QN_PORT=" + std::to_string(sim.port())};
-  testsupport::Child child([&]() -> int { testsupport::exec_child(argv, env); });
+  testsupport::Child child = raisedRun(server, sim, resources);
   const auto shells = testsupport::find_windows(server.display(), "shellWindow", 60000,
                                                 testsupport::WindowKey::Instance);
   EXPECT_EQ(shells.size(), 1u);
