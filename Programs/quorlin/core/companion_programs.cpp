@@ -86,22 +86,9 @@ pid_t forkChild() {
   return fork();
 }
 
-// Runs words with the failure report of report (in the child) and waits
-// for it outside the Motif mode.
-template <typename Report>
-void runWaited(std::vector<std::string> words, Report report) {
-  const pid_t child = forkChild();
-  if (child == 0) {
-    std::vector<char *> argv = vectorOf(words);
-    execv(argv[0], argv.data());
-    report();
-    _exit(0);
-  }
-  if (getDisplayMode() != DISPLAY_MOTIF) waitFor(child);
-}
-
-// The update programs run on their own (child_launcher.h), so the client
-// neither waits for them nor keeps a zombie.
+// The update programs, and in the Motif mode every program, run on their
+// own (child_launcher.h), so the client neither waits for them nor keeps a
+// zombie.
 template <typename Report>
 void runDetached(std::vector<std::string> words, Report report) {
   ChildProgram program;
@@ -109,6 +96,24 @@ void runDetached(std::vector<std::string> words, Report report) {
   program.failStatus = 0;
   program.words = std::move(words);
   launchDetached(program);
+}
+
+// Runs words with the failure report of report (in the child); outside the
+// Motif mode the client waits for the program to end.
+template <typename Report>
+void runWaited(std::vector<std::string> words, Report report) {
+  if (getDisplayMode() == DISPLAY_MOTIF) {
+    runDetached(std::move(words), [&report](const std::vector<std::string> &) { report(); });
+    return;
+  }
+  const pid_t child = forkChild();
+  if (child == 0) {
+    std::vector<char *> argv = vectorOf(words);
+    execv(argv[0], argv.data());
+    report();
+    _exit(0);
+  }
+  waitFor(child);
 }
 
 }  // namespace

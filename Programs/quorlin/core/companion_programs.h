@@ -5,7 +5,7 @@
 // shell); in the Motif mode the update programs and the older utility run in
 // a terminal window program. Outside the Motif mode the client waits for the
 // companion programs and the older utility; it never waits for the update
-// programs, which run detached.
+// programs, nor for any program in the Motif mode: those run detached.
 #pragma once
 
 #include <string>

@@ -1,16 +1,20 @@
 // The programs the forms start: their argument vectors in both modes, and,
 // with stand-ins in the re-rooted bin directory that log their arguments,
 // what the started programs really get; a program that cannot be started
-// leaves the client's session alone.
+// leaves the client's session alone, and the programs started in the Motif
+// mode leave the client no child.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,6 +197,77 @@ TEST_F(CompanionPrograms, TheStartedProgramsGetTheirArguments) {
     const auto result = run("ztkprt", c.top, c.operation);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(arguments(c.program), c.expected) << result.err;
+  }
+}
+
+// The processes whose parent is parent, living or ended but not waited for.
+std::set<pid_t> childrenOf(pid_t parent) {
+  std::set<pid_t> children;
+  for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream in(entry.path() / "stat");
+    std::string stat;
+    if (!std::getline(in, stat)) continue;
+    const size_t end = stat.rfind(')');
+    char state = 0;
+    int parentId = 0;
+    if (end != std::string::npos &&
+        std::sscanf(stat.c_str() + end + 1, " %c %d", &state, &parentId) == 2 && parentId == parent)
+      children.insert(std::stoi(entry.path().filename().string()));
+  }
+  return children;
+}
+
+constexpr int kLaunches = 20;
+void (*launched)() = nullptr;
+
+// In the Motif mode the client goes on at once: however many programs it
+// starts, none stays its child, so none is left a zombie.
+TEST_F(CompanionPrograms, MotifStartsLeaveNoChildBehind) {
+  // These stand-ins add a line per start, so that every start is seen.
+  for (const char *name : {"/usr/quorlin/bin/qn_many", "/usr/openwin/bin/xview/cmdtool"}) {
+    const std::string log =
+        root_.path("/" + std::filesystem::path(name).filename().string() + ".log");
+    chmod(root_.write(name, "#!/bin/sh\necho \"$*\" >> '" + log + "'\n").c_str(), 0755);
+  }
+  const std::string utility = root_.path("/usr/bin/lsvirprt");
+  struct Case {
+    const char *label;
+    NodePtr *(*top)();
+    void (*operation)();
+    const char *log;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a companion program", [] { return programList("qn_many"); }, run_new_prog, "/qn_many.log",
+       "-S srv -display :5"},
+      {"the older utility", [] { return programList("/usr/bin/lsvirprt"); }, run_old_prog,
+       "/cmdtool.log", "-title " + utility + " -display :5 " + utility},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    launched = c.operation;
+    const auto result = run(
+        "ztkprt", c.top,
+        [] {
+          for (int i = 0; i < kLaunches; ++i) launched();
+          printf("children %zu\n", childrenOf(getpid()).size());
+        },
+        [] {
+          setToDisplayMode(DISPLAY_MOTIF);
+          setDisplayName(":5");
+        });
+    EXPECT_EQ(result.out, "children 0\n") << result.err;
+    const std::string log = root_.path(c.log);
+    auto lines = [&] {
+      std::ifstream in(log);
+      Words found;
+      for (std::string line; std::getline(in, line);) found.push_back(line);
+      return found;
+    };
+    EXPECT_TRUE(testsupport::wait_until([&] { return lines().size() == kLaunches; },
+                                        std::chrono::seconds(15)))
+        << lines().size();
+    EXPECT_EQ(lines(), Words(kLaunches, c.line));
   }
 }
 
