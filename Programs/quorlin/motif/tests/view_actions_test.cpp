@@ -62,6 +62,7 @@
 #include "datamodel/selecting.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/x_client.h"
 
 namespace {
 
@@ -549,21 +550,11 @@ std::vector<Widget> indicators(PrinterHost *printer) {
   return found;
 }
 
-void enter(Widget w, int type) {
-  XEvent event = {};
-  event.xcrossing.type = type;
-  event.xcrossing.display = XtDisplay(w);
-  event.xcrossing.window = XtWindow(w);
-  event.xcrossing.mode = NotifyNormal;
-  event.xcrossing.detail = NotifyAncestor;
-  XtDispatchEvent(&event);
-}
-
 std::string bubbleOf(Widget w) {
-  enter(w, EnterNotify);
+  testsupport::send_crossing(w, EnterNotify);
   std::string text;
   if (BHelp && !childrenOf(BHelp).empty()) text = XtName(childrenOf(BHelp).front());
-  enter(w, LeaveNotify);
+  testsupport::send_crossing(w, LeaveNotify);
   return text;
 }
 
@@ -580,7 +571,7 @@ void checkPanelLock(Actions &test) {
   ASSERT_NE(entry->unlock, nullptr);
 
   // The lock button's bubble, open when the reply arrives, goes.
-  enter(entry->lock, EnterNotify);
+  testsupport::send_crossing(entry->lock, EnterNotify);
   ASSERT_NE(BHelp, nullptr);
   xPanelLock(4, server);
   settle();
