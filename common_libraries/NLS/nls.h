@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 struct MessageSlot {
   const char *key;
@@ -47,6 +48,8 @@ void NLSCreateErrorNode(int n, int type, const char *name, const char *extra, ..
 void NLSprintf(int n, ...);
 void NLSfprintf(FILE *stream, int n, ...);
 void NLSsprintf(char *buffer, int n, ...);
+// Message n without operands, as NLSText composes it, kept in a string.
+std::string NLSTextString(int n);
 
 // The text composition would use for message n: the catalogue's when it holds
 // one with the same conversions as the built-in text, else the built-in one;

@@ -68,6 +68,13 @@ char *NLSText(int n, ...) {
   return text;
 }
 
+std::string NLSTextString(int n) {
+  char *text = NLSText(n);
+  std::string kept = text ? text : "";
+  FRee(text);
+  return kept;
+}
+
 void NLSCreateErrorNode(int n, int type, const char *name, const char *extra, ...) {
   va_list args;
   va_start(args, extra);

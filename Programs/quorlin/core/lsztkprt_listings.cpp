@@ -49,13 +49,6 @@ constexpr FileTypeName kFileTypeNames[] = {
     {10, "Zentrok Pelrix Gryn 3"},
 };
 
-std::string message(int n) {
-  char *text = NLSText(n);
-  std::string kept = text ? text : "";
-  Free(text);
-  return kept;
-}
-
 // The name of the file listing, or false for a type it does not list.
 bool fileTypeName(int type, std::string *name) {
   if (type >= kFirstNamedElsewhere && type <= kLastNamedElsewhere) {
@@ -64,7 +57,7 @@ bool fileTypeName(int type, std::string *name) {
   }
   for (const FileTypeName &row : kFileTypeNames) {
     if (row.type != type) continue;
-    *name = row.name ? row.name : message(msg::GENJetDirectAdapter_309);
+    *name = row.name ? row.name : NLSTextString(msg::GENJetDirectAdapter_309);
     return true;
   }
   return false;
@@ -117,11 +110,11 @@ int lsztkprtProg() {
 
 int longList() {
   if (withHeader()) {
-    const std::string printer = message(msg::LDDPrinter_459);
-    const std::string address = message(msg::QNIPAddress_664);
-    const std::string port = message(msg::QNPort_690);
-    const std::string card = message(msg::QNCardType_592);
-    const std::string status = message(msg::GENStatus_411);
+    const std::string printer = NLSTextString(msg::LDDPrinter_459);
+    const std::string address = NLSTextString(msg::QNIPAddress_664);
+    const std::string port = NLSTextString(msg::QNPort_690);
+    const std::string card = NLSTextString(msg::QNCardType_592);
+    const std::string status = NLSTextString(msg::GENStatus_411);
     printf("%-16.16s  %-15.15s  %-4.4s %-14.14s  %-26.26s\n", printer.c_str(), address.c_str(),
            port.c_str(), card.c_str(), status.c_str());
     printf("%16.16s  %15.15s  %4.4s %14.14s  %26.26s\n", kDashes, kDashes, kDashes, kDashes,
@@ -155,9 +148,9 @@ int longList() {
 
 int shortList() {
   if (withHeader()) {
-    const std::string printer = message(msg::LDDPrinter_459);
-    const std::string port = message(msg::QNPort_690);
-    const std::string status = message(msg::GENStatus_411);
+    const std::string printer = NLSTextString(msg::LDDPrinter_459);
+    const std::string port = NLSTextString(msg::QNPort_690);
+    const std::string status = NLSTextString(msg::GENStatus_411);
     printf("%-16.16s  %-4.4s  %-56.56s\n", printer.c_str(), port.c_str(), status.c_str());
     printf("%-16.16s  %-4.4s %56.56s\n", kDashes, kDashes, kDashes);
   }
@@ -179,8 +172,8 @@ int shortList() {
 
 int ipList() {
   if (withHeader()) {
-    const std::string printer = message(msg::LDDPrinter_459);
-    const std::string address = message(msg::QNIPAddress_664);
+    const std::string printer = NLSTextString(msg::LDDPrinter_459);
+    const std::string address = NLSTextString(msg::QNIPAddress_664);
     printf("%-35.35s     %-15.15s\n", printer.c_str(), address.c_str());
     printf("%35.35s     %15.15s\n", kDashes, kDashes);
   }
@@ -202,7 +195,7 @@ int fileList() {
     PrinterHost *printer = viewedPrinter(i);
     std::string name;
     if (!fileTypeName(adapterType(printer), &name)) {
-      const std::string unknown = message(msg::GENUnknownAdapterType_421);
+      const std::string unknown = NLSTextString(msg::GENUnknownAdapterType_421);
       NLSCreateErrorNode(msg::ZTKInvalidAdapter_2371, NLSInformationType, "IA", nullptr,
                          getHostName(printer), unknown.c_str());
       continue;

@@ -12,7 +12,6 @@
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/host.h"
-#include "datamodel/memory.h"
 #include "datamodel/nodes.h"
 #include "datamodel/printer.h"
 #include "datamodel/qnclientutils.h"
@@ -35,13 +34,6 @@ constexpr int kFirstAreaOnly[] = {5, 6, 11, 12, 13, 14};
 constexpr const char *kRule =
     "===============================================================================\n";
 constexpr int kUnknownError = 0xFF;
-
-std::string message(int n) {
-  char *text = NLSText(n);
-  std::string kept = text ? text : "";
-  Free(text);
-  return kept;
-}
 
 const TagDefinition *definitionOf(uint16_t index) {
   return index < QN_MAX_TAGS ? &tags_table_array[index] : nullptr;
@@ -147,17 +139,17 @@ void listArea(PrinterHost *printer, uint8_t area) {
 // The status line; false when the settings are not to be listed: no
 // status, or a printer that is down with its state unknown.
 bool statusLine(PrinterHost *printer, bool again) {
-  const std::string label = message(msg::GENStatus_411);
+  const std::string label = NLSTextString(msg::GENStatus_411);
   PrinterStatus *status = lsztkprt::awaitStatus(printer, again);
   if (!status) {
-    printf("%-45.45s%s\n", label.c_str(), message(msg::STAUnknownStatus_2174).c_str());
+    printf("%-45.45s%s\n", label.c_str(), NLSTextString(msg::STAUnknownStatus_2174).c_str());
     return false;
   }
   const char *top = getTopDescription(status);
   const std::string shown = status->retrieving != 0 ? "Offline" : top ? top : "";
   printf("%-45.45s%s\n", label.c_str(), shown.c_str());
   const bool down = (isAnError(status) & kUnknownError) == kUnknownError &&
-                    shown == message(msg::STAPrinterDown_2013);
+                    shown == NLSTextString(msg::STAPrinterDown_2013);
   lsztkprt::releaseStatus(printer);
   return !down;
 }
@@ -179,8 +171,8 @@ void verboseCallback(ResponseRecord *record, int number) {
 int verboseList() {
   NodeArray *viewed = clientViewedPrinters();
   const int count = viewed->last + 1;
-  const std::string printerLabel = message(msg::LDDPrinter_459);
-  const std::string portLabel = message(msg::QNPort_690);
+  const std::string printerLabel = NLSTextString(msg::LDDPrinter_459);
+  const std::string portLabel = NLSTextString(msg::QNPort_690);
   for (int i = 0; i < count; ++i) {
     auto *printer = static_cast<PrinterHost *>(viewed->items[i]->record);
     const int type = printer->entry ? printer->entry->adapter_type : 0;

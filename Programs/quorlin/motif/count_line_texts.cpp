@@ -14,13 +14,6 @@ constexpr int kWideCounts = 1000;
 constexpr int kSparseFrom = 175;
 constexpr int kBlock = 51;
 
-std::string message(int number) {
-  char *text = NLSText(number);
-  std::string copy = text ? text : "";
-  FRee(text);
-  return copy;
-}
-
 std::string number(int value, int n) {
   char text[16];
   std::snprintf(text, sizeof text, n >= kWideCounts ? "%4d" : "%3d", value);
@@ -30,7 +23,7 @@ std::string number(int value, int n) {
 std::string total(int n) {
   char text[32];
   std::snprintf(text, sizeof text, "%4d", n);
-  return message(msg::QNStatusLineTotal_2593) + " " + text;
+  return NLSTextString(msg::QNStatusLineTotal_2593) + " " + text;
 }
 
 std::string percentage(int k, int n) {
@@ -43,7 +36,7 @@ std::string percentage(int k, int n) {
 
 std::string count(int k, int n) {
   if (n < kSparseFrom) return number(std::min(k + 1, n), n);
-  return number(k + 1, n) + " " + message(msg::QNStatusLineto_2591) + " " +
+  return number(k + 1, n) + " " + NLSTextString(msg::QNStatusLineto_2591) + " " +
          number(std::min(k + kBlock, n), n);
 }
 
@@ -56,14 +49,14 @@ std::vector<std::string> countLineTexts(int k, int mode, int n) {
     case kCountTotal:
       return {total(n)};
     case kCountSorting:
-      return {message(msg::QNStatusLineSorting_2596)};
+      return {NLSTextString(msg::QNStatusLineSorting_2596)};
     case kCountReceiving:
-      return {message(msg::QNStatusLineReceiving_2597), number(k, n),
-              message(msg::QNStatusLineof_2592) + " " + number(n, n) + " " +
-                  message(msg::QNStatusLinePrinters_2598)};
+      return {NLSTextString(msg::QNStatusLineReceiving_2597), number(k, n),
+              NLSTextString(msg::QNStatusLineof_2592) + " " + number(n, n) + " " +
+                  NLSTextString(msg::QNStatusLinePrinters_2598)};
     default:
-      return {message(msg::QNStatusLineCreating_2594), count(k, n),
-              message(msg::QNStatusLineof_2592) + " " + number(n, n) + "(", percentage(k, n),
-              "% " + message(msg::QNStatusLineDone_2595) + ")..."};
+      return {NLSTextString(msg::QNStatusLineCreating_2594), count(k, n),
+              NLSTextString(msg::QNStatusLineof_2592) + " " + number(n, n) + "(", percentage(k, n),
+              "% " + NLSTextString(msg::QNStatusLineDone_2595) + ")..."};
   }
 }

@@ -34,13 +34,6 @@ namespace {
 
 constexpr const char *kNoList = "printer list is empty!\n";
 
-std::string messageText(int message) {
-  char *text = NLSText(message);
-  std::string copy = text ? text : "";
-  FRee(text);
-  return copy;
-}
-
 std::string fieldText(Widget field) {
   char *text = XmTextFieldGetString(field);
   std::string copy = text ? text : "";
@@ -76,13 +69,13 @@ Widget notice(Widget over, Notice kind, const std::string &title, const std::str
 }
 
 void tell(Widget over, Notice kind, int title, const std::string &text) {
-  notice(over, kind, messageText(title), text);
+  notice(over, kind, NLSTextString(title), text);
 }
 
 // The "Wait" notice, drawn as far as the X server gets to before the
 // search blocks.
 Widget showWait(Widget over) {
-  Widget wait = notice(over, Notice::Wait, "Wait", messageText(msg::GENWaiting_431));
+  Widget wait = notice(over, Notice::Wait, "Wait", NLSTextString(msg::GENWaiting_431));
   XmUpdateDisplay(wait);
   return wait;
 }
@@ -103,11 +96,11 @@ bool searchText(FindPrinterState *state, Widget over, std::string *text) {
       return true;
     case IpAddressCheck::NotDigits:
       tell(over, Notice::Error, msg::QNInvalidInput_2616,
-           messageText(msg::QNInvalidIPAddress_2615) + address.joined);
+           NLSTextString(msg::QNInvalidIPAddress_2615) + address.joined);
       return false;
     case IpAddressCheck::AboveByte:
       tell(over, Notice::Error, msg::QNInvalidInput_2616,
-           messageText(msg::QNGreaterIP_2614) + address.joined);
+           NLSTextString(msg::QNGreaterIP_2614) + address.joined);
       return false;
   }
   return false;
@@ -165,7 +158,7 @@ void GetPrinterSearchText(Widget, XtPointer data, XtPointer) {
   Widget over = XtParent(state->searchButton);
   if (viewed->last < 0) {
     tell(over, Notice::Error, msg::QNPrinterNotFoundTitle_2620,
-         messageText(msg::QNNoPrinterOnServer_2626));
+         NLSTextString(msg::QNNoPrinterOnServer_2626));
     return;
   }
   std::string text;
@@ -175,9 +168,9 @@ void GetPrinterSearchText(Widget, XtPointer data, XtPointer) {
   XtDestroyWidget(XtParent(wait));
   if (!found) {
     tell(over, Notice::Message, msg::QNPrinterNotFoundTitle_2620,
-         messageText(msg::QNPrinterNotFound_2619));
+         NLSTextString(msg::QNPrinterNotFound_2619));
   } else if (!isBidi(found)) {
-    tell(over, Notice::Message, msg::QNBidiOffTitle_2621, messageText(msg::QNBidiOff_2618));
+    tell(over, Notice::Message, msg::QNBidiOffTitle_2621, NLSTextString(msg::QNBidiOff_2618));
   } else {
     openFound(state, found->number);
   }

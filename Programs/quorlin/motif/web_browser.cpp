@@ -55,13 +55,6 @@ std::string dotted(uint32_t networkOrder) {
   return text;
 }
 
-std::string messageText(int message) {
-  char *text = NLSText(message);
-  std::string copy = text ? text : "";
-  FRee(text);
-  return copy;
-}
-
 // The two errors of the prompt, in a dialog of their own over it.
 void fileError(Widget over, const std::string &text, bool okOnly) {
   XmString message = xztCreateString(text.c_str());
@@ -107,7 +100,7 @@ Widget attachedChild(Widget form, const char *name, WidgetClass type, int top, i
 }
 
 void labelWith(Widget w, int message) {
-  XmString text = xztCreateString(messageText(message).c_str());
+  XmString text = xztCreateString(NLSTextString(message).c_str());
   XtVaSetValues(w, XmNlabelString, text, nullptr);
   XmStringFree(text);
 }

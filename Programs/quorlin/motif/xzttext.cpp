@@ -49,13 +49,6 @@ int fieldKind(Widget field) {
   return static_cast<int>(reinterpret_cast<intptr_t>(data));
 }
 
-std::string catalogueText(int number) {
-  char *text = NLSText(number);
-  std::string kept = text ? text : "";
-  FRee(text);
-  return kept;
-}
-
 EntryRules rulesOf(int kind, void *node) {
   EntryRules rules;
   if (kind == kStringField) {
@@ -69,7 +62,7 @@ EntryRules rulesOf(int kind, void *node) {
     rules.maxLength = number->width;
     rules.validType = VALID_DIGITS;
     rules.include =
-        catalogueText(number->decimals ? msg::GENDecimalChar_246 : msg::NLSFirstValue_1);
+        NLSTextString(number->decimals ? msg::GENDecimalChar_246 : msg::NLSFirstValue_1);
   }
   return rules;
 }

@@ -40,15 +40,8 @@ NodePtr *deviceDatabase() {
   return tree;
 }
 
-std::string text(int message) {
-  char *composed = NLSText(message);
-  std::string owned = composed ? composed : "";
-  FRee(composed);
-  return owned;
-}
-
 NodePtr *noPrinters() {
-  const std::string none = text(msg::GENNoPrintersAddedYet_343);
+  const std::string none = NLSTextString(msg::GENNoPrintersAddedYet_343);
   StaticNode *line = create_static_node(none.c_str(), "REFRESH_OR_REMOVE", nullptr);
   if (!line) return nullptr;
   NodePtr *node = create_node_ptr(NODE_STATIC, line, "REFRESH_OR_REMOVE");
@@ -136,7 +129,7 @@ NodePtr *buildRRPrinterList(int action) {
   NodeArray *printers = clientAllPrinters();
   if (printers->last < 0) return noPrinters();
   const std::string title =
-      text(remove ? msg::QNSelectPrinterRemove_728 : msg::QNSelectPrinterRefresh_727);
+      NLSTextString(remove ? msg::QNSelectPrinterRemove_728 : msg::QNSelectPrinterRefresh_727);
   ListNode *list =
       createListNode(title.c_str(), title.c_str(), remove ? "REMOVE" : "REFRESH",
                      remove ? "Help_Char_Remove" : "Help_Char_Refresh", 0, printers->last + 1);

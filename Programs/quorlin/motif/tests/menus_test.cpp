@@ -62,19 +62,12 @@ KeySym mnemonicOf(Widget widget) {
   return mnemonic;
 }
 
-std::string message(int number) {
-  char *text = NLSText(number);
-  std::string result = text;
-  FRee(text);
-  return result;
-}
-
 // Motif's own value for no mnemonic.
 constexpr KeySym kNoMnemonic = XK_VoidSymbol;
 
 KeySym mnemonicFor(int number) {
   if (number == kNoMessage) return kNoMnemonic;
-  return static_cast<unsigned char>(message(number)[0]);
+  return static_cast<unsigned char>(NLSTextString(number)[0]);
 }
 
 // Checks a built menu against its table, row by row, and collects its items.
@@ -115,7 +108,7 @@ void expectRows(Widget menu, const MenuEntry *table, const std::string &where,
       }
     }
     EXPECT_STREQ(XtName(child), row->name) << at;
-    EXPECT_EQ(labelText(child), message(row->label)) << at;
+    EXPECT_EQ(labelText(child), NLSTextString(row->label)) << at;
     EXPECT_EQ(mnemonicOf(child), mnemonicFor(row->mnemonic)) << at;
   }
   EXPECT_EQ(children.size(), rows) << where;
