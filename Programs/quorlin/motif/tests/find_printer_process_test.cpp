@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "Programs/quorlin/motif/tests/installed_client.h"
 #include "tests/support/in_child.h"
@@ -74,14 +73,7 @@ int received(const testsupport::SimQuorlind &sim, int command, int subcommand) {
 TEST_F(FindPrinterFromOutside, TheEditMenuOpensItAndASearchOpensThePanelWindow) {
   testsupport::SimQuorlind sim(root_.dir(),
                                testsupport::SimQuorlind::loopback_for("findprinter-bb"), kScenario);
-  const std::string link = root_.path("/links/quorlin");
-  fs::create_symlink(QUORLIN, link);
-  const std::vector<std::string> args = {link, "-S", sim.address(), "-W"};
-  const std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0", "LANG=C",
-                                        server_.display_env(),
-                                        "QUORLIN_TEST_QN_PORT=" + std::to_string(sim.port()),
-                                        "QUORLIN_TEST_HOSTS=" + root_.path("/hosts")};
-  testsupport::Child child([&]() -> int { testsupport::exec_child(args, env); });
+  const auto child = xstart::startClient(root_, sim, server_);
   const std::string display = server_.display();
   const auto shells =
       testsupport::find_windows(display, "shellWindow", 60000, testsupport::WindowKey::Instance);
@@ -125,7 +117,7 @@ TEST_F(FindPrinterFromOutside, TheEditMenuOpensItAndASearchOpensThePanelWindow) 
       << "Cancel closes the dialog";
 
   EXPECT_TRUE(testsupport::send_wm_delete(display, shell));
-  const testsupport::ChildResult result = child.finish(30000);
+  const testsupport::ChildResult result = child->finish(30000);
   EXPECT_EQ(result.status, 0) << result.err;
 }
 

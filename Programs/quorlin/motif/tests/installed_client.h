@@ -1,12 +1,19 @@
 // The installation tree a test runs the built client in: the tools' form
 // tree (FORM_TREE, given by the test's target), the resource file of the
 // language "C", empty printer-type and status definitions, and a folder
-// "/links" for the program names it is started under.
+// "/links" for the program names it is started under; and the start of the
+// built client in that tree against the simulated management server.
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "tests/support/in_child.h"
+#include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/x_server.h"
 
 namespace xstart {
 
@@ -19,6 +26,23 @@ inline void installClientTree(const testsupport::TempRoot &root) {
   root.write("/usr/quorlin/etc/pixmap/printers.def", "{\n}\n");
   root.write("/usr/quorlin/etc/pixmap/status.def", "{\n}\n");
   fs::create_directories(root.path("/links"));
+}
+
+// Starts the built client (QUORLIN, given by the test's target) as
+// "/links/quorlin" with the Motif window of sim's server on server's
+// display, the names of the tree's "/hosts" and no leak check; the caller
+// ends it.
+inline std::unique_ptr<testsupport::Child> startClient(const testsupport::TempRoot &root,
+                                                       const testsupport::SimQuorlind &sim,
+                                                       const testsupport::XServer &server) {
+  const std::string link = root.path("/links/quorlin");
+  std::filesystem::create_symlink(QUORLIN, link);
+  const std::vector<std::string> args = {link, "-S", sim.address(), "-W"};
+  const std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0", "LANG=C",
+                                        server.display_env(),
+                                        "QUORLIN_TEST_QN_PORT=" + std::to_string(sim.port()),
+                                        "QUORLIN_TEST_HOSTS=" + root.path("/hosts")};
+  return std::make_unique<testsupport::Child>([&]() -> int { testsupport::exec_child(args, env); });
 }
 
 #ifdef PIXMAP_PICTURES

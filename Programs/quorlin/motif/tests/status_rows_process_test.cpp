@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "Programs/quorlin/motif/tests/installed_client.h"
 #include "tests/support/in_child.h"
@@ -76,14 +75,7 @@ class StatusRowsFromOutside : public ::testing::Test {
 TEST_F(StatusRowsFromOutside, ButtonThreeSelectsARowAndPostsItsPopup) {
   testsupport::SimQuorlind sim(root_.dir(), testsupport::SimQuorlind::loopback_for("statusrows-bb"),
                                scenario());
-  const std::string link = root_.path("/links/quorlin");
-  fs::create_symlink(QUORLIN, link);
-  const std::vector<std::string> args = {link, "-S", sim.address(), "-W"};
-  const std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0", "LANG=C",
-                                        server_.display_env(),
-                                        "QUORLIN_TEST_QN_PORT=" + std::to_string(sim.port()),
-                                        "QUORLIN_TEST_HOSTS=" + root_.path("/hosts")};
-  testsupport::Child child([&]() -> int { testsupport::exec_child(args, env); });
+  const auto child = xstart::startClient(root_, sim, server_);
   const auto shells = testsupport::find_windows(server_.display(), "shellWindow", 60000,
                                                 testsupport::WindowKey::Instance);
   ASSERT_EQ(shells.size(), 1u);
@@ -131,7 +123,7 @@ TEST_F(StatusRowsFromOutside, ButtonThreeSelectsARowAndPostsItsPopup) {
 
   testsupport::run({"/usr/bin/xdotool", "key", "Escape"}, "", {server_.display_env()});
   EXPECT_TRUE(testsupport::send_wm_delete(display, shell));
-  const testsupport::ChildResult result = child.finish(30000);
+  const testsupport::ChildResult result = child->finish(30000);
   EXPECT_EQ(result.status, 0) << result.err;
 }
 
