@@ -49,6 +49,7 @@
 #include "datamodel/status.h"
 #include "protocol/qn_engine.h"
 #include "protocol/qn_timeout.h"
+#include "tests/support/rerun_as_nobody.h"
 #include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/wait_until.h"
@@ -368,15 +369,7 @@ void runAs(User user) {
     checkButtons(user);
     return;
   }
-  const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-  const std::string filter =
-      std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const testsupport::RunResult result = testsupport::run(
-      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", self, filter},
-      "", {std::string(kUserVariable) + "=nobody"});
-  EXPECT_EQ(result.status, 0) << result.out << result.err;
-  EXPECT_NE(result.out.find("[  PASSED  ] 1 test."), std::string::npos) << result.out;
+  testsupport::rerun_as_nobody(std::string(kUserVariable) + "=nobody");
 }
 
 TEST(ViewButtons, AsRoot) { runAs(User::Root); }

@@ -30,6 +30,7 @@
 #include "Programs/quorlin/motif/xclient.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/nodes.h"
+#include "tests/support/rerun_as_nobody.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -318,7 +319,6 @@ TEST(OptionMenu, ChoicesAreTranslatedInTheListAndShowTheDefault) {
 enum class User { Root, Member, Outsider };
 constexpr const char *kUserVariable = "QUORLIN_MENU_USER";
 constexpr const char *kUserNames[] = {"root", "member", "outsider"};
-constexpr const char *kNobody = "65534";
 
 // How the companion programs' files stand in the bin directory.
 enum FileState { kPresent = 0, kAbsent = 1, kDangling = 2 };
@@ -419,16 +419,7 @@ void runAs(User user) {
     checkSensitivity(user);
     return;
   }
-  const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-  const std::string filter =
-      std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const testsupport::RunResult result =
-      testsupport::run({"/usr/bin/setpriv", std::string("--reuid=") + kNobody,
-                        std::string("--regid=") + kNobody, "--clear-groups", "--", self, filter},
-                       "", {std::string(kUserVariable) + "=" + name});
-  EXPECT_EQ(result.status, 0) << result.out << result.err;
-  EXPECT_NE(result.out.find("[  PASSED  ] 1 test."), std::string::npos) << result.out;
+  testsupport::rerun_as_nobody(std::string(kUserVariable) + "=" + name);
 }
 
 TEST(MenuSensitivity, AsRoot) { runAs(User::Root); }

@@ -34,6 +34,7 @@
 #include "datamodel/privilege.h"
 #include "datamodel/qnclientutils.h"
 #include "datamodel/selecting.h"
+#include "tests/support/rerun_as_nobody.h"
 #include "tests/support/temp_root.h"
 
 namespace selection {
@@ -460,14 +461,7 @@ TEST_F(SelectionDialogs, CommunityNameTakesOnePrintServerForAnOrdinaryUser) {
   select(dialog, {1, 2, 3});
   EXPECT_EQ(selectionOf(kSelectCommunityName).chosen.size(), asNobody ? 1u : 3u);
   if (asNobody) return;
-  const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-  const testsupport::RunResult result = testsupport::run(
-      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--",
-       fs::read_symlink("/proc/self/exe").string(),
-       std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
-      "", {std::string(kRunAsVariable) + "=1"});
-  EXPECT_EQ(result.status, 0) << result.out << result.err;
-  EXPECT_NE(result.out.find("[  PASSED  ] 1 test."), std::string::npos) << result.out;
+  testsupport::rerun_as_nobody(std::string(kRunAsVariable) + "=1");
 }
 
 }  // namespace

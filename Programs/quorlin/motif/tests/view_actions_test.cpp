@@ -60,6 +60,7 @@
 #include "datamodel/privilege.h"
 #include "datamodel/qnclientutils.h"
 #include "datamodel/selecting.h"
+#include "tests/support/rerun_as_nobody.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/x_client.h"
@@ -346,15 +347,7 @@ void runAs(const char *user, const std::function<void()> &check) {
     return;
   }
   if (getuid() != 0) GTEST_SKIP() << "needs root to become nobody";
-  const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-  const std::string filter =
-      std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const testsupport::RunResult result = testsupport::run(
-      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", self, filter},
-      "", {std::string(kUserVariable) + "=" + user});
-  EXPECT_EQ(result.status, 0) << result.out << result.err;
-  EXPECT_NE(result.out.find("[  PASSED  ] 1 test."), std::string::npos) << result.out;
+  testsupport::rerun_as_nobody(std::string(kUserVariable) + "=" + user);
 }
 
 TEST_F(Actions, ViewActionsStartTheirProgramsAsRoot) {
