@@ -25,7 +25,8 @@ struct PrinterHost {
   HostEntry *host;      // owned, may be null
   PrinterEntry *entry;  // owned; its general information is always null
   char *alertText;      // owned
-  long spare[2];        // carried as zeros
+  void *panelToggle;    // the Motif front end's: its status row's panel toggle
+  long spare;           // carried as zero
   NodeArray *parts;     // owned with its nodes
 };
 

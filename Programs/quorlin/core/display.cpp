@@ -88,7 +88,7 @@ void motifDisplay(NodePtr *node) {
       xStatic(static_cast<StaticNode *>(record), 0);
       break;
     case NODE_PANEL:
-      xShowOpPanel(static_cast<PrinterOpPanel *>(record));
+      xShowOpPanel(static_cast<PrinterHost *>(record));
       break;
     case NODE_STATUS_LINES:
       if (FLAG) xPrinterStatusLines(static_cast<NodeArray *>(record));

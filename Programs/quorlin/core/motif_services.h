@@ -12,7 +12,6 @@ struct StaticNode;
 struct NodePtr;
 struct NodeArray;
 struct PrinterHost;
-struct PrinterOpPanel;
 
 // 1 in a build with the Motif front end, 0 in quorlin_char.
 int haveMotifFrontEnd();
@@ -39,7 +38,8 @@ void xStatic(StaticNode *node, int unused);
 int ShowHelp(void *help);
 void xQueueError(NodePtr *node);
 void xPrinterStatusLines(NodeArray *printers);
-void xShowOpPanel(PrinterOpPanel *panel);
+// The record of the panel node the core draws is the printer.
+void xShowOpPanel(PrinterHost *printer);
 
 // Form controls.
 void xShowAccept();

@@ -11,6 +11,7 @@
 #include "Programs/quorlin/core/start.h"
 #include "Programs/quorlin/motif/cursors.h"
 #include "Programs/quorlin/motif/main_window.h"
+#include "Programs/quorlin/motif/printer_actions.h"
 #include "Programs/quorlin/motif/x_errors.h"
 #include "Programs/quorlin/motif/xztparsenodes.h"
 #include "Programs/quorlin/motif/xzttext.h"
@@ -104,6 +105,22 @@ void menuCallback(Widget, XtPointer clientData, XtPointer) {
       break;
     case kMenuRestart:
       NLSCreateErrorNode(msg::QNRestartClient_2790, kYesNoQuestion, "NR", "restart()");
+      break;
+    // The row popup's items act on the active printer.
+    case kActionRemove:
+    case kActionPrintServerSettings:
+    case kActionPrinterSettings:
+    case kActionRefresh:
+    case kActionExtendedStatus:
+    case kActionPrinterGraphic:
+    case kActionOperatorPanel:
+    case kActionResetPrintServer:
+    case kActionResetPrinter:
+    case kActionLockPanel:
+    case kActionUnlockPanel:
+    case kActionResourceManagement:
+    case kActionQuickSetup:
+      workWithAPrinter(id, 0);
       break;
     case kMenuNext:
       XErrorPrintf("\nMenuButton NEXT.");

@@ -6,8 +6,6 @@
 
 #include <X11/Intrinsic.h>
 
-// A status row's callbacks (client data: the printer): the printer
-// picture's activate toggles the operator-panel window; a double click on
-// the status text opens the graphic view.
-void popup(Widget toggle, XtPointer printer, XtPointer callData);
+// A status row's callback (client data: the printer): a double click on the
+// status text opens the graphic view.
 void fullGUICallback(Widget widget, XtPointer printer, XtPointer callData);

@@ -10,6 +10,7 @@
 
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/main_window.h"
+#include "Programs/quorlin/motif/panel_toggle.h"
 #include "Programs/quorlin/motif/pending.h"
 #include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/status_rows_internal.h"

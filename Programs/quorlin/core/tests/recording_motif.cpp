@@ -37,7 +37,7 @@ int ShowHelp(void *) {
 }
 void xQueueError(NodePtr *) { record("xQueueError"); }
 void xPrinterStatusLines(NodeArray *) { record("xPrinterStatusLines"); }
-void xShowOpPanel(PrinterOpPanel *) { record("xShowOpPanel"); }
+void xShowOpPanel(PrinterHost *) { record("xShowOpPanel"); }
 void xShowAccept() { record("xShowAccept"); }
 void xHideAccept() { record("xHideAccept"); }
 void xShowDone() { record("xShowDone"); }
