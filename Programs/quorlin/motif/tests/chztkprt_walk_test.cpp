@@ -1,11 +1,11 @@
 // chztkprt in its Motif window on a private X server, walked from outside as
 // a person does, against the simulated management server: the print server
-// picked in the list or named with "-h", its settings form made from the
-// server's tag-variable reply, one value changed and applied. The server's
-// log shows what reached it: the changed setting alone, a reset only after a
-// setting that needs one and the yes of its question, nothing after a Cancel
-// or a no. The forms are in the screenshots (build/check/screenshots), for a
-// person to look at.
+// picked in the list or named with "-h", its settings forms made from the
+// server's tag-variable replies (a second area behind a row of the first),
+// values changed and applied. The server's log shows what reached it: the
+// changed settings alone, a reset only after a setting that needs one and
+// the yes of its question, nothing after a Cancel or a no. The forms are in
+// the screenshots (build/check/screenshots), for a person to look at.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,15 +31,18 @@ using testsupport::SimQuorlind;
 using Argv = std::vector<std::string>;
 
 // Two print servers; in their settings area 0 a contact name that is set as
-// it stands and a job time-out that takes effect only after a reset.
+// it stands, a job time-out that takes effect only after a reset, and the
+// row of the network settings, area 1, with a gateway time-out.
 constexpr const char *kScenario = R"({"printers": [
   {"address": [1, "10.7.0.1", "1"], "name": "h1", "description": "Laser", "adapter_type": 1,
    "features": 128},
   {"address": [1, "10.7.0.2", "1"], "name": "h2", "description": "Laser", "adapter_type": 1,
    "features": 128}],
   "tags": [["adpt_contact_name", 3, 2, "Contact name", [0, 10], 5, 0],
-           ["adpt_job_timeout", 6, 3, "Job time-out", [0, 600], 5, 0]],
-  "tag_values": {"5/240": [[0, "nobody"], [1, 30]]}})";
+           ["adpt_job_timeout", 6, 3, "Job time-out", [0, 600], 5, 0],
+           ["adpt_network", 1, 1, "Network", 1, 5, 0],
+           ["adpt_gw_timeout", 6, 2, "Gateway time-out", [0, 100], 5, 1]],
+  "tag_values": {"5/240": [[0, "nobody"], [1, 30], [2, 0]], "5/240/1": [[3, 10]]}})";
 
 // The print-server requests as the server's log shows them: the
 // subcommand, then the data as hex, which begins with the print server's
@@ -47,16 +50,18 @@ constexpr const char *kScenario = R"({"printers": [
 constexpr int kPrintServerCommand = 5;
 const std::string kH1 = "010a07000131";
 const std::string kH2 = "010a07000231";
-// The get of settings area 0, without an array index.
-const std::string kGetArea0 = "240 ";
+// The get of a settings area: the area, 0 or 1, without an array index.
+const std::string kGet = "240 ";
 const std::string kArea0 = "0000";
-// The set of area 0: the count of settings, then each its tag and value:
+const std::string kArea1 = "0100";
+// The set of an area: the count of settings, then each its tag and value:
 // tag 0, the text "lobby" (its length, its characters, a NUL), tag 1, the
-// number 60.
-const std::string kSetArea0 = "241 ";
+// number 60, tag 3, the number 20.
+const std::string kSet = "241 ";
 const std::string kOne = "0001";
 const std::string kContactLobby = "0000056c6f62627900";
 const std::string kTimeOut60 = "0001003c";
+const std::string kGatewayTimeOut20 = "00030014";
 // The reset.
 const std::string kReset = "1 ";
 
@@ -142,8 +147,29 @@ TEST_F(ChztkprtWalk, APrintServerPickedInTheListHasTheChangedContactNameSetAlone
   exitTheTool();
   // The second print server's settings asked, then its contact name set
   // alone, and no reset.
-  const std::vector<std::string> expected = {kGetArea0 + kH2 + kArea0,
-                                             kSetArea0 + kH2 + kArea0 + kOne + kContactLobby};
+  const std::vector<std::string> expected = {kGet + kH2 + kArea0,
+                                             kSet + kH2 + kArea0 + kOne + kContactLobby};
+  EXPECT_EQ(requests(), expected);
+}
+
+TEST_F(ChztkprtWalk, ASettingOfAnotherAreaIsSetInThatArea) {
+  ASSERT_NO_FATAL_FAILURE(start({"-h", "h1"}));
+  ASSERT_EQ(waitForSettings().size(), 2u);
+  // The network settings' row, "...", opens their area.
+  const auto more = walk_.inForm(walk_.tree(), "XmPushButton");
+  ASSERT_EQ(more.size(), 1u);
+  ASSERT_TRUE(testsupport::click(x_.display(), more[0].window));
+  const auto field = walk_.waitForForm("XmText", 1);
+  ASSERT_EQ(field.size(), 1u);
+  shot("network_settings");
+  ASSERT_NO_FATAL_FAILURE(walk_.typeInto(field[0].window, "20"));
+  ASSERT_NO_FATAL_FAILURE(walk_.press("SetEntries"));
+  ASSERT_TRUE(waitForRequests(3));
+  // Once set, the first area again.
+  EXPECT_EQ(waitForSettings().size(), 2u);
+  exitTheTool();
+  const std::vector<std::string> expected = {kGet + kH1 + kArea0, kGet + kH1 + kArea1,
+                                             kSet + kH1 + kArea1 + kOne + kGatewayTimeOut20};
   EXPECT_EQ(requests(), expected);
 }
 
@@ -164,7 +190,7 @@ TEST_F(ChztkprtWalk, NothingChangedOrCancelledSendsNothing) {
   exitTheTool();
   // The print server named on the command line: its settings asked, and
   // nothing more.
-  EXPECT_EQ(requests(), std::vector<std::string>{kGetArea0 + kH1 + kArea0});
+  EXPECT_EQ(requests(), std::vector<std::string>{kGet + kH1 + kArea0});
 }
 
 // A setting that takes effect after a reset asks first; nothing goes before
@@ -193,7 +219,7 @@ TEST_P(ChztkprtResetQuestion, ASettingThatNeedsAResetGoesWithTheResetOnlyAfterAY
   unsigned long question = 0;
   ASSERT_NO_FATAL_FAILURE(walk_.waitForShell("Question_popup", question));
   shot(std::string("reset_question_") + answer.label);
-  const std::string get = kGetArea0 + kH1 + kArea0;
+  const std::string get = kGet + kH1 + kArea0;
   EXPECT_EQ(requests(), std::vector<std::string>{get});
   ASSERT_TRUE(testsupport::click(x_.display(), question));
   testsupport::keys(x_.display(), {answer.key});
@@ -213,7 +239,7 @@ TEST_P(ChztkprtResetQuestion, ASettingThatNeedsAResetGoesWithTheResetOnlyAfterAY
   // nothing after the get.
   const std::string changed =
       answer.contactToo ? "0002" + kContactLobby + kTimeOut60 : kOne + kTimeOut60;
-  const std::vector<std::string> applied = {get, kSetArea0 + kH1 + kArea0 + changed, kReset + kH1};
+  const std::vector<std::string> applied = {get, kSet + kH1 + kArea0 + changed, kReset + kH1};
   EXPECT_EQ(requests(), answer.sent ? applied : std::vector<std::string>{get});
 }
 
