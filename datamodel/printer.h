@@ -26,7 +26,7 @@ struct PrinterHost {
   PrinterEntry *entry;  // owned; its general information is always null
   char *alertText;      // owned
   void *panelToggle;    // the Motif front end's: its status row's panel toggle
-  long spare;           // carried as zero
+  int rebuild;          // set while the graphic view's children are rebuilt
   NodeArray *parts;     // owned with its nodes
 };
 

@@ -442,6 +442,7 @@ class Server:
         self.client = None
         self.tags = TagTable(scenario.get('tags', DEFAULT_TAGS))
         self.printers = scenario.get('printers', DEFAULT_PRINTERS)
+        self.by_address = None
         self.pinged = False
         self.detached = args.detached
 
@@ -625,10 +626,13 @@ class Server:
         return answer
 
     def printer_at(self, address_bytes):
-        for p in self.printers:
-            if adapter(*p['address']) == address_bytes:
-                return p
-        return None
+        # An index by address, made again after the list changed: lists of
+        # thousands of printers are looked up once per request.
+        if self.by_address is None:
+            self.by_address = {}
+            for p in self.printers:
+                self.by_address.setdefault(adapter(*p['address']), p)
+        return self.by_address.get(address_bytes)
 
     def encode_fields(self, fields, request):
         out = b''
@@ -722,6 +726,7 @@ class Server:
                 added = known
             else:
                 self.printers.append(added)
+                self.by_address = None
             answer = {'reply': '1/8', 'fields': [['printer', added]]}
         if (cmd, sub) in ((2, 4), (3, 5)):
             self.registrations[(addr, cli)] = ((cmd, sub), request)
@@ -736,6 +741,7 @@ class Server:
             removed = self.printer_at(request)
             if removed:
                 self.printers.remove(removed)
+                self.by_address = None
         if not answer.get('none'):
             self.send_reply(answer, cli, addr, request)
         if (cmd, sub) == (3, 5):

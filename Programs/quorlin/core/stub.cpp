@@ -4,12 +4,9 @@
 // does not provide yet (the X start-up is in stub_xstart.cpp, the main
 // window and its poll in stub_mainwindow.cpp, the forms and help in
 // stub_forms.cpp, the status rows, their window commands and the count line
-// in stub_statusrows.cpp, the operator-panel window in stub_oppanel.cpp). The
-// panel-lock hook stays the data model's empty one.
+// in stub_statusrows.cpp, the graphic view in stub_fullview.cpp, the
+// operator-panel window in stub_oppanel.cpp). The panel-lock hook stays the
+// data model's empty one.
 #include "Programs/quorlin/core/motif_services.h"
 
-void xFullGUISetSensitive(PrinterHost *, int) {}
-void setBusyFullGUI(PrinterHost *) {}
 void extStatusDestroyCallback(void *, PrinterHost *) {}
-void exitCallback(void *, PrinterHost *) {}
-void waitToOpenFullGUI(PrinterHost *) {}

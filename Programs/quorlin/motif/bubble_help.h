@@ -20,6 +20,10 @@ extern XmFontList bubble_font_list;
 // removes any bubble.
 void BubbleHelp(Widget w, XtPointer text, XEvent *event, Boolean *continue_to_dispatch);
 
+// Attaches BubbleHelp to w for events (enter, leave, button press) with a
+// copy of text, which goes with w. A null text attaches nothing.
+void addBubbleHelp(Widget w, const char *text, EventMask events);
+
 // w itself when it is a window-manager shell, else its nearest ancestor that
 // is one; null when there is none or w is null.
 Widget GetTopShell(Widget w);

@@ -12,6 +12,7 @@
 #include "Programs/quorlin/motif/cursors.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/printer_actions.h"
+#include "Programs/quorlin/motif/printer_selection.h"
 #include "Programs/quorlin/motif/x_errors.h"
 #include "Programs/quorlin/motif/xztparsenodes.h"
 #include "Programs/quorlin/motif/xzttext.h"
@@ -105,6 +106,23 @@ void menuCallback(Widget, XtPointer clientData, XtPointer) {
       break;
     case kMenuRestart:
       NLSCreateErrorNode(msg::QNRestartClient_2790, kYesNoQuestion, "NR", "restart()");
+      break;
+    // The bar's items that act on printers chosen in a dialog.
+    case kSelectAddPrinter:
+    case kSelectRemovePrinter:
+    case kSelectPrinterName:
+    case kSelectCommunityName:
+    case kSelectRefreshPrinters:
+    case kSelectExtendedStatus:
+    case kSelectPrinterGraphic:
+    case kSelectOperatorPanel:
+    case kSelectOnlyThesePrinters:
+    case kSelectResetPrintServers:
+    case kSelectResetPrinters:
+    case kSelectLockPanels:
+    case kSelectUnlockPanels:
+    case kSelectSavePrinterView:
+      displayPrinterSelection(id);
       break;
     // The row popup's items act on the active printer.
     case kActionRemove:

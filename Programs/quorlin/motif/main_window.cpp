@@ -18,7 +18,6 @@
 #include "Programs/quorlin/core/start.h"
 #include "Programs/quorlin/motif/menu_builders.h"
 #include "Programs/quorlin/motif/menu_tables.h"
-#include "Programs/quorlin/motif/pending.h"
 #include "Programs/quorlin/motif/server_poll.h"
 #include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/x_errors.h"

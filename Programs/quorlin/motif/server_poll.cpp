@@ -9,7 +9,6 @@
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/sighand.h"
 #include "Programs/quorlin/motif/main_window.h"
-#include "Programs/quorlin/motif/pending.h"
 #include "Programs/quorlin/motif/status_rows.h"
 #include "common_libraries/trace/trace_switch.h"
 #include "datamodel/hooks.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "Programs/quorlin/core/printers.h"
+#include "Programs/quorlin/motif/fullgui_view.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/panel_toggle.h"
-#include "Programs/quorlin/motif/pending.h"
 #include "Programs/quorlin/motif/status_rows.h"
 #include "Programs/quorlin/motif/status_rows_internal.h"
 #include "Programs/quorlin/motif/xzt_string.h"

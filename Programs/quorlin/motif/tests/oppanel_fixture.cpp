@@ -103,6 +103,8 @@ bool isToggle(Widget widget) { return XmIsToggleButtonGadget(widget); }
 
 }  // namespace
 
+std::string hexOf(const std::string &bytes) { return hex(bytes); }
+
 std::string laserScreen() {
   std::string row1 = "READY";
   std::string row2 = "Tray 1 LETTER";

@@ -97,6 +97,8 @@ Widget screenLabel(PrinterOpPanel *panel, int i);
 Widget ledToggle(PrinterOpPanel *panel, int i);
 // The board's index-th key, or null.
 Widget key(Widget board, int index);
+// The bytes in hexadecimal, as the server's log gives a command's data.
+std::string hexOf(const std::string &bytes);
 // The open question dialogs of the printer actions.
 std::vector<Widget> questions();
 // The message window's text.

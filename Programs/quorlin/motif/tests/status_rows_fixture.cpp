@@ -5,7 +5,6 @@
 #include <arpa/inet.h>
 
 #include <cstring>
-#include <filesystem>
 
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
@@ -15,7 +14,6 @@
 #include "Programs/quorlin/motif/tests/x_start_fixture.h"
 #include "Programs/quorlin/motif/xclient.h"
 #include "Programs/quorlin/motif/xztparsenodes.h"
-#include "datamodel/gengui.h"
 #include "datamodel/host.h"
 #include "datamodel/nodes.h"
 #include "datamodel/numbers.h"
@@ -26,23 +24,8 @@
 
 namespace statusrows_test {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-void installPictures() {
-  const fs::path pixmap = xstart::environment().root().path("/usr/quorlin/etc/pixmap");
-  fs::create_directories(pixmap);
-  constexpr auto kOptions = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-  fs::copy(PIXMAP_DEFINITIONS, pixmap, kOptions);
-  fs::copy(PIXMAP_PICTURES, pixmap, kOptions);
-  GenGuiForgetTypeList();
-}
-
-}  // namespace
-
 void StatusRows::SetUpTestSuite() {
-  installPictures();
+  xstart::installShippedPixmaps();
   mainwindow::buildOnce();
 }
 

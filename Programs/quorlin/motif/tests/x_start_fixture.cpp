@@ -11,6 +11,7 @@
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/start.h"
 #include "Programs/quorlin/motif/xclient.h"
+#include "datamodel/gengui.h"
 
 namespace xstart {
 
@@ -113,6 +114,16 @@ std::string resource(const std::string &name, const std::string &className) {
     return "";
   }
   return std::string(value.addr, value.size ? value.size - 1 : 0);
+}
+
+void installShippedPixmaps() {
+  namespace fs = std::filesystem;
+  const fs::path pixmap = environment().root().path("/usr/quorlin/etc/pixmap");
+  fs::create_directories(pixmap);
+  constexpr auto kOptions = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  fs::copy(QUORLIN_SHIPPED_DEFINITIONS, pixmap, kOptions);
+  fs::copy(QUORLIN_SHIPPED_PICTURES, pixmap, kOptions);
+  GenGuiForgetTypeList();
 }
 
 }  // namespace xstart

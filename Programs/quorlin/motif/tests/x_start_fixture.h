@@ -55,6 +55,11 @@ Environment &environment();
 // The value of a resource in the display's database, "" when it has none.
 std::string resource(const std::string &name, const std::string &className);
 
+// Copies the installation's pixmap directory (the shipped printer types and
+// the pictures drawn from them at build time) into the binary's tree, and
+// forgets the printer types read so far.
+void installShippedPixmaps();
+
 // The splash picture the fixture tree installs.
 constexpr int kSplashWidth = 40;
 constexpr int kSplashHeight = 30;

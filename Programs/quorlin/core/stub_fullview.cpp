@@ -1,0 +1,7 @@
+// quorlin_char's graphic view: none.
+#include "Programs/quorlin/core/motif_services.h"
+
+void xFullGUISetSensitive(PrinterHost *, int) {}
+void setBusyFullGUI(PrinterHost *) {}
+void exitCallback(void *, PrinterHost *) {}
+void waitToOpenFullGUI(PrinterHost *) {}

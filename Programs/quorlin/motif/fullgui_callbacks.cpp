@@ -1,0 +1,3 @@
+#include "Programs/quorlin/motif/fullgui_callbacks.h"
+
+XtCallbackProc findCallback(const char *) { return nullptr; }
