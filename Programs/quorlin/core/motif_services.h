@@ -1,5 +1,5 @@
 // What the client core calls of the Motif front end. The Motif client links
-// the working versions; quorlin_char links empty ones (stub.cpp), none of
+// the working versions; quorlin_char links empty ones (stub_*.cpp), none of
 // which is reached there because its display mode is never the Motif one.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/cursors.h"
+#include "Programs/quorlin/motif/ext_status.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
 #include "Programs/quorlin/motif/panel_lock.h"
 #include "Programs/quorlin/motif/selection_cards.h"
@@ -73,7 +74,7 @@ void fullGUIDestroyCallback(Widget, XtPointer number, XtPointer) {
     if (record->board) destroyUnlessGoing(XtParent(static_cast<Widget>(record->board)));
     forgetHandles(record);
   }
-  if (PrinterStatus *status = findStatus(printer)) status->window = nullptr;
+  forgetStatusCard(printer);
   if (PrinterOpPanel *panel = findPanel(printer)) {
     panel->viewPanel = nullptr;
     if (!panel->panelWindow) {

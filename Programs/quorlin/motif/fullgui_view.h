@@ -44,8 +44,8 @@ void createFGOppanel(Widget card, PrinterHost *printer, int index);
 // The definition's button bar on the view's board; a bar not shown is made
 // but not mapped.
 void createFGButtonBar(PrinterHost *printer, FullGuiButtonBar *bar, int index, int shown);
-// The information area on its card. The information tree is not drawn yet:
-// the card stays empty.
+// The information area on its card: the printer's information tree (the
+// area's own fields are not used).
 void createFGStatusArea(Widget card, PrinterHost *printer, FullGuiStatusArea *area);
 // Selection callback of the status lists: deselects every item.
 void turnOffSelection(Widget list, XtPointer clientData, XtPointer callData);

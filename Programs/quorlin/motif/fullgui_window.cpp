@@ -8,17 +8,21 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/cursors.h"
+#include "Programs/quorlin/motif/ext_status.h"
 #include "Programs/quorlin/motif/fullgui.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
+#include "Programs/quorlin/motif/info_tree_widgets.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/panel_lock.h"
 #include "Programs/quorlin/motif/selection_cards.h"
 #include "Programs/quorlin/motif/supplies.h"
+#include "Programs/quorlin/motif/supplies_card.h"
 #include "Programs/quorlin/motif/xclient.h"
 #include "Programs/quorlin/motif/xzticon.h"
 #include "Programs/quorlin/motif/xztoppanel.h"
@@ -137,6 +141,8 @@ void createFGChildren(PrinterHost *printer, Widget shell, int row) {
   }
   const CardRecord cards = xmCreateSelectionCards(board, kCardsX, kCardsY, kCardsWidth,
                                                   kCardsHeight, count, names, row, type);
+  createNewExtStatus(cards.forms[kStatusCard], printer);
+  if (cards.count > kSuppliesCard) createTonerStatus(cards.forms[kSuppliesCard], printer);
   if (type > kPrintServerTypes) {
     // One entry per view: a rebuilt view's entry replaces the old one.
     removeLockPanelEntry(printer->number);
@@ -173,6 +179,11 @@ void createFGOppanel(Widget card, PrinterHost *printer, int index) {
   xShowOpPanel(printer);
 }
 
-void createFGStatusArea(Widget, PrinterHost *, FullGuiStatusArea *) {}
+void createFGStatusArea(Widget card, PrinterHost *printer, FullGuiStatusArea *) {
+  auto root = std::make_unique<TreeNode>();
+  const PrinterFullGUI *record = findFullGUI(printer);
+  PrintGeneralInfo(printer->entry, record ? record->info : nullptr, root.get());
+  CreateListTree(card, std::move(root));
+}
 
 void turnOffSelection(Widget list, XtPointer, XtPointer) { XmListDeselectAllItems(list); }

@@ -11,6 +11,7 @@
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/cursors.h"
+#include "Programs/quorlin/motif/ext_status.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/panel_toggle.h"
@@ -143,6 +144,9 @@ void workWithAPrinter(int id, int number) {
         break;
       case kActionRefresh:
         refreshPrinter(printer);
+        break;
+      case kActionExtendedStatus:
+        createExtStatus(getScrolledWindowHandle(), printer);
         break;
       case kActionPrinterGraphic:
         openFullGUI(printer);

@@ -10,6 +10,7 @@
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/motif/count_line.h"
+#include "Programs/quorlin/motif/ext_status.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/row_window.h"
@@ -88,7 +89,10 @@ Step rebuiltPrinter(PrinterHost *printer, PrinterStatus *status, int *flag, int 
 
 Step drawPrinter(PrinterHost *printer, PrinterStatus *status) {
   const int isError = isAnError(status);
-  if (rowsBuilt || refreshPending()) refreshFullGUI(printer);
+  if (rowsBuilt || refreshPending()) {
+    updateExtStatus(printer);
+    refreshFullGUI(printer);
+  }
   if (rowsBuilt && !refreshPending()) {
     // A batch's later answers come back as plain redraws: each still
     // strikes its printer, so that the batch ends.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Programs/quorlin/motif/supply_plan.h"
 #include "datamodel/printer.h"
 #include "datamodel/status.h"
 
@@ -12,22 +13,17 @@ constexpr const char *kNotAvailable = "Not Available";
 // How many supply entries a type's reports fill: one toner, four toners, or
 // up to seven inks; 0 for the types without supply reports.
 int suppliesOf(int type) {
-  switch (type) {
-    case 8:
-    case 18:
-    case 20:
+  switch (supplyLayout(type)) {
+    case SupplyLayout::kOneToner:
       return 1;
-    case 9:
-    case 19:
-    case 21:
+    case SupplyLayout::kFourToners:
       return 4;
-    case 13:
-    case 14:
-    case 15:
+    case SupplyLayout::kInks:
       return 7;
-    default:
-      return 0;
+    case SupplyLayout::kNone:
+      break;
   }
+  return 0;
 }
 
 }  // namespace

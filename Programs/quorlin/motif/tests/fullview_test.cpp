@@ -231,7 +231,9 @@ TEST_F(View, CardsAreDrawnWithTheirNotchesAndOnlyTheFirstShows) {
     EXPECT_EQ(form.y, kCardsY + 35);
     EXPECT_EQ(XtIsManaged(cards.forms[i]), i == 0) << i;
   }
-  const std::vector<Widget> lines = childrenOf(cards.forms[2]);
+  // The card's frame lines, without the contents the card holds.
+  std::vector<Widget> lines = childrenOf(cards.forms[2]);
+  std::erase_if(lines, [](Widget w) { return std::string(XtName(w)) != "Form"; });
   ASSERT_EQ(lines.size(), 5u);
   const Box left = boxOf(lines[0]);
   const Box right = boxOf(lines[1]);
@@ -864,8 +866,7 @@ bool above(Widget a, Widget b) {
   Window parent = 0;
   Window *children = nullptr;
   unsigned count = 0;
-  XQueryTree(XtDisplay(a), RootWindowOfScreen(XtScreen(a)), &root, &parent, &children,
-             &count);
+  XQueryTree(XtDisplay(a), RootWindowOfScreen(XtScreen(a)), &root, &parent, &children, &count);
   int at = -1;
   int bt = -1;
   for (unsigned i = 0; i < count; ++i) {
