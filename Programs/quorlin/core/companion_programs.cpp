@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "Programs/quorlin/core/child_launcher.h"
 #include "Programs/quorlin/core/control.h"
 #include "Programs/quorlin/core/display.h"
 #include "Programs/quorlin/core/server.h"
@@ -99,26 +100,15 @@ void runWaited(std::vector<std::string> words, Report report) {
   if (getDisplayMode() != DISPLAY_MOTIF) waitFor(child);
 }
 
-// The update programs run on their own: an intermediate child starts them
-// and ends at once, so the client neither waits for them nor keeps a
-// zombie.
+// The update programs run on their own (child_launcher.h), so the client
+// neither waits for them nor keeps a zombie.
 template <typename Report>
 void runDetached(std::vector<std::string> words, Report report) {
-  const pid_t child = forkChild();
-  if (child < 0) {
-    fputs("Could not fork a child process.\n", stderr);
-    return;
-  }
-  if (child == 0) {
-    const pid_t program = fork();
-    if (program < 0) fputs("Could not fork a child process.\n", stderr);
-    if (program != 0) _exit(0);
-    std::vector<char *> argv = vectorOf(words);
-    execvp(argv[0], argv.data());
-    report(words);
-    _exit(0);
-  }
-  waitFor(child);
+  ChildProgram program;
+  program.failed = [report, words] { report(words); };
+  program.failStatus = 0;
+  program.words = std::move(words);
+  launchDetached(program);
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ void exitCallback(void *widget, PrinterHost *printer);
 void CBdestroyOpPanel(void *widget, PrinterHost *printer);
 void removeStatusLine(PrinterHost *printer);
 void waitToOpenFullGUI(PrinterHost *printer);
+// The data model's panel-lock hook: the lock state of a panel reply.
+void xPanelLock(int lockState, PrinterHost *printer);
 
 // Numbered printer-window commands (0 to 11; others do nothing).
 void GUICommands(PrinterHost *printer, int command);

@@ -107,6 +107,7 @@ void installClientHooks() {
   hooks.getCurrentlyViewedPrinters = clientViewedPrinters;
   hooks.setCurrentHostEntry = clientSetCurrentHostEntry;
   hooks.interfaceCommands = dispatchInterfaceCommand;
+  hooks.Panel_Lock = xPanelLock;
   setProgramHooks(hooks);
 }
 

@@ -6,3 +6,4 @@ void setBusyFullGUI(PrinterHost *) {}
 void exitCallback(void *, PrinterHost *) {}
 void waitToOpenFullGUI(PrinterHost *) {}
 void extStatusDestroyCallback(void *, PrinterHost *) {}
+void xPanelLock(int, PrinterHost *) {}

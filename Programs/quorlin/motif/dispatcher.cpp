@@ -9,10 +9,12 @@
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printer_settings.h"
 #include "Programs/quorlin/core/start.h"
+#include "Programs/quorlin/motif/companions.h"
 #include "Programs/quorlin/motif/cursors.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/printer_actions.h"
 #include "Programs/quorlin/motif/printer_selection.h"
+#include "Programs/quorlin/motif/web_browser.h"
 #include "Programs/quorlin/motif/x_errors.h"
 #include "Programs/quorlin/motif/xztparsenodes.h"
 #include "Programs/quorlin/motif/xzttext.h"
@@ -123,6 +125,22 @@ void menuCallback(Widget, XtPointer clientData, XtPointer) {
     case kSelectUnlockPanels:
     case kSelectSavePrinterView:
       displayPrinterSelection(id);
+      break;
+    // The programs started beside the client.
+    case kProgramChangePrinterSettings:
+    case kProgramChangePrintServerSettings:
+    case kProgramViewPrintServerSettings:
+    case kProgramViewPrinterSettings:
+    case kProgramZtkprt:
+    case kProgramResourceManagement:
+    case kProgramQuickSetup:
+    case kProgramQuorlinAction:
+    case kProgramPlugAndPrint:
+    case kProgramPrinterDiscovery:
+      executeProgram(id);
+      break;
+    case kMenuPrinterWebPage:
+      LaunchPrinterSpecificBrowser(id);
       break;
     // The row popup's items act on the active printer.
     case kActionRemove:

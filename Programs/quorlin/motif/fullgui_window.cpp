@@ -17,6 +17,7 @@
 #include "Programs/quorlin/motif/ext_status.h"
 #include "Programs/quorlin/motif/fullgui.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
+#include "Programs/quorlin/motif/head_tool.h"
 #include "Programs/quorlin/motif/info_tree_widgets.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/panel_lock.h"
@@ -155,6 +156,7 @@ void createFGChildren(PrinterHost *printer, Widget shell, int row) {
   if (FullGuiGetNumButtonBars(type) > 0) {
     createFGButtonBar(printer, FullGuiGetButtonBars(type, 0), 0, 1);
   }
+  Toner_head_Button(board, type, printer);
   for (int i = 0; i < FullGuiGetNumStatusArea(type); ++i) {
     createFGStatusArea(cards.forms[kOptionsCard], printer, FullGuiGetStatusArea(type, i));
   }

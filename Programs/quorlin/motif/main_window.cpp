@@ -16,6 +16,7 @@
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/core/programs.h"
 #include "Programs/quorlin/core/start.h"
+#include "Programs/quorlin/motif/fullgui_callbacks.h"
 #include "Programs/quorlin/motif/menu_builders.h"
 #include "Programs/quorlin/motif/menu_tables.h"
 #include "Programs/quorlin/motif/server_poll.h"
@@ -196,6 +197,7 @@ void setupMotifWindow(int, char **) {
     setupQuor();
     WatchCursor(1, shellWindow);
   }
+  initCallbackArray();
   if (!QNprint) showAboutDialog(shellWindow, 0);
 }
 

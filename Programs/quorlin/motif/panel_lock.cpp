@@ -3,7 +3,7 @@
 LockPanelEntry *LockOpPanel = nullptr;
 
 LockPanelEntry *appendLockPanelEntry(Widget card, int number) {
-  auto *entry = new LockPanelEntry{card, nullptr, nullptr, number, 0, nullptr};
+  auto *entry = new LockPanelEntry{card, nullptr, nullptr, number, 0, nullptr, nullptr};
   LockPanelEntry **end = &LockOpPanel;
   while (*end) end = &(*end)->next;
   *end = entry;

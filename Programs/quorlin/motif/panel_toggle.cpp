@@ -7,6 +7,7 @@
 
 #include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/core/printers.h"
+#include "Programs/quorlin/motif/panel_lock.h"
 #include "Programs/quorlin/motif/xztbutton.h"
 #include "Programs/quorlin/motif/xztoppanel.h"
 #include "datamodel/qnclientutils.h"
@@ -78,6 +79,10 @@ void openWindow(Widget toggle, PrinterHost *printer, PrinterOpPanel *panel) {
 
 void popup(Widget toggle, XtPointer clientData, XtPointer callData) {
   auto *printer = static_cast<PrinterHost *>(clientData);
+  // From now on panel replies leave the lock display of this printer's
+  // view as it is (other printers' views go on showing theirs).
+  if (LockPanelEntry *entry = printer ? findLockPanelEntry(printer->number) : nullptr)
+    entry->state = kLockDisplayKept;
   const auto *click = static_cast<XmPushButtonCallbackStruct *>(callData);
   const bool openRequest = click && click->click_count == kOpenRequestClicks;
   PrinterOpPanel *panel = findPanel(printer);

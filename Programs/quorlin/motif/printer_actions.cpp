@@ -12,6 +12,7 @@
 #include "Programs/quorlin/core/printers.h"
 #include "Programs/quorlin/motif/cursors.h"
 #include "Programs/quorlin/motif/ext_status.h"
+#include "Programs/quorlin/motif/fullgui_callbacks.h"
 #include "Programs/quorlin/motif/fullgui_view.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/panel_toggle.h"
@@ -142,11 +143,25 @@ void workWithAPrinter(int id, int number) {
       case kActionUnlockPanel:
         askFirst(id, printer);
         break;
+      case kActionPrintServerSettings:
+      case kActionPrinterSettings: {
+        XmPushButtonCallbackStruct choice = {};
+        choice.reason = XmCR_ACTIVATE;
+        choice.click_count = id == kActionPrintServerSettings ? kPrintServerChoice : 1;
+        detailedSettingsCallback(workArea(), printer, &choice);
+        break;
+      }
       case kActionRefresh:
         refreshPrinter(printer);
         break;
       case kActionExtendedStatus:
         createExtStatus(getScrolledWindowHandle(), printer);
+        break;
+      case kActionResourceManagement:
+        resourceManagerCallback(workArea(), printer, nullptr);
+        break;
+      case kActionQuickSetup:
+        quickSetupCallback(workArea(), printer, nullptr);
         break;
       case kActionPrinterGraphic:
         openFullGUI(printer);

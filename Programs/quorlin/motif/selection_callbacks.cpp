@@ -11,6 +11,7 @@
 #include "Programs/quorlin/core/help_file.h"
 #include "Programs/quorlin/motif/menu_handles.h"
 #include "Programs/quorlin/motif/printer_selection.h"
+#include "Programs/quorlin/motif/web_browser.h"
 #include "Programs/quorlin/motif/x_errors.h"
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
@@ -28,9 +29,6 @@ std::string changeWriteCommunity;
 namespace {
 
 int asInt(XtPointer data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
-
-// The web-page dialog's id: its dialog is the browser's, its help is here.
-constexpr int kWebPageDialog = 54;
 
 struct HelpTopic {
   int id;
@@ -51,7 +49,7 @@ constexpr HelpTopic kHelpTopics[] = {
     {kSelectResetPrinters, "Reset_Printer_Help"},
     {kSelectLockPanels, "Lock_Panel_Help"},
     {kSelectUnlockPanels, "Unlock_Panel_Help"},
-    {kWebPageDialog, "View_Printer_Browser_Help"},
+    {kMenuPrinterWebPage, "View_Printer_Browser_Help"},
     {kSelectSavePrinterView, "Save_Printer_View_Help"},
 };
 
@@ -98,6 +96,10 @@ void runAction(int id, const std::vector<int> &chosen) {
       break;
     case kSelectSavePrinterView:
       savePrintersFromList(chosen);
+      break;
+    case kMenuPrinterWebPage:
+      selectionOf(id).chosen = chosen;
+      OkCallback_For_Browser();
       break;
     default:
       break;

@@ -16,6 +16,7 @@
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/menu_handles.h"
 #include "Programs/quorlin/motif/printer_selection.h"
+#include "Programs/quorlin/motif/web_browser.h"
 #include "Programs/quorlin/motif/xzt_string.h"
 #include "Programs/quorlin/motif/xztparsenodes.h"
 #include "common_libraries/NLS/message_numbers.h"
@@ -90,6 +91,8 @@ constexpr Dialog kDialogs[] = {
      Filter::PanelLock, Entry::PortAndName, Policy::Extended, Fields::NoFields},
     {kSelectUnlockPanels, msg::QNUnlockPanelsTitle_746, msg::QNPortHost_691, Source::All,
      Filter::PanelLock, Entry::PortAndName, Policy::Extended, Fields::NoFields},
+    {kMenuPrinterWebPage, msg::QNSelectPrinterForBrowser_2785, msg::QNPortHost_691, Source::All,
+     Filter::Any, Entry::PortAndName, Policy::Single, Fields::NoFields},
     {kSelectSavePrinterView, msg::QNSavePrtViewTitle_2375, msg::QNPortHost_691, Source::All,
      Filter::Any, Entry::PortAndName, Policy::Extended, Fields::ViewFile},
 };

@@ -59,6 +59,7 @@ void exitCallback(void *, PrinterHost *) { record("exitCallback"); }
 void CBdestroyOpPanel(void *, PrinterHost *) { record("CBdestroyOpPanel"); }
 void removeStatusLine(PrinterHost *) { record("removeStatusLine"); }
 void waitToOpenFullGUI(PrinterHost *) { record("waitToOpenFullGUI"); }
+void xPanelLock(int, PrinterHost *) { record("xPanelLock"); }
 void GUICommands(PrinterHost *, int command) { record("GUICommands " + std::to_string(command)); }
 void CreatingDevice() { record("CreatingDevice"); }
 void DestroyWindow() { record("DestroyWindow"); }

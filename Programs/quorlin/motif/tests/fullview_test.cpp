@@ -325,15 +325,24 @@ struct ButtonCase {
   bool ztkprt;
   const char *root;    // sensitivities as root
   const char *nobody;  // as an ordinary user
+  // The buttons with their action's function: those offered whose action
+  // has one (a missing ztkprt only greys its button).
+  const char *rootActions;
+  const char *nobodyActions;
 };
 const ButtonCase kButtonCases[] = {
-    {"print server, every capability", kServer, kServerBidi, true, "11111111", "00001101"},
-    {"print server without 0x100", kServer, kServerBidi & ~0x100, true, "00111111", "00001101"},
-    {"print server without 0x8", kServer, kServerBidi & ~0x8, true, "11011111", "00001101"},
-    {"print server without 0x4", kServer, kServerBidi & ~0x4, true, "11101111", "00001101"},
-    {"print server, ztkprt missing", kServer, kServerBidi, false, "11111101", "00001101"},
-    {"printer without flags", kPlain, 0, true, "1111111", "1111011"},
-    {"printer, ztkprt missing", kPlain, 0, false, "1111101", "1111001"},
+    {"print server, every capability", kServer, kServerBidi, true, "11111111", "00001101",
+     "11111111", "00001101"},
+    {"print server without 0x100", kServer, kServerBidi & ~0x100, true, "00111111", "00001101",
+     "00111111", "00001101"},
+    {"print server without 0x8", kServer, kServerBidi & ~0x8, true, "11011111", "00001101",
+     "11011111", "00001101"},
+    {"print server without 0x4", kServer, kServerBidi & ~0x4, true, "11101111", "00001101",
+     "11101111", "00001101"},
+    {"print server, ztkprt missing", kServer, kServerBidi, false, "11111101", "00001101",
+     "11111111", "00001101"},
+    {"printer without flags", kPlain, 0, true, "1111111", "1111011", "1111110", "1111010"},
+    {"printer, ztkprt missing", kPlain, 0, false, "1111101", "1111001", "1111110", "1111010"},
 };
 
 void checkButtons(User user) {
@@ -347,9 +356,11 @@ void checkButtons(User user) {
     settle();
     EXPECT_EQ(sensitivities(printer), user == User::Root ? c.root : c.nobody) << c.label;
     const std::vector<Widget> buttons = named(viewBoard(printer), "ButtonBar");
+    std::string actions;
+    for (Widget button : buttons)
+      actions += XtHasCallbacks(button, XmNactivateCallback) == XtCallbackHasSome ? '1' : '0';
+    EXPECT_EQ(actions, user == User::Root ? c.rootActions : c.nobodyActions) << c.label;
     for (size_t i = 0; i < buttons.size(); ++i) {
-      EXPECT_EQ(XtHasCallbacks(buttons[i], XmNactivateCallback), XtCallbackHasNone)
-          << c.label << ": no action has a function yet";
       if (c.type != kServer) continue;
       const bool on = sensitive(buttons[i]);
       // A button made insensitive for a missing right or capability has no
