@@ -23,6 +23,10 @@ inline constexpr int kMaxFileNodes = kNodeTableSlots - 1;
 // freeMenuNode(top->record, 0) and then the link alone: the file's menus
 // share the records of the top menu's children.
 NodePtr *read_parsed_node_ptr(const char *path);
+// The same for a file of the installation the tools read at start-up: only a
+// plain file is read, so that a fifo in its place is refused (the same three
+// lines) instead of holding the tool for ever.
+NodePtr *read_installed_node_ptr(const char *path);
 // Reads one record; 0, or -1 when no full record code was left.
 int read_node_ptr();
 // Each reads one record after its code and stores its node in the table;

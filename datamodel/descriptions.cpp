@@ -1,5 +1,7 @@
 // The description list "desc.file": one "name=description" line per
 // compiled printer description.
+#include <fcntl.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +10,7 @@
 #include "datamodel/atomic_file.h"
 #include "datamodel/commands.h"
 #include "datamodel/descriptions.h"
+#include "datamodel/plain_file.h"
 #include "datamodel/text_lines.h"
 
 namespace {
@@ -36,7 +39,7 @@ void setDescriptionOptionList(OptionList *list) { descriptions = list; }
 OptionList *getDescriptionOptionList() { return descriptions; }
 
 void readInPrinterDescriptionFile() {
-  FILE *file = std::fopen(descriptionFile().c_str(), "r");
+  FILE *file = openPlainStream(AT_FDCWD, descriptionFile().c_str(), true);
   if (!file) return;
   // The file is the whole list: reading it again must not repeat its pairs.
   freeOptionList(descriptions);

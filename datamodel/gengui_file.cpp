@@ -1,4 +1,5 @@
 // Reading a .def file, and the directories the definition files live in.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "datamodel/gengui.h"
 #include "datamodel/gengui_syntax.h"
 #include "datamodel/hooks.h"
+#include "datamodel/plain_file.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ std::unique_ptr<char[]> readWhole(const char *path, off_t &size) {
     NLSCreateErrorNode(msg::GENMallocError_320, NLSInformationType, "Out of Memory", nullptr);
     return nullptr;
   }
-  FILE *file = std::fopen(path, "r");
+  FILE *file = openPlainStream(AT_FDCWD, path, true);
   size_t got = file ? std::fread(buffer.get(), 1, static_cast<size_t>(size), file) : 0;
   if (file) std::fclose(file);
   if (!file || got != static_cast<size_t>(size)) {

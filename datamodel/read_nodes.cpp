@@ -13,6 +13,7 @@
 #include "common_libraries/trace/trace_switch.h"
 #include "datamodel/binary_description.h"
 #include "datamodel/binary_records.h"
+#include "datamodel/plain_file.h"
 
 namespace {
 
@@ -273,11 +274,14 @@ int read_node_ptr() {
   return 0;
 }
 
-NodePtr *read_parsed_node_ptr(const char *path) {
+namespace {
+
+// The tree of the file open on fd (closed here); the three lines on standard
+// error and null when fd is -1.
+NodePtr *readTree(int fd, const char *path) {
   node_count = 0;
   memset(node_table, 0, sizeof node_table);
   first_of_name.clear();
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     fputs("ERROR !! \n", stderr);
     fprintf(stderr, "An error has occurred while trying to read : %s\n", path);
@@ -305,4 +309,14 @@ NodePtr *read_parsed_node_ptr(const char *path) {
   NodePtr *link = create_node_ptr(NODE_MENU, top, "The Top Menu");
   if (!link) freeMenuNode(top, 0);
   return link;
+}
+
+}  // namespace
+
+NodePtr *read_parsed_node_ptr(const char *path) {
+  return readTree(open(path, O_RDONLY | O_CLOEXEC), path);
+}
+
+NodePtr *read_installed_node_ptr(const char *path) {
+  return readTree(openPlainFile(AT_FDCWD, path, true), path);
 }

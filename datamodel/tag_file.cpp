@@ -1,16 +1,20 @@
 // Tag files ("tag=value" lines).
 #include "datamodel/tag_file.h"
 
+#include <fcntl.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/hooks.h"
+#include "datamodel/plain_file.h"
 #include "datamodel/text_lines.h"
 
-int Get_tag_value(const char *path, const char *tag, char *value) {
-  FILE *file = path ? std::fopen(path, "r") : nullptr;
+namespace {
+
+int tagValue(FILE *file, const char *path, const char *tag, char *value) {
   if (!file) {
     if (!QNprint)
       NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "G_T_V", nullptr,
@@ -30,4 +34,14 @@ int Get_tag_value(const char *path, const char *tag, char *value) {
   }
   std::fclose(file);
   return found;
+}
+
+}  // namespace
+
+int Get_tag_value(const char *path, const char *tag, char *value) {
+  return tagValue(openPlainStream(AT_FDCWD, path, true), path, tag, value);
+}
+
+int Get_tag_value_at(int dir, const char *name, const char *path, const char *tag, char *value) {
+  return tagValue(openPlainStream(dir, name, false), path, tag, value);
 }

@@ -19,6 +19,7 @@
 #include "datamodel/binary_records.h"
 #include "datamodel/tests/description_bytes.h"
 #include "datamodel/tests/read_back.h"
+#include "tests/support/planted_fifo.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -424,6 +425,30 @@ TEST_F(DescriptionFile, ReportsAFileItCannotOpen) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "ERROR !! \nAn error has occurred while trying to read : " + missing +
                 "\nCan't open [ " + missing + " ] for reading.\n");
+}
+
+// A fifo in place of ldd.b would hold the tools' start-up for ever: like a
+// directory, it is no installed file the reader opens.
+TEST_F(DescriptionFile, AnInstalledFileIsAPlainFile) {
+  std::filesystem::create_directories(root.path("/tmp/folder.b"));
+  const testsupport::PlantedFifo fifo(root.path("/tmp/fifo.b"));
+  for (const std::string &path :
+       {root.path("/tmp/missing.b"), root.path("/tmp/folder.b"), fifo.path()}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read_installed_node_ptr(path.c_str()), nullptr) << path;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR !! \nAn error has occurred while trying to read : " + path +
+                  "\nCan't open [ " + path + " ] for reading.\n");
+  }
+  DescriptionBytes bytes;
+  bytes.ddd("d1", "network");
+  const std::string plain = put(bytes.str());
+  NodePtr *top = read_installed_node_ptr(plain.c_str());
+  ASSERT_NE(top, nullptr);
+  EXPECT_STREQ(static_cast<MenuNode *>(top->record)->children[0].name, "d1");
+  freeMenuNode(static_cast<MenuNode *>(top->record), 0);
+  top->record = nullptr;
+  freeNodePtr(top, 0);
 }
 
 // The names of the top menu's children, in order.

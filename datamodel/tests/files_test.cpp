@@ -17,6 +17,7 @@
 #include "datamodel/spool_files.h"
 #include "datamodel/tag_file.h"
 #include "datamodel/tests/message_spy.h"
+#include "tests/support/planted_fifo.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -95,13 +96,19 @@ TEST_F(Files, OverlongLineNeverPassesForALine) {
   EXPECT_EQ(std::string(value), std::string(1018, 'a'));
 }
 
+// A fifo in place of a tag file (the server's settings are read at start-up)
+// must not hold the program: it is no file that can be opened.
 TEST_F(Files, UnopenableTagFileIsReportedUnlessPrintOnly) {
   char value[TAG_VALUE_SIZE];
   std::string missing = root_.path("/tmp/missing");
-  EXPECT_EQ(Get_tag_value(missing.c_str(), "x", value), -1);
-  ASSERT_EQ(raisedMessages().size(), 1u);
-  EXPECT_EQ(raisedMessages()[0].name, "G_T_V");
-  EXPECT_EQ(raisedMessages()[0].text, "ERROR: Could not open file: " + missing + "\n");
+  const testsupport::PlantedFifo fifo(root_.path("/tmp/fifo"));
+  for (const std::string &path : {missing, fifo.path()}) {
+    clearMessages();
+    EXPECT_EQ(Get_tag_value(path.c_str(), "x", value), -1) << path;
+    ASSERT_EQ(raisedMessages().size(), 1u) << path;
+    EXPECT_EQ(raisedMessages()[0].name, "G_T_V");
+    EXPECT_EQ(raisedMessages()[0].text, "ERROR: Could not open file: " + path + "\n");
+  }
   clearMessages();
   QNprint = 1;
   EXPECT_EQ(Get_tag_value(missing.c_str(), "x", value), -1);

@@ -9,6 +9,7 @@
 #include "datamodel/gengui_syntax.h"
 #include "datamodel/tests/definition_tree.h"
 #include "datamodel/tests/message_spy.h"
+#include "tests/support/planted_fifo.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ TEST_F(GenGuiReadFileTest, TheArrayEndsWithAnEmptyString) {
 TEST_F(GenGuiReadFileTest, Failures) {
   const std::string big(100001, ' ');
   const std::string limit = "{ \"a\" }" + std::string(100000 - 8, ' ') + "\n";
+  const testsupport::PlantedFifo fifo(tree.pixmap("fifo.def"));
   struct Case {
     const char *name;
     std::string path;
@@ -95,6 +97,7 @@ TEST_F(GenGuiReadFileTest, Failures) {
   } cases[] = {
       {"missing", tree.pixmap("none.def"), 777, "Can't open file"},
       {"a directory", tree.pixmap(""), 777, "Can't open file"},
+      {"a fifo", fifo.path(), 777, "Can't open file"},
       {"too big", tree.write("big.def", big), 775, "GenGui too big"},
       {"empty", tree.write("empty.def", ""), 776, "GenGui is corrupt"},
       {"unterminated string", tree.write("s.def", "{ \"a }\n"), 776, "GenGui is corrupt"},

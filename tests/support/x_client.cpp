@@ -3,6 +3,8 @@
 
 #include "tests/support/x_client.h"
 
+#include <Xm/Xm.h>
+
 #include <chrono>
 #include <thread>
 
@@ -42,6 +44,62 @@ bool pump(XtAppContext context, const std::function<bool()> &done, int timeout_m
 void pump_pending(XtAppContext context, Display *display) {
   XSync(display, False);
   while (XtAppPending(context)) XtAppProcessEvent(context, XtIMAll);
+}
+
+void send_crossing(Widget w, int type) {
+  XEvent event = {};
+  event.xcrossing.type = type;
+  event.xcrossing.display = XtDisplay(w);
+  event.xcrossing.window = XtWindow(w);
+  event.xcrossing.mode = NotifyNormal;
+  event.xcrossing.detail = NotifyAncestor;
+  XtDispatchEvent(&event);
+}
+
+void send_press(Widget w, unsigned button) {
+  XEvent event = {};
+  event.xbutton.type = ButtonPress;
+  event.xbutton.display = XtDisplay(w);
+  event.xbutton.window = XtWindow(w);
+  event.xbutton.button = button;
+  XtDispatchEvent(&event);
+}
+
+bool stacked_above(Widget a, Widget b) {
+  Window root = 0;
+  Window parent = 0;
+  Window *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(XtDisplay(a), RootWindowOfScreen(XtScreen(a)), &root, &parent, &children, &count);
+  int at = -1;
+  int bt = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (children[i] == XtWindow(a)) at = static_cast<int>(i);
+    if (children[i] == XtWindow(b)) bt = static_cast<int>(i);
+  }
+  XFree(children);
+  return at > bt && bt >= 0;
+}
+
+std::string label_text(Widget w) {
+  XmString string = nullptr;
+  if (w) XtVaGetValues(w, XmNlabelString, &string, nullptr);
+  XmStringContext context = nullptr;
+  std::string text;
+  if (!string || !XmStringInitContext(&context, string)) return text;
+  unsigned int length = 0;
+  XtPointer value = nullptr;
+  XmStringComponentType type;
+  while ((type = XmStringGetNextTriple(context, &length, &value)) != XmSTRING_COMPONENT_END) {
+    if (type == XmSTRING_COMPONENT_TEXT || type == XmSTRING_COMPONENT_LOCALE_TEXT)
+      text.append(static_cast<char *>(value), length);
+    else if (type == XmSTRING_COMPONENT_SEPARATOR)
+      text += '\n';
+    XtFree(static_cast<char *>(value));
+  }
+  XmStringFreeContext(context);
+  XmStringFree(string);
+  return text;
 }
 
 }  // namespace testsupport

@@ -6,6 +6,7 @@
 #include <X11/Intrinsic.h>
 
 #include <functional>
+#include <string>
 
 namespace testsupport {
 
@@ -28,5 +29,16 @@ bool pump(XtAppContext context, const std::function<bool()> &done, int timeout_m
 
 // Processes what is pending now and what the server answers to a round trip.
 void pump_pending(XtAppContext context, Display *display);
+
+// A pointer crossing (EnterNotify or LeaveNotify) or a press of button on
+// w's window, dispatched as the toolkit hands it to w's handlers.
+void send_crossing(Widget w, int type);
+void send_press(Widget w, unsigned button);
+
+// Whether a's window is stacked above b's among the root window's children.
+bool stacked_above(Widget a, Widget b);
+
+// The text a label or button shows, its line breaks as "\n"; "" for null.
+std::string label_text(Widget w);
 
 }  // namespace testsupport

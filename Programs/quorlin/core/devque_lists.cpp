@@ -135,7 +135,7 @@ void dropLastItems(ListNode *list, int n) {
 
 // A description file becomes the additional tree; null after message n.
 NodePtr *loadAdditional(const std::string &path, int failure) {
-  NodePtr *tree = read_parsed_node_ptr(path.c_str());
+  NodePtr *tree = read_installed_node_ptr(path.c_str());
   if (!tree) {
     NLSCreateErrorNode(failure, NLSErrorType, "BP", nullptr, path.c_str());
     return nullptr;

@@ -19,6 +19,10 @@ int haveMotifFrontEnd();
 // Start-up: the program-name step of the Motif path; 1 for a command-line
 // run (no X started), 0 once the toolkit runs.
 int setupXClient(int *argc, char **argv);
+// After a run started by another user has become root: the toolkit's
+// resources are the client's own tables and resource file alone, so that no
+// setting of the user's names a file the toolkit then opens as root.
+void forgetUserResources();
 void Popup_Splash_Screen();
 void Destroy_Splash_Screen();
 void setupMotifWindow(int argc, char **argv);

@@ -1,6 +1,8 @@
 #include "Programs/quorlin/core/start.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -148,8 +150,12 @@ void initApplication(int *argc, char **argv) {
   setToDisplayMode(DISPLAY_COMMAND);
   reduceToBaseName(argv);
   if (printOnlyBuild) QNprint = 1;
+  const uid_t startedBy = getuid();
   const int privileged = isPrivilidged();
   if (!settleRights(privileged, getRealName())) rightsFailed(argv[0]);
+  // The X start-up ran with the user's rights; whatever the toolkit makes from
+  // now on, it makes as root.
+  if (getuid() != startedBy) forgetUserResources();
   initValidFunctionArray();
   initNextFunctionArray();
   initMemory();

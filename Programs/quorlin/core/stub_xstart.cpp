@@ -5,5 +5,6 @@
 int haveMotifFrontEnd() { return 0; }
 
 int setupXClient(int *, char **) { return 1; }
+void forgetUserResources() {}
 void Popup_Splash_Screen() {}
 void Destroy_Splash_Screen() {}

@@ -115,7 +115,7 @@ int oldPackageExist() {
 void initZtkprtMemory() {
   initFormStacks();
   const std::string path = paths::install_path("/etc/ldd.b");
-  NodePtr *tree = read_parsed_node_ptr(path.c_str());
+  NodePtr *tree = read_installed_node_ptr(path.c_str());
   if (!tree) cleanUpAndExit(kBrokenInstallation);
   setMainNode(tree);
   ListNode *list = findZtkprtMenu(tree);

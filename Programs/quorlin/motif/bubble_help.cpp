@@ -38,7 +38,7 @@ void forgetBubble(Widget shell, XtPointer, XtPointer) {
   if (BHelp == shell) BHelp = nullptr;
 }
 
-void showBubble(Widget w, char *text) {
+void showBubble(Widget w, const char *text, int left, int top, const char *background) {
   removeBubble();
   Widget shell = XtCreatePopupShell("Bubble_Help", overrideShellWidgetClass, w, nullptr, 0);
   XtAddCallback(shell, XtNdestroyCallback, forgetBubble, nullptr);
@@ -47,8 +47,8 @@ void showBubble(Widget w, char *text) {
   Window child = 0;
   int x = 0;
   int y = 0;
-  XTranslateCoordinates(XtDisplay(w), XtWindow(w), RootWindowOfScreen(XtScreen(w)), 0,
-                        w->core.height, &x, &y, &child);
+  XTranslateCoordinates(XtDisplay(w), XtWindow(w), RootWindowOfScreen(XtScreen(w)), left, top, &x,
+                        &y, &child);
 
   Arg args[2];
   Cardinal count = 0;
@@ -61,7 +61,8 @@ void showBubble(Widget w, char *text) {
   }
   Widget label = XtCreateWidget(text, xmLabelWidgetClass, shell, args, count);
   XtVaSetValues(label, XtVaTypedArg, XmNforeground, XmRString, "black", sizeof "black",
-                XtVaTypedArg, XmNbackground, XmRString, "yellow", sizeof "yellow", nullptr);
+                XtVaTypedArg, XmNbackground, XmRString, background, strlen(background) + 1,
+                nullptr);
   XtManageChild(label);
 
   const int label_width = label->core.width;
@@ -86,7 +87,7 @@ void BubbleHelp(Widget w, XtPointer text, XEvent *event, Boolean *) {
   if (!event) return;
   switch (event->type) {
     case EnterNotify:
-      showBubble(w, words);
+      showBubble(w, words, 0, w->core.height, "yellow");
       break;
     case LeaveNotify:
     case ButtonPress:
@@ -96,6 +97,13 @@ void BubbleHelp(Widget w, XtPointer text, XEvent *event, Boolean *) {
       break;
   }
 }
+
+void showBubbleHelpAt(Widget w, const char *text, int left, int top, const char *background) {
+  lookUpFontList();
+  if (w && text && background && XtIsRealized(w)) showBubble(w, text, left, top, background);
+}
+
+void removeBubbleHelp() { removeBubble(); }
 
 Widget GetTopShell(Widget w) {
   while (w && !XtIsWMShell(w)) w = XtParent(w);

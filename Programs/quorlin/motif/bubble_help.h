@@ -24,6 +24,13 @@ void BubbleHelp(Widget w, XtPointer text, XEvent *event, Boolean *continue_to_di
 // copy of text, which goes with w. A null text attaches nothing.
 void addBubbleHelp(Widget w, const char *text, EventMask events);
 
+// A bubble of text at left, top of w's own coordinates (either may be
+// negative), black on background (a colour name), in place of any bubble
+// shown; nothing while w has no window.
+void showBubbleHelpAt(Widget w, const char *text, int left, int top, const char *background);
+// Removes the bubble shown, if any.
+void removeBubbleHelp();
+
 // w itself when it is a window-manager shell, else its nearest ancestor that
 // is one; null when there is none or w is null.
 Widget GetTopShell(Widget w);

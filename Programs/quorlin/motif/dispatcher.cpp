@@ -11,6 +11,7 @@
 #include "Programs/quorlin/core/start.h"
 #include "Programs/quorlin/motif/companions.h"
 #include "Programs/quorlin/motif/cursors.h"
+#include "Programs/quorlin/motif/find_printer.h"
 #include "Programs/quorlin/motif/main_window.h"
 #include "Programs/quorlin/motif/printer_actions.h"
 #include "Programs/quorlin/motif/printer_selection.h"
@@ -78,7 +79,7 @@ constexpr int kYesNoQuestion = 4;
 
 }  // namespace
 
-void menuCallback(Widget, XtPointer clientData, XtPointer) {
+void menuCallback(Widget widget, XtPointer clientData, XtPointer) {
   const int id = static_cast<int>(reinterpret_cast<intptr_t>(clientData));
   if (!menuBusy) setCursor(getScrolledWindowHandle(), kWatchCursorShape);
   switch (id) {
@@ -102,6 +103,9 @@ void menuCallback(Widget, XtPointer clientData, XtPointer) {
       break;
     case kMenuCancel:
       formStep(cancelNode);
+      break;
+    case kMenuFindPrinter:
+      PrinterSearchCallback(widget);
       break;
     case kMenuHelp:
       FindHelp(nullptr, nullptr);

@@ -16,6 +16,7 @@ enum MenuId : int {
   kMenuCancel = 45,
   kMenuNext = 46,
   kMenuPrevious = 47,
+  kMenuFindPrinter = 53,
   kMenuHelp = 57,
   kMenuRestart = 68,
 };

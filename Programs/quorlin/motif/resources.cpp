@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "Programs/quorlin/core/motif_services.h"
 #include "Programs/quorlin/motif/xclient.h"
 #include "common_libraries/NLS/nls.h"
 #include "common_libraries/paths/paths.h"
@@ -67,18 +68,30 @@ std::string resourceFile(const char *className) {
   return paths::install_path(std::string("/etc/catalogs/") + getLanguageVar() + "/" + className);
 }
 
-}  // namespace
-
-void merge_resources(Widget widget, const char *className) {
+// The tables, then the language's file (an unreadable one reported on
+// standard error when report is set).
+XrmDatabase clientResources(const char *className, bool report) {
   XrmInitialize();
   XrmDatabase database = nullptr;
   putTable(&database, className, def_resources);
   if (strcmp(className, kApplicationClass) == 0) putTable(&database, className, def_quorlin);
   if (ZtkprtFlag) putTable(&database, className, def_ztkprt);
   const std::string file = resourceFile(className);
-  if (!XrmCombineFileDatabase(file.c_str(), &database, True)) {
+  if (!XrmCombineFileDatabase(file.c_str(), &database, True) && report) {
     fprintf(stderr, "%s %s\n", "Can't read the resources file", file.c_str());
   }
+  return database;
+}
+
+}  // namespace
+
+void merge_resources(Widget widget, const char *className) {
   XrmDatabase display = XtDatabase(XtDisplay(widget));
-  XrmCombineDatabase(database, &display, True);
+  XrmCombineDatabase(clientResources(className, true), &display, True);
+}
+
+void forgetUserResources() {
+  if (!topLevel) return;
+  // The user's database stays allocated: the toolkit may still hold it.
+  XrmSetDatabase(XtDisplay(topLevel), clientResources(kApplicationClass, false));
 }

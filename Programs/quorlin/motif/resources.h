@@ -20,3 +20,5 @@ extern const ResourceDefault def_ztkprt[];
 // the display's database of widget. An unreadable file is reported on
 // standard error; the tables apply all the same.
 void merge_resources(Widget widget, const char *className);
+// forgetUserResources (the client core's call) puts the same database, for the
+// class "Quorlin", in place of the display's.

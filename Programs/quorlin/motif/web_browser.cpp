@@ -8,7 +8,6 @@
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +27,7 @@
 #include "common_libraries/paths/paths.h"
 #include "datamodel/printer.h"
 #include "datamodel/qnclientutils.h"
+#include "datamodel/resolver.h"
 
 int Path_Saved = 0;
 
@@ -137,12 +137,10 @@ const char *Get_host_ip(const char *hostName) {
     answer = hostName;
     return answer.c_str();
   }
-  addrinfo hints = {};
-  hints.ai_family = AF_INET;
-  addrinfo *found = nullptr;
-  if (getaddrinfo(hostName, nullptr, &hints, &found) != 0 || !found) return nullptr;
-  answer = dotted(reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr.s_addr);
-  freeaddrinfo(found);
+  // The printers' own resolver, which test builds can answer for.
+  const std::optional<ResolvedHost> host = resolveHostName(hostName);
+  if (!host) return nullptr;
+  answer = dotted(host->address);
   return answer.c_str();
 }
 

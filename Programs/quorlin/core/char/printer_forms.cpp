@@ -31,7 +31,7 @@ NodePtr *fromAction = nullptr;
 NodePtr *deviceDatabase() {
   if (NodePtr *tree = getAdditionalNode()) return tree;
   const std::string path = paths::install_path("/etc/ddd/bin/solaris_2.b");
-  NodePtr *tree = read_parsed_node_ptr(path.c_str());
+  NodePtr *tree = read_installed_node_ptr(path.c_str());
   if (!tree) {
     NLSCreateErrorNode(msg::GENBadDdd_217, NLSErrorType, "BD", nullptr, path.c_str());
     return nullptr;

@@ -10,6 +10,9 @@
 // made), 544 (there is no user lp) or 543 (it cannot be handed over or
 // given its mode); after a failure the directory is gone again.
 int Make_the_directory(const char *path);
+// The same for the directory name in the open directory dir, all of it
+// relative to dir; path is its name in the reports.
+int makeLpDirectoryAt(int dir, const char *name, const char *path);
 
 // Whether path is a directory, or a link to one.
 bool isDirectory(const char *path);

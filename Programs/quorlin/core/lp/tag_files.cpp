@@ -11,12 +11,11 @@
 #include "common_libraries/NLS/message_numbers.h"
 #include "common_libraries/NLS/nls.h"
 #include "datamodel/atomic_file.h"
+#include "datamodel/plain_file.h"
 #include "datamodel/program_options.h"
 #include "datamodel/text_lines.h"
 
 namespace {
-
-// Error kind of the raised messages.
 
 // The mode a file created now would get.
 mode_t creationMode() {
@@ -94,37 +93,60 @@ void Chase_number(const NumberNode *node, TagLines &lines) {
   if (node) addLine(lines, node->tag, node->valueText);
 }
 
-int Que_dev_input(const char *path, NodePtr *tree, TagFileWrite how) {
+namespace {
+
+// The lines of tree; false after message 487 or 216.
+bool tagLinesOf(NodePtr *tree, TagLines &lines) {
   if (!tree || tree->type != NODE_MENU) {
     NLSCreateErrorNode(msg::ZTKBadPointer_487, NLSErrorType, "Q_D_I", nullptr,
                        tree ? tree->type : 0);
-    return -1;
+    return false;
   }
-  TagLines lines;
   Check_node(tree, lines);
   if (lines.refused) {
     NLSCreateErrorNode(msg::GENBadChar_216, NLSErrorType, "Q_D_I", nullptr, lines.refusedCharacter,
                        lines.refusedText.c_str(), lines.refusedTag.c_str());
-    return -1;
+    return false;
   }
-  std::string file = path ? path : "";
-  bool written = how == TagFileWrite::create
-                     ? createFileContents(file, lines.text, creationMode())
-                     : replaceFileContents(file, lines.text, creationMode());
-  if (!written) {
-    NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "Q_D_I", nullptr, file.c_str());
-    return -1;
-  }
-  return 0;
+  return true;
 }
 
-int Read_tags(const char *path) {
+int writtenOrReported(bool written, const char *path) {
+  if (written) return 0;
+  NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "Q_D_I", nullptr,
+                     path ? path : "");
+  return -1;
+}
+
+}  // namespace
+
+int Que_dev_input(const char *path, NodePtr *tree, TagFileWrite how) {
+  TagLines lines;
+  if (!tagLinesOf(tree, lines)) return -1;
+  std::string file = path ? path : "";
+  return writtenOrReported(how == TagFileWrite::create
+                               ? createFileContents(file, lines.text, creationMode())
+                               : replaceFileContents(file, lines.text, creationMode()),
+                           path);
+}
+
+int Que_dev_input_at(int dir, const char *name, const char *path, NodePtr *tree, TagFileWrite how) {
+  TagLines lines;
+  if (!tagLinesOf(tree, lines)) return -1;
+  std::string file = name ? name : "";
+  return writtenOrReported(how == TagFileWrite::create
+                               ? createFileContentsAt(dir, file, lines.text, creationMode())
+                               : replaceFileContentsAt(dir, file, lines.text, creationMode()),
+                           path);
+}
+
+int Read_tags(const char *path) { return Read_tags_at(AT_FDCWD, path, path); }
+
+int Read_tags_at(int dir, const char *name, const char *path) {
   // The files lie in the spool, which belongs to lp: a link there is not
-  // followed.
-  int fd = path ? open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
-  FILE *file = fd >= 0 ? fdopen(fd, "r") : nullptr;
+  // followed, and a fifo is not waited on.
+  FILE *file = openPlainStream(dir, name, false);
   if (!file) {
-    if (fd >= 0) close(fd);
     NLSCreateErrorNode(msg::GENCouldNotOpenFile_243, NLSErrorType, "Show_V", nullptr,
                        path ? path : "");
     return -1;

@@ -19,6 +19,10 @@ enum class TagFileWrite { replace, create };
 // tag or value holding a line end, or a tag holding "=") or 243 (path cannot
 // be written, or is taken when creating); after a failure path is as it was.
 int Que_dev_input(const char *path, NodePtr *tree, TagFileWrite how = TagFileWrite::replace);
+// The same for the file name in the open directory dir, written relative to
+// it; path is the file's name in the reports.
+int Que_dev_input_at(int dir, const char *name, const char *path, NodePtr *tree,
+                     TagFileWrite how = TagFileWrite::replace);
 
 // The lines of a walk, and the first entry that cannot be written.
 struct TagLines {
@@ -44,5 +48,8 @@ void Chase_number(const NumberNode *node, TagLines &lines);
 // before the first "=", the value the rest without its line end ("" for a
 // line without "="); lines longer than 1,023 characters are cut there, lines
 // without a key are skipped. 0; -1 after message 243 when path cannot be read
-// or is a symbolic link.
+// or is a symbolic link or no plain file.
 int Read_tags(const char *path);
+// The same for the file name in the open directory dir; path is its name in
+// the report.
+int Read_tags_at(int dir, const char *name, const char *path);

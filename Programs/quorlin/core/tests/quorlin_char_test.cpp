@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/planted_fifo.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -109,6 +110,13 @@ TEST_F(InstalledClient, ExitStatuses) {
   fs::remove(root_.path("/usr/quorlin/etc/ldd.b"));
   result = run("ztkprt", {"-NS"});
   EXPECT_EQ(result.status, 255);
+
+  // A fifo in its place is refused the same way, not waited on.
+  const testsupport::PlantedFifo fifo(root_.path("/usr/quorlin/etc/ldd.b"));
+  result = run("ztkprt", {"-NS"});
+  EXPECT_EQ(result.status, 255);
+  EXPECT_NE(result.err.find("Can't open [ " + fifo.path() + " ] for reading."), std::string::npos)
+      << result.err;
 }
 
 TEST(QuorlinCharLinks, NoXLibraries) {

@@ -18,6 +18,7 @@ int setupXClient(int *, char **) {
   record("setupXClient");
   return 1;
 }
+void forgetUserResources() { record("forgetUserResources"); }
 void Popup_Splash_Screen() { record("Popup_Splash_Screen"); }
 void Destroy_Splash_Screen() { record("Destroy_Splash_Screen"); }
 void setupMotifWindow(int, char **) { record("setupMotifWindow"); }

@@ -89,34 +89,15 @@ void installZtkprt(bool installed) {
   }
 }
 
-void crossing(Widget w, int type) {
-  XEvent event = {};
-  event.xcrossing.type = type;
-  event.xcrossing.display = XtDisplay(w);
-  event.xcrossing.window = XtWindow(w);
-  event.xcrossing.mode = NotifyNormal;
-  event.xcrossing.detail = NotifyAncestor;
-  XtDispatchEvent(&event);
-}
-
-void press(Widget w) {
-  XEvent event = {};
-  event.xbutton.type = ButtonPress;
-  event.xbutton.display = XtDisplay(w);
-  event.xbutton.window = XtWindow(w);
-  event.xbutton.button = Button1;
-  XtDispatchEvent(&event);
-}
-
 // The bubble text w shows on pointer entry; "" for none.
 std::string bubbleOn(Widget w) {
-  crossing(w, EnterNotify);
+  testsupport::send_crossing(w, EnterNotify);
   std::string text;
   if (BHelp) {
     const std::vector<Widget> labels = childrenOf(BHelp);
     if (!labels.empty()) text = XtName(labels.front());
   }
-  crossing(w, LeaveNotify);
+  testsupport::send_crossing(w, LeaveNotify);
   return text;
 }
 
@@ -252,7 +233,7 @@ TEST_F(View, CardsAreDrawnWithTheirNotchesAndOnlyTheFirstShows) {
 TEST_F(View, ATabPressShowsItsCard) {
   open(32, kPlain, 0);
   const CardRecord &cards = CardsArray.at(32);
-  press(cards.tabs[2]);
+  testsupport::send_press(cards.tabs[2], Button1);
   settle();
   EXPECT_EQ(cards.shown, 2);
   EXPECT_FALSE(XtIsManaged(cards.forms[0]));
@@ -264,7 +245,7 @@ TEST_F(View, ATabPressShowsItsCard) {
   XAllocNamedColor(XtDisplay(topLevel), DefaultColormapOfScreen(XtScreen(topLevel)), "blue", &blue,
                    &exact);
   EXPECT_EQ(foreground, blue.pixel);
-  press(cards.tabs[1]);
+  testsupport::send_press(cards.tabs[1], Button1);
   EXPECT_EQ(cards.shown, 1);
   EXPECT_FALSE(XtIsManaged(cards.forms[2]));
   EXPECT_TRUE(XtIsManaged(cards.forms[1]));
@@ -283,7 +264,7 @@ TEST_F(View, TwoViewsWhoseNumbersShareTheLowByteKeepTheirOwnCards) {
   EXPECT_EQ(CardsArray.count(5), 0u) << "the closed view's row goes";
   const CardRecord &cards = CardsArray.at(261);
   for (int tab : {1, 2, 0}) {
-    press(cards.tabs[tab]);
+    testsupport::send_press(cards.tabs[tab], Button1);
     settle();
     EXPECT_EQ(cards.shown, tab);
     EXPECT_TRUE(XtIsManaged(cards.forms[tab]));
@@ -871,23 +852,6 @@ bool viewable(Widget w) {
          attributes.map_state == IsViewable;
 }
 
-// Whether a's top-level window is stacked above b's.
-bool above(Widget a, Widget b) {
-  Window root = 0;
-  Window parent = 0;
-  Window *children = nullptr;
-  unsigned count = 0;
-  XQueryTree(XtDisplay(a), RootWindowOfScreen(XtScreen(a)), &root, &parent, &children, &count);
-  int at = -1;
-  int bt = -1;
-  for (unsigned i = 0; i < count; ++i) {
-    if (children[i] == XtWindow(a)) at = static_cast<int>(i);
-    if (children[i] == XtWindow(b)) bt = static_cast<int>(i);
-  }
-  XFree(children);
-  return at > bt && bt >= 0;
-}
-
 // The printer's row in the main window, made by a pass of the status rows.
 Widget statusTextOf(PrinterHost *printer) {
   findStatus(printer)->changed = 1;
@@ -914,9 +878,10 @@ TEST_F(View, ADoubleClickOnTheRowOpensTheViewOnceAndThenRaisesIt) {
   XMoveWindow(XtDisplay(view), XtWindow(view), 500, 500);
   XLowerWindow(XtDisplay(view), XtWindow(view));
   settle();
-  ASSERT_FALSE(above(view, shellWindow));
+  ASSERT_FALSE(testsupport::stacked_above(view, shellWindow));
   doubleClick(row);
-  EXPECT_TRUE(testsupport::pump(app_context, [view] { return above(view, shellWindow); }));
+  EXPECT_TRUE(testsupport::pump(app_context,
+                                [view] { return testsupport::stacked_above(view, shellWindow); }));
   EXPECT_EQ(viewBoard(printer), board) << "raised, not built again";
   EXPECT_EQ(shellsNamed(title), 1);
   removeStatusLine(printer);

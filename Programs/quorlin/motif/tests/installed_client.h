@@ -21,4 +21,16 @@ inline void installClientTree(const testsupport::TempRoot &root) {
   fs::create_directories(root.path("/links"));
 }
 
+#ifdef PIXMAP_PICTURES
+// The installation's printer types and pictures (PIXMAP_DEFINITIONS and
+// PIXMAP_PICTURES, given by the test's target) in the tree.
+inline void installClientPictures(const testsupport::TempRoot &root) {
+  namespace fs = std::filesystem;
+  const fs::path pixmap = root.path("/usr/quorlin/etc/pixmap");
+  constexpr auto kOptions = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  fs::copy(PIXMAP_DEFINITIONS, pixmap, kOptions);
+  fs::copy(PIXMAP_PICTURES, pixmap, kOptions);
+}
+#endif
+
 }  // namespace xstart

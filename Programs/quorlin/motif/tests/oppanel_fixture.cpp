@@ -297,26 +297,7 @@ std::string messageWindowText() {
   return copy;
 }
 
-std::string screenText(Widget label) {
-  XmString string = nullptr;
-  if (label) XtVaGetValues(label, XmNlabelString, &string, nullptr);
-  XmStringContext context = nullptr;
-  std::string text;
-  if (!string || !XmStringInitContext(&context, string)) return text;
-  unsigned int length = 0;
-  XtPointer value = nullptr;
-  XmStringComponentType type;
-  while ((type = XmStringGetNextTriple(context, &length, &value)) != XmSTRING_COMPONENT_END) {
-    if (type == XmSTRING_COMPONENT_TEXT || type == XmSTRING_COMPONENT_LOCALE_TEXT)
-      text.append(static_cast<char *>(value), length);
-    else if (type == XmSTRING_COMPONENT_SEPARATOR)
-      text += '\n';
-    XtFree(static_cast<char *>(value));
-  }
-  XmStringFreeContext(context);
-  XmStringFree(string);
-  return text;
-}
+std::string screenText(Widget label) { return testsupport::label_text(label); }
 
 int childCount(Widget board) {
   Cardinal count = 0;

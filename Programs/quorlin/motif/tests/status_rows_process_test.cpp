@@ -55,10 +55,7 @@ class StatusRowsFromOutside : public ::testing::Test {
  protected:
   void SetUp() override {
     xstart::installClientTree(root_);
-    const fs::path pixmap = root_.path("/usr/quorlin/etc/pixmap");
-    constexpr auto kOptions = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-    fs::copy(PIXMAP_DEFINITIONS, pixmap, kOptions);
-    fs::copy(PIXMAP_PICTURES, pixmap, kOptions);
+    xstart::installClientPictures(root_);
     fs::create_directories(root_.path("/tmp"));
     std::string hosts;
     for (int i = 1; i <= kPrinters; ++i) {

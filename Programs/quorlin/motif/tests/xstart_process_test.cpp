@@ -13,6 +13,7 @@
 
 #include "Programs/quorlin/motif/tests/installed_client.h"
 #include "tests/support/in_child.h"
+#include "tests/support/planted_fifo.h"
 #include "tests/support/sim_quorlind.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/x_blackbox.h"
@@ -157,12 +158,11 @@ class RaisedRights : public InstalledClient {
                 "\"....\"\n};\n");
   }
 
-  // The title of the splash of a window run whose X resources include the
-  // file named by XENVIRONMENT.
-  std::string splashTitle(const std::string &environmentFile) {
-    testsupport::XServer server;
-    testsupport::SimQuorlind sim(root_.dir(), testsupport::SimQuorlind::loopback_for("xstart"),
-                                 R"({"answer_delay": 120})");
+  // The set-uid lsztkque run as the user, with the file named by XENVIRONMENT
+  // among its X resources, on server and against sim.
+  testsupport::Child raisedRun(const testsupport::XServer &server,
+                               const testsupport::SimQuorlind &sim,
+                               const std::string &environmentFile) {
     const std::vector<std::string> argv = {"/usr/bin/setpriv",
                                            std::string("--reuid=") + kUser,
                                            std::string("--regid=") + kUser,
@@ -173,7 +173,16 @@ class RaisedRights : public InstalledClient {
     const std::vector<std::string> env = {kNoLeakCheck, "LANG=C", server.display_env(),
                                           "XENVIRONMENT=" + environmentFile,
                                           "QUORLIN_TEST_QN_PORT=" + std::to_string(sim.port())};
-    testsupport::Child child([&]() -> int { testsupport::exec_child(argv, env); });
+    return testsupport::Child([=]() -> int { testsupport::exec_child(argv, env); });
+  }
+
+  // The title of the splash of a window run whose X resources include the
+  // file named by XENVIRONMENT.
+  std::string splashTitle(const std::string &environmentFile) {
+    testsupport::XServer server;
+    testsupport::SimQuorlind sim(root_.dir(), testsupport::SimQuorlind::loopback_for("xstart"),
+                                 R"({"answer_delay": 120})");
+    testsupport::Child child = raisedRun(server, sim, environmentFile);
     // The splash is the shell named "Quorlin"; its title is what the
     // resources made it. It stands until the server answers, which it does
     // long after the search may give up on a loaded machine.
@@ -192,6 +201,30 @@ TEST_F(RaisedRights, AnEnvironmentFileOnlyRootCanReadContributesNothing) {
   chmod(root_.path("/secret").c_str(), 0700);
   EXPECT_EQ(splashTitle(readable), "Seen");
   EXPECT_EQ(splashTitle(secret), "Quorlin");
+}
+
+// A member of the group that owns the tool file runs the tool privileged, as
+// root. The user's own resources may name files (pictures, here a fifo in a
+// folder only root can enter) for the widgets made after that; none is opened
+// with those rights.
+TEST_F(RaisedRights, APrivilegedRunOpensNoFileTheUsersResourcesName) {
+  const std::string client = root_.path("/usr/quorlin/bin/quorlin");
+  const gid_t userGroup = static_cast<gid_t>(std::stoul(kUser));
+  ASSERT_EQ(chown(client.c_str(), 0, userGroup), 0);
+  ASSERT_EQ(chmod(client.c_str(), 04755), 0);
+  fs::create_directories(root_.path("/secret"));
+  chmod(root_.path("/secret").c_str(), 0700);
+  const testsupport::PlantedFifo picture(root_.path("/secret/picture.xpm"));
+  const std::string resources = root_.write(
+      "/home/user/resources", "Quorlin*formPane.backgroundPixmap: " + picture.path() + "\n");
+  testsupport::XServer server;
+  testsupport::SimQuorlind sim(root_.dir(), testsupport::SimQuorlind::loopback_for("xstart"));
+  testsupport::Child child = raisedRun(server, sim, resources);
+  const auto shells = testsupport::find_windows(server.display(), "shellWindow", 60000,
+                                                testsupport::WindowKey::Instance);
+  EXPECT_EQ(shells.size(), 1u);
+  EXPECT_FALSE(picture.opened());
+  child.finish(0);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "Programs/quorlin/core/lp/queue_files.h"
 #include "Programs/quorlin/core/lp/tests/lp_fixture.h"
 #include "common_libraries/paths/paths.h"
+#include "datamodel/atomic_file.h"
 #include "datamodel/program_options.h"
+#include "tests/support/planted_fifo.h"
 
 namespace {
 
@@ -357,6 +359,95 @@ TEST_F(QueueFiles, WritesNeverGoThroughALinkedSpoolFolder) {
     EXPECT_FALSE(std::filesystem::exists(root.path("/etc/keep/hosts"))) << c.label;
     EXPECT_FALSE(std::filesystem::exists(root.path("/etc/keep/sudoers.d"))) << c.label;
   }
+}
+
+// lp can swap a folder for a link at any moment, also after every check of
+// it: the write still lands in the folder that was checked.
+std::string swappedFolder;  // under the spool
+std::string swapTarget;
+void swapTheFolder() {
+  setAtomicWriteSeam(nullptr);
+  const std::string folder = paths::spool_dir() + "/" + swappedFolder;
+  std::filesystem::rename(folder, folder + ".old");
+  std::filesystem::create_symlink(swapTarget, folder);
+}
+
+TEST_F(QueueFiles, AFolderSwappedAfterItsChecksStillTakesTheWrite) {
+  REQUIRE_LP_OWNER();
+  struct Case {
+    const char *label;
+    const char *swapped;  // the spool folder swapped for a link to /etc/keep
+    int (*write)(NodePtr *tree);
+    Entry name;
+    const char *landed;  // under the spool, where the file must be written
+  };
+  for (const Case &c : {
+           Case{"new device",
+                "vir_devices",
+                Create_device,
+                {"device_name", "hosts"},
+                "vir_devices.old/hosts"},
+           Case{"changed device",
+                "vir_devices",
+                Change_device,
+                {"device_name", "passwd"},
+                "vir_devices.old/passwd"},
+           Case{"new queue",
+                "vir_queues",
+                Create_queue,
+                {"queue_name", "ssh"},
+                "vir_queues.old/ssh/.ssh"},
+           Case{"changed queue",
+                "vir_queues",
+                Change_queue,
+                {"queue_name", "q1"},
+                "vir_queues.old/q1/.q1"},
+           Case{"changed queue's folder",
+                "vir_queues/q1",
+                Change_queue,
+                {"queue_name", "q1"},
+                "vir_queues/q1.old/.q1"},
+       }) {
+    TempRoot root;
+    testsupport::LpStandIn lp(root);
+    makeDevice("d1");
+    makeDevice("passwd");
+    makeQueue("q1", "d1");
+    std::string passwd = root.write("/etc/keep/passwd", "root:x:0:0\n");
+    std::string ssh = root.write("/etc/keep/ssh/.ssh", "kept\n");
+    std::string q1 = root.write("/etc/keep/q1/.q1", "kept\n");
+    std::string dotQ1 = root.write("/etc/keep/.q1", "kept\n");
+    swappedFolder = c.swapped;
+    swapTarget = root.path("/etc/keep");
+    setAtomicWriteSeam(swapTheFolder);
+    Tree tree{c.name, {"transport_type", "network"}};
+    EXPECT_EQ(c.write(tree.get()), 0) << c.label;
+    setAtomicWriteSeam(nullptr);
+    EXPECT_EQ(TempRoot::read(passwd), "root:x:0:0\n") << c.label;
+    for (const std::string &kept : {ssh, q1, dotQ1}) EXPECT_EQ(TempRoot::read(kept), "kept\n");
+    EXPECT_FALSE(std::filesystem::exists(root.path("/etc/keep/hosts"))) << c.label;
+    const std::string landed = TempRoot::read(root.path("/usr/spool/quorlin/") + c.landed);
+    EXPECT_NE(landed.find(std::string(c.name.tag) + "=" + c.name.value + "\n"), std::string::npos)
+        << c.label;
+  }
+}
+
+// lp can plant a fifo in place of a queue file: neither the in-use scan of a
+// removal nor the showing waits on it; it counts as a file that cannot be
+// read.
+TEST_F(QueueFiles, AFifoInPlaceOfAQueueFileHoldsNothing) {
+  REQUIRE_LP_OWNER();
+  makeDevice("d1");
+  makeQueue("q1", "d1");
+  std::filesystem::remove(queueFile("q1"));
+  const testsupport::PlantedFifo fifo(queueFile("q1"));
+  testsupport::clearMessages();
+  EXPECT_EQ(Remove_device("d1"), 0);
+  EXPECT_EQ(raisedTexts(), (std::vector<std::string>{message(243, queueFile("q1").c_str()),
+                                                     message(569, "device_name")}));
+  testsupport::clearMessages();
+  EXPECT_EQ(Show_queue_info("q1"), -1);
+  EXPECT_EQ(raisedTexts(), std::vector<std::string>{message(243, queueFile("q1").c_str())});
 }
 
 // Names come from forms, command lines and stored files; none that could
