@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "Programs/quorlin/motif/tests/window_walk.h"
 #include "common_libraries/paths/paths.h"
 #include "tests/support/in_child.h"
 #include "tests/support/lp_standin.h"
 #include "tests/support/temp_root.h"
-#include "tests/support/tool_tree.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/x_blackbox.h"
 #include "tests/support/x_server.h"
@@ -33,25 +33,13 @@ namespace fs = std::filesystem;
 using testsupport::TempRoot;
 using testsupport::WidgetRecord;
 using Argv = std::vector<std::string>;
-using Widgets = std::vector<WidgetRecord>;
-
-// A loaded machine may take long to start an instrumented client.
-constexpr auto kFormLimit = std::chrono::seconds(60);
-
-// A widget on the screen: its window and where it is.
-struct Shown {
-  unsigned long window = 0;
-  int x = 0;
-  int y = 0;
-};
+using walk::Widgets;
 
 class MkztkqueWalk : public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::installToolTree(
+    walk::installWindowTree(
         root_, {FORM_TREE, CATALOGUE, DEVICE_DATABASE, PRINTER_DESCRIPTIONS, PIXMAP_DIR});
-    fs::copy_file(QUORLIN_SOURCE_DIR "/Programs/quorlin/motif/data/Quorlin",
-                  root_.path("/usr/quorlin/etc/catalogs/C/Quorlin"));
     fs::copy_file(HELP_FILE, root_.path("/usr/quorlin/etc/catalogs/C/quorlin.help"));
     // The device the queue prints to, made by the character client's tool.
     const std::string mkztkdev = root_.path("/usr/quorlin/bin/mkztkdev");
@@ -73,92 +61,7 @@ class MkztkqueWalk : public ::testing::Test {
     const Argv environment = env();
     child_ = std::make_unique<testsupport::Child>(
         [&]() -> int { testsupport::exec_child(argv, environment); });
-    const auto shells = testsupport::find_windows(server_.display(), "shellWindow", 60000,
-                                                  testsupport::WindowKey::Instance);
-    ASSERT_EQ(shells.size(), 1u);
-    shell_ = shells[0];
-  }
-
-  Widgets tree() const {
-    return testsupport::widget_tree(server_.display(), shell_).value_or(Widgets{});
-  }
-
-  // The viewable widgets of the form in the work area of kind className,
-  // top to bottom, then left to right.
-  std::vector<Shown> inForm(const Widgets &widgets, const std::string &className) const {
-    std::vector<Shown> found;
-    for (const WidgetRecord &widget : widgets) {
-      if (!widget.under("workArea") || widget.className != className || widget.window <= 2)
-        continue;
-      if (!testsupport::viewable(server_.display(), widget.window)) continue;
-      const auto where = testsupport::window_geometry(server_.display(), widget.window);
-      if (where) found.push_back({widget.window, where->x, where->y});
-    }
-    std::sort(found.begin(), found.end(),
-              [](const Shown &a, const Shown &b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    return found;
-  }
-
-  // Waits for a form whose work area shows count widgets of className.
-  std::vector<Shown> waitForForm(const std::string &className, size_t count) {
-    std::vector<Shown> found;
-    testsupport::wait_until(
-        [&] {
-          found = inForm(tree(), className);
-          return found.size() == count;
-        },
-        kFormLimit, std::chrono::milliseconds(100));
-    return found;
-  }
-
-  // The list table's rows: the button at the left of each.
-  std::vector<Shown> waitForList(size_t rows) {
-    std::vector<Shown> buttons = waitForForm("XmPushButton", 3 * rows);
-    std::vector<Shown> first;
-    for (size_t i = 0; i < buttons.size(); i += 3) first.push_back(buttons[i]);
-    return first;
-  }
-
-  // The action bar's button name, when it is shown.
-  std::optional<unsigned long> actionButton(const std::string &name) const {
-    for (const WidgetRecord &widget : tree())
-      if (widget.under("actionBar") && widget.name() == name &&
-          testsupport::viewable(server_.display(), widget.window))
-        return widget.window;
-    return std::nullopt;
-  }
-
-  void press(const std::string &name) {
-    const auto button = actionButton(name);
-    ASSERT_TRUE(button) << name << " is not shown";
-    ASSERT_TRUE(testsupport::click(server_.display(), *button));
-  }
-
-  // Types text into a field after what it holds, and leaves it as Tab does,
-  // which checks the value.
-  void typeInto(unsigned long field, const std::string &text, int erase = 0) {
-    ASSERT_TRUE(testsupport::click(server_.display(), field));
-    testsupport::keys(server_.display(), {"End"});
-    for (int i = 0; i < erase; ++i) testsupport::keys(server_.display(), {"BackSpace"});
-    testsupport::type_text(server_.display(), text);
-    testsupport::keys(server_.display(), {"Tab"});
-  }
-
-  // The one shell of instance name, once it is on the screen.
-  void waitForShell(const std::string &instance, unsigned long &shell) {
-    const auto shells = testsupport::find_windows(server_.display(), instance, 60000,
-                                                  testsupport::WindowKey::Instance);
-    ASSERT_EQ(shells.size(), 1u) << instance;
-    shell = shells[0];
-    ASSERT_TRUE(testsupport::wait_until(
-        [&] { return testsupport::viewable(server_.display(), shell); }, kFormLimit))
-        << instance;
-  }
-
-  // Opens the File menu from the keyboard (F10, then Return on its first
-  // entry) and chooses the entry of mnemonic.
-  void fileMenu(const std::string &mnemonic) {
-    testsupport::keys(server_.display(), {"F10", "Return", mnemonic});
+    ASSERT_NO_FATAL_FAILURE(walk_.waitForMainWindow());
   }
 
   void shot(const std::string &name) {
@@ -168,29 +71,22 @@ class MkztkqueWalk : public ::testing::Test {
   // From the name form to the PostScript options: the name typed, the
   // device, the laser printer, the PostScript data stream.
   void walkToTheOptions() {
-    const auto name = waitForForm("XmText", 1);
+    const auto name = walk_.waitForForm("XmText", 1);
     ASSERT_EQ(name.size(), 1u);
     shot("name_form");
-    ASSERT_NO_FATAL_FAILURE(typeInto(name[0].window, "q1"));
-    ASSERT_NO_FATAL_FAILURE(press("Accept"));
-    auto devices = waitForList(1);
+    ASSERT_NO_FATAL_FAILURE(walk_.typeInto(name[0].window, "q1"));
+    ASSERT_NO_FATAL_FAILURE(walk_.press("Accept"));
+    auto devices = walk_.waitForList(1);
     ASSERT_EQ(devices.size(), 1u);
     ASSERT_TRUE(testsupport::click(server_.display(), devices[0].window));
-    const auto printers = waitForList(2);
+    const auto printers = walk_.waitForList(2);
     ASSERT_EQ(printers.size(), 2u);
     shot("printer_list");
     ASSERT_TRUE(testsupport::click(server_.display(), printers[1].window));
-    const auto streams = waitForList(4);
+    const auto streams = walk_.waitForList(4);
     ASSERT_EQ(streams.size(), 4u);
     ASSERT_TRUE(testsupport::click(server_.display(), streams[0].window));
-    EXPECT_TRUE(testsupport::wait_until(
-        [&] {
-          const Widgets widgets = tree();
-          return std::any_of(widgets.begin(), widgets.end(), [](const WidgetRecord &widget) {
-            return widget.under("workArea") && widget.name() == "optionMenu";
-          });
-        },
-        kFormLimit, std::chrono::milliseconds(100)));
+    EXPECT_TRUE(walk_.waitForWorkAreaWidget("optionMenu"));
   }
 
   std::string spool(const std::string &relative) const {
@@ -200,8 +96,8 @@ class MkztkqueWalk : public ::testing::Test {
   TempRoot root_;
   testsupport::LpStandIn lp_{root_};
   testsupport::XServer server_;
+  walk::WindowWalk walk_{server_.display()};
   std::unique_ptr<testsupport::Child> child_;
-  unsigned long shell_ = 0;
 };
 
 TEST_F(MkztkqueWalk, AQueueIsMadeThroughTheFormsAndItsListsAndTheLpServiceSetUp) {
@@ -209,10 +105,10 @@ TEST_F(MkztkqueWalk, AQueueIsMadeThroughTheFormsAndItsListsAndTheLpServiceSetUp)
   ASSERT_NO_FATAL_FAILURE(walkToTheOptions());
   shot("postscript_options");
   // The number of copies, the first field of the form, from 1 to 2.
-  const auto fields = inForm(tree(), "XmText");
+  const auto fields = walk_.inForm(walk_.tree(), "XmText");
   ASSERT_FALSE(fields.empty());
-  ASSERT_NO_FATAL_FAILURE(typeInto(fields[0].window, "2", 1));
-  ASSERT_NO_FATAL_FAILURE(press("Accept"));
+  ASSERT_NO_FATAL_FAILURE(walk_.typeInto(fields[0].window, "2"));
+  ASSERT_NO_FATAL_FAILURE(walk_.press("Accept"));
 
   const testsupport::ChildResult ended = child_->finish(60000);
   EXPECT_EQ(ended.status, 0) << ended.err;
@@ -239,27 +135,27 @@ TEST_F(MkztkqueWalk, CancelGoesBackAFormReturnToMainScreenToTheFirstAndHelpShows
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NO_FATAL_FAILURE(walkToTheOptions());
   // Cancel: the data-stream list again.
-  ASSERT_NO_FATAL_FAILURE(press("Cancel"));
-  ASSERT_EQ(waitForList(4).size(), 4u);
+  ASSERT_NO_FATAL_FAILURE(walk_.press("Cancel"));
+  ASSERT_EQ(walk_.waitForList(4).size(), 4u);
   shot("data_stream_list");
   // The File menu's Return To Main Screen, from the keyboard: the name form.
-  fileMenu("r");
-  ASSERT_EQ(waitForForm("XmText", 1).size(), 1u);
+  walk_.fileMenu("r");
+  ASSERT_EQ(walk_.waitForForm("XmText", 1).size(), 1u);
   // The Help menu's Help (from File, Left wraps round to it): the name
   // form's topic in the help window, until its OK.
   testsupport::keys(server_.display(), {"F10", "Left", "Return", "h"});
   unsigned long help = 0;
-  ASSERT_NO_FATAL_FAILURE(waitForShell("Quorlin_Help", help));
+  ASSERT_NO_FATAL_FAILURE(walk_.waitForShell("Quorlin_Help", help));
   shot("help_window");
   std::optional<unsigned long> ok;
-  for (const WidgetRecord &widget : tree())
+  for (const WidgetRecord &widget : walk_.tree())
     if (widget.under("Quorlin_Help") && widget.name() == "OK") ok = widget.window;
   ASSERT_TRUE(ok);
   ASSERT_TRUE(testsupport::click(server_.display(), *ok));
   EXPECT_TRUE(testsupport::wait_until(
-      [&] { return !testsupport::viewable(server_.display(), help); }, kFormLimit));
+      [&] { return !testsupport::viewable(server_.display(), help); }, walk::kFormLimit));
   // Exit, from the File menu, ends the tool without a queue.
-  fileMenu("x");
+  walk_.fileMenu("x");
   const testsupport::ChildResult ended = child_->finish(60000);
   EXPECT_EQ(ended.status, 0) << ended.err;
   EXPECT_FALSE(fs::exists(spool("vir_queues/q1")));
@@ -270,28 +166,28 @@ TEST_F(MkztkqueWalk, CancelGoesBackAFormReturnToMainScreenToTheFirstAndHelpShows
 TEST_F(MkztkqueWalk, AnUnreadablePrinterDescriptionShowsTheErrorDialog) {
   root_.write("/usr/quorlin/etc/pdd/bin/laser_ps_pcl.b", "not a description\n");
   ASSERT_NO_FATAL_FAILURE(start());
-  const auto name = waitForForm("XmText", 1);
+  const auto name = walk_.waitForForm("XmText", 1);
   ASSERT_EQ(name.size(), 1u);
-  ASSERT_NO_FATAL_FAILURE(typeInto(name[0].window, "q1"));
-  ASSERT_NO_FATAL_FAILURE(press("Accept"));
-  const auto devices = waitForList(1);
+  ASSERT_NO_FATAL_FAILURE(walk_.typeInto(name[0].window, "q1"));
+  ASSERT_NO_FATAL_FAILURE(walk_.press("Accept"));
+  const auto devices = walk_.waitForList(1);
   ASSERT_EQ(devices.size(), 1u);
   ASSERT_TRUE(testsupport::click(server_.display(), devices[0].window));
-  const auto printers = waitForList(2);
+  const auto printers = walk_.waitForList(2);
   ASSERT_EQ(printers.size(), 2u);
   ASSERT_TRUE(testsupport::click(server_.display(), printers[1].window));
 
   unsigned long dialog = 0;
-  ASSERT_NO_FATAL_FAILURE(waitForShell("ErrorD_popup", dialog));
+  ASSERT_NO_FATAL_FAILURE(walk_.waitForShell("ErrorD_popup", dialog));
   shot("error_dialog");
   // Return presses the dialog's default button, OK, and the printer list
   // stays for another choice.
   ASSERT_TRUE(testsupport::click(server_.display(), dialog));
   testsupport::keys(server_.display(), {"Return"});
   EXPECT_TRUE(testsupport::wait_until(
-      [&] { return !testsupport::viewable(server_.display(), dialog); }, kFormLimit));
-  EXPECT_EQ(waitForList(2).size(), 2u);
-  fileMenu("x");
+      [&] { return !testsupport::viewable(server_.display(), dialog); }, walk::kFormLimit));
+  EXPECT_EQ(walk_.waitForList(2).size(), 2u);
+  walk_.fileMenu("x");
   const testsupport::ChildResult ended = child_->finish(60000);
   EXPECT_EQ(ended.status, 0) << ended.err;
   EXPECT_FALSE(fs::exists(spool("vir_queues/q1")));
@@ -301,17 +197,17 @@ TEST_F(MkztkqueWalk, AFailingLpadminLeavesNoQueueAndTheOptionsForAMend) {
   lp_.fail("lpadmin", 1, "UX:lpadmin: ERROR: The printer cannot be added.");
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NO_FATAL_FAILURE(walkToTheOptions());
-  ASSERT_NO_FATAL_FAILURE(press("Accept"));
+  ASSERT_NO_FATAL_FAILURE(walk_.press("Accept"));
   const std::string lpadmin = paths::lp_command(paths::LpCommand::lpadmin);
   ASSERT_TRUE(testsupport::wait_until(
       [&] {
         const auto calls = lp_.argvs();
         return !calls.empty() && calls.back()[0] == lpadmin;
       },
-      kFormLimit));
+      walk::kFormLimit));
   // The client answers for its widgets once it is back in its event loop,
   // the failure handled: the options are still shown.
-  const Widgets widgets = tree();
+  const Widgets widgets = walk_.tree();
   EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [](const WidgetRecord &widget) {
     return widget.under("workArea") && widget.name() == "optionMenu";
   }));
@@ -320,9 +216,9 @@ TEST_F(MkztkqueWalk, AFailingLpadminLeavesNoQueueAndTheOptionsForAMend) {
   EXPECT_TRUE(lp_.queue("q1").empty());
   EXPECT_EQ(lp_.argvs().back()[0], lpadmin);
   // Cancel leaves them for the data-stream list.
-  ASSERT_NO_FATAL_FAILURE(press("Cancel"));
-  EXPECT_EQ(waitForList(4).size(), 4u);
-  fileMenu("x");
+  ASSERT_NO_FATAL_FAILURE(walk_.press("Cancel"));
+  EXPECT_EQ(walk_.waitForList(4).size(), 4u);
+  walk_.fileMenu("x");
   EXPECT_EQ(child_->finish(60000).status, 0);
 }
 
