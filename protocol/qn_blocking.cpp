@@ -110,7 +110,8 @@ void wait_while(const int &state, int seconds) {
 
 bool open_socket() {
   if (qn_cli_sd >= 0) close(qn_cli_sd);
-  qn_cli_sd = socket(AF_INET, SOCK_DGRAM, 0);
+  // Closed on exec: the programs the client starts get no hold of it.
+  qn_cli_sd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (qn_cli_sd < 0) perror("client: can't open datagram socket");
   qn_serv_addr = sockaddr_in{};
   qn_serv_addr.sin_family = AF_INET;

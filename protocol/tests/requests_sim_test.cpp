@@ -1,6 +1,7 @@
 // Every request family end to end against the simulated management server:
 // the bytes the server received, and what the callbacks got back.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <functional>
@@ -130,6 +131,15 @@ TEST_F(RequestTest, TwoRunsWithTheSameIdentsAreBothAnswered) {
     EXPECT_EQ(qn_reg_client(sim->address().c_str(), 0, &version), 1);
   }
   EXPECT_EQ(sim->commands().size(), 2u);
+}
+
+// The programs the client starts (companions, netscout, a restarted client)
+// must not hold the registered client's socket.
+TEST_F(RequestTest, TheClientsSocketIsNotHandedToPrograms) {
+  start_registered();
+  const int flags = fcntl(qn_cli_sd, F_GETFD);
+  ASSERT_GE(flags, 0);
+  EXPECT_NE(flags & FD_CLOEXEC, 0);
 }
 
 // An answer the scenario numbers with too few sequence numbers is reported as
