@@ -115,6 +115,14 @@ struct PrinterEntry {
   GeneralInfo *general_info;  // set only in a decoded reply, which owns it
 };
 
+// The capability bits of a printer entry's features.
+constexpr uint16_t kFeaturePrinterReset = 0x4;
+constexpr uint16_t kFeatureAdapterReset = 0x8;
+constexpr uint16_t kFeatureOpPanel = 0x20;
+constexpr uint16_t kFeaturePanelLock = 0x100;
+constexpr uint16_t kFeatureAdapterPanel = 0x200;
+constexpr uint16_t kFeatureNeedsFlash = 0x400;
+
 // An operator panel's contents.
 struct PanelBody {
   uint16_t format;  // 100: text lines and LEDs; otherwise the raw screen

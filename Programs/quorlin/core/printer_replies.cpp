@@ -21,10 +21,6 @@ namespace {
 
 using printers::requests;
 
-// Capability flags of a printer entry.
-constexpr uint16_t kFeatureOpPanel = 0x20;
-constexpr uint16_t kFeatureAdapterPanel = 0x200;
-constexpr uint16_t kFeatureNeedsFlash = 0x400;
 // What a down printer keeps of its flags.
 constexpr uint16_t kFeaturesKeptWhenDown = 0x80 | 0x08;
 

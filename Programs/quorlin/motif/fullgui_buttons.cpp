@@ -24,13 +24,9 @@
 #include "datamodel/memory.h"
 #include "datamodel/privilege.h"
 #include "datamodel/qnclientutils.h"
+#include "protocol/qn_response.h"
 
 namespace {
-
-// Capability flags of a print server's entry.
-constexpr uint16_t kPanelLockable = 0x100;
-constexpr uint16_t kServerResettable = 0x8;
-constexpr uint16_t kPrinterResettable = 0x4;
 
 constexpr const char *kLockPicture = "lock_icon";
 constexpr const char *kUnlockPicture = "unlock_icon";
@@ -63,9 +59,9 @@ int bubbleOf(const char *picture) {
 
 // The capability a print server needs for the button's action; 0 for none.
 uint16_t neededCapability(const char *picture) {
-  if (is(picture, kLockPicture) || is(picture, kUnlockPicture)) return kPanelLockable;
-  if (is(picture, "reset_adapter_icon")) return kServerResettable;
-  if (is(picture, "reset_printer_icon")) return kPrinterResettable;
+  if (is(picture, kLockPicture) || is(picture, kUnlockPicture)) return kFeaturePanelLock;
+  if (is(picture, "reset_adapter_icon")) return kFeatureAdapterReset;
+  if (is(picture, "reset_printer_icon")) return kFeaturePrinterReset;
   return 0;
 }
 

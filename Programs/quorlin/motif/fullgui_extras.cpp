@@ -10,13 +10,12 @@
 #include "datamodel/printer.h"
 #include "datamodel/qnclientutils.h"
 #include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
-constexpr uint16_t kOperatorPanel = 0x20;
-
 bool offersPanel(PrinterHost *printer) {
-  return printer->entry && (printer->entry->features & kOperatorPanel) && isBidi(printer);
+  return printer->entry && (printer->entry->features & kFeatureOpPanel) && isBidi(printer);
 }
 
 void registerAgain(PrinterHost *printer, PrinterOpPanel *panel) {

@@ -14,15 +14,12 @@
 #include "datamodel/gengui.h"
 #include "datamodel/hooks.h"
 #include "datamodel/qnclientutils.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
 constexpr int kDoubleClick = 2;
 constexpr unsigned long kOpenDelayMs = 2000;
-// Capability flags of the printer entry.
-constexpr uint16_t kFirmwareOutdated = 0x400;
-constexpr uint16_t kPanelSupported = 0x20;
-
 void tell(int message, const char *name, PrinterHost *printer) {
   NLSCreateErrorNode(message, NLSInformationType, name, nullptr, getPrinterName(printer),
                      getPort(printer->entry));
@@ -52,7 +49,7 @@ void openFullGUI(PrinterHost *printer) {
   }
   const int type = printer->entry->printer_type;
   const uint16_t features = printer->entry->features;
-  if (GenGuiCheck(static_cast<short>(type)) && (features & kFirmwareOutdated)) {
+  if (GenGuiCheck(static_cast<short>(type)) && (features & kFeatureNeedsFlash)) {
     NLSCreateErrorNode(msg::GENAdapterNeedsFlashing_207, NLSInformationType, "ANF", nullptr,
                        getPrinterName(printer));
     return;
@@ -61,7 +58,7 @@ void openFullGUI(PrinterHost *printer) {
     tell(msg::QNNpaOffOrNotSupported_681, "NOONS", printer);
     return;
   }
-  if (type > kPrintServerTypes && !(features & kPanelSupported)) {
+  if (type > kPrintServerTypes && !(features & kFeatureOpPanel)) {
     tell(msg::QNNotSupportedClientUnReg_2656, "NOONS", printer);
     return;
   }

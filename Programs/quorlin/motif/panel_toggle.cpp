@@ -12,14 +12,12 @@
 #include "Programs/quorlin/motif/xztoppanel.h"
 #include "datamodel/qnclientutils.h"
 #include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
 
 namespace {
 
-// The capability flag of a printer whose server emulates its panel.
-constexpr uint16_t kPanelSupported = 0x20;
-
 bool panelSupported(const PrinterHost *printer) {
-  return printer->entry && (printer->entry->features & kPanelSupported);
+  return printer->entry && (printer->entry->features & kFeatureOpPanel);
 }
 
 Widget shellOf(const PrinterOpPanel *panel) {

@@ -28,14 +28,9 @@
 #include "datamodel/privilege.h"
 #include "datamodel/qnclientutils.h"
 #include "datamodel/selecting.h"
+#include "protocol/qn_response.h"
 
 namespace {
-
-// Capability flags of a printer entry that decide what a dialog lists.
-constexpr uint16_t kFeaturePrinterReset = 0x4;
-constexpr uint16_t kFeatureAdapterReset = 0x8;
-constexpr uint16_t kFeatureOperatorPanel = 0x20;
-constexpr uint16_t kFeaturePanelLock = 0x100;
 
 // Move and resize; border, resize handles and title.
 constexpr int kDialogFunctions = MWM_FUNC_RESIZE | MWM_FUNC_MOVE;
@@ -123,7 +118,7 @@ bool passes(Filter filter, PrinterHost *printer) {
       return isBidi(printer) != 0;
     case Filter::OperatorPanel:
       return GenGuiCheck(static_cast<short>(printer->entry->printer_type)) &&
-             (features & kFeatureOperatorPanel);
+             (features & kFeatureOpPanel);
     case Filter::AdapterReset:
       return features & kFeatureAdapterReset;
     case Filter::PrinterReset:

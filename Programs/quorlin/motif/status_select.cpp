@@ -23,13 +23,9 @@
 #include "datamodel/qnclientutils.h"
 #include "datamodel/selecting.h"
 #include "datamodel/status.h"
+#include "protocol/qn_response.h"
 
 namespace {
-
-// The capability flags of a printer entry that the row popup asks for.
-constexpr uint16_t kFeaturePrinterReset = 0x4;
-constexpr uint16_t kFeatureServerReset = 0x8;
-constexpr uint16_t kFeaturePanelLock = 0x100;
 
 // The row popup's menu ids.
 enum RowMenuId : int {
@@ -136,7 +132,7 @@ void turnOffInvalidItems(Widget menu, PrinterHost *printer) {
   const uint16_t features = printer->entry ? printer->entry->features : 0;
   if (!isBidi(printer)) grey(menu, {kPrinterGraphic, kPrinterPanel});
   if (!(features & kFeaturePrinterReset)) grey(menu, {kResetPrinter});
-  if (!(features & kFeatureServerReset)) grey(menu, {kResetServer});
+  if (!(features & kFeatureAdapterReset)) grey(menu, {kResetServer});
   if (!(features & kFeaturePanelLock)) grey(menu, {kLockPanel, kUnlockPanel});
   if (!findStatus(printer))
     grey(menu, {kResources, kQuickSetup, kPrinterSettings, kServerSettings, kExtendedStatus});

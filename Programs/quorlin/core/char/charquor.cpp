@@ -21,6 +21,7 @@
 #include "datamodel/qnclientutils.h"
 #include "datamodel/status.h"
 #include "protocol/qn_requests.h"
+#include "protocol/qn_response.h"
 #include "protocol/qn_timeout.h"
 
 namespace {
@@ -30,12 +31,6 @@ constexpr int kFooterRows = 5;
 // The marker, the number in three places, ") ".
 constexpr int kRowHead = 7;
 constexpr int kQuestion = 3;
-
-// Capability flags the status screen and its transition read.
-constexpr uint16_t kFeatureOpPanel = 0x20;
-constexpr uint16_t kFeatureLock = 0x100;
-constexpr uint16_t kFeatureResetAdapter = 0x8;
-constexpr uint16_t kFeatureResetPrinter = 0x4;
 
 // What the select reports.
 constexpr int kReplyHandled = 1;
@@ -121,12 +116,12 @@ void transition() {
     charHideRefresh();
     PrinterHost *printer = getDisplayingPanel();
     const uint16_t features = printer ? printer->entry->features : 0;
-    if (privileged && (features & kFeatureLock)) {
+    if (privileged && (features & kFeaturePanelLock)) {
       charShowLock();
       charShowUnlock();
     }
-    if (privileged && (features & kFeatureResetAdapter)) charShowAdapter();
-    if (privileged && (features & kFeatureResetPrinter)) charShowPrinter();
+    if (privileged && (features & kFeatureAdapterReset)) charShowAdapter();
+    if (privileged && (features & kFeaturePrinterReset)) charShowPrinter();
   } else if (currentNumber > 0) {
     const int *codes = getButtonList();
     if (codes && currentNumber <= codes[0]) pressButton(getDisplayingPanel(), codes[currentNumber]);

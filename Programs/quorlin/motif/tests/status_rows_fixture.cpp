@@ -44,21 +44,21 @@ void StatusRows::TearDown() {
   resetPrinterState();
 }
 
-PrinterHost *StatusRows::add(const PrinterSpec &spec) {
+PrinterHost *StatusRows::add(const FakePrinter &fake) {
   static uint32_t address = 0x0A000001;
   PrinterHost *printer = createPrinterFromHostEntry(
-      createHostEntry(spec.name.c_str(), htonl(address++)), newPrinterNumber(), '1');
-  printer->entry->nickname = strdup(spec.name.c_str());
+      createHostEntry(fake.name.c_str(), htonl(address++)), newPrinterNumber(), '1');
+  printer->entry->nickname = strdup(fake.name.c_str());
   printer->entry->description = strdup("Laser");
-  printer->entry->printer_type = spec.type;
-  printer->entry->features = spec.features;
-  if (spec.withStatus) {
+  printer->entry->printer_type = fake.type;
+  printer->entry->features = fake.features;
+  if (fake.withStatus) {
     createPrinterStatus(printer);
     PrinterStatus *status = findStatus(printer);
-    status->changed = spec.changed ? 1 : 0;
-    status->down = spec.up ? 0 : 1;
+    status->changed = fake.changed ? 1 : 0;
+    status->down = fake.up ? 0 : 1;
   }
-  NodePtr *node = create_node_ptr(NODE_PRINTER, printer, spec.name.c_str());
+  NodePtr *node = create_node_ptr(NODE_PRINTER, printer, fake.name.c_str());
   pushNodeArray(clientAllPrinters(), node);
   pushNodeArray(clientViewedPrinters(), node);
   return printer;

@@ -21,7 +21,7 @@ constexpr uint16_t kOpPanel = 0x20;
 constexpr uint16_t kLaser = 8;
 constexpr uint16_t kUnknownType = 77;
 
-struct PrinterSpec {
+struct FakePrinter {
   std::string name;
   bool withStatus = true;
   bool changed = true;  // a status has arrived that no row has shown
@@ -37,7 +37,7 @@ class StatusRows : public ::testing::Test {
   void TearDown() override;
 
   // A printer in the list of all printers and the viewed list.
-  static PrinterHost *add(const PrinterSpec &spec);
+  static PrinterHost *add(const FakePrinter &fake);
   // n printers "p0000" ... of which those at the given indexes have a new
   // status.
   static void addMany(int n, const std::vector<int> &changed);

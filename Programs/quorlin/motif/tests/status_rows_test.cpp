@@ -247,7 +247,7 @@ TEST_F(StatusRows, TheRowPopupGreysWhatDoesNotApply) {
 
   struct Case {
     const char *label;
-    PrinterSpec spec;
+    FakePrinter fake;
     std::vector<int> greyed;
   };
   const Case cases[] = {
@@ -260,10 +260,10 @@ TEST_F(StatusRows, TheRowPopupGreysWhatDoesNotApply) {
        {27, 29, 49, 51, 22, 21, 25}},
   };
   for (const Case &c : cases) {
-    PrinterHost *printer = add(c.spec);
+    PrinterHost *printer = add(c.fake);
     // A printer without status gets no row: its menu is built for it here.
     Widget popup =
-        c.spec.withStatus ? nullptr : buildPopupMenu(getWorkAreaHandle(), printerPopupMenu);
+        c.fake.withStatus ? nullptr : buildPopupMenu(getWorkAreaHandle(), printerPopupMenu);
     if (popup) {
       turnOffInvalidItems(popup, printer);
     } else {
@@ -279,7 +279,7 @@ TEST_F(StatusRows, TheRowPopupGreysWhatDoesNotApply) {
       const bool greyed = std::find(c.greyed.begin(), c.greyed.end(), ids[i]) != c.greyed.end();
       EXPECT_EQ(sensitive[i], offered[i] && !greyed) << c.label << ", id " << ids[i];
     }
-    if (!c.spec.withStatus) XtDestroyWidget(XtParent(popup));
+    if (!c.fake.withStatus) XtDestroyWidget(XtParent(popup));
   }
 }
 
